@@ -1,0 +1,51 @@
+#pragma once
+// The six sound effects: numbers 0 impact, 1 click, 2 explosion, 3 jump, 4 cheat, 5 win.
+// Each play starts an independent one-shot instance in the next of 100 playback slots; the
+// instance a slot held before is released (and stops if it still sounds).
+
+#include "common/run_settings.h"
+
+namespace tarvel {
+
+namespace sound {
+constexpr int Impact = 0;
+constexpr int Click = 1;
+constexpr int Explosion = 2;
+constexpr int Jump = 3;
+constexpr int Cheat = 4;
+constexpr int Win = 5;
+} // namespace sound
+
+// Where the instances actually sound: SDL2_mixer in the program, a recorder in tests.
+class SoundBackend {
+public:
+    virtual ~SoundBackend() = default;
+    // Starts sound `sound` in slot `slot` (0 to 99), replacing what the slot held.
+    virtual void startVoice(int slot, int sound) = 0;
+};
+
+class SoundEffects {
+public:
+    static constexpr int SlotCount = 100;
+
+    SoundEffects(const RunSettings& settings, SoundBackend& backend)
+        : settings_(settings), backend_(backend) {}
+
+    // Nothing while sound is switched off; otherwise the next slot plays sound n.
+    void playsound(int n) {
+        if (!settings_.soundon) {
+            return;
+        }
+        voicecounter_ = (voicecounter_ + 1) % SlotCount;
+        backend_.startVoice(voicecounter_, n);
+    }
+
+    int voicecounter() const { return voicecounter_; }
+
+private:
+    const RunSettings& settings_;
+    SoundBackend& backend_;
+    int voicecounter_ = 0;
+};
+
+} // namespace tarvel

@@ -1,0 +1,21 @@
+#pragma once
+// The run settings: program-wide, given their start values when the program starts, changed by
+// the console and by the run itself. None of them is stored between program starts.
+
+#include <cstdint>
+
+namespace tarvel {
+
+struct RunSettings {
+    bool soundon = true;              // sound effects play
+    std::int16_t viewdepth = 30;      // tile rows drawn beyond the runner's row
+    std::int16_t levelstep = 0;       // non-zero ends the run; the level selection moves by it
+    bool showfps = false;             // frame-rate overlay
+    bool levelkeys = false;           // Page Up / Page Down step through the levels
+    bool showboxes = true;            // the boxes under the tiles are drawn
+    std::int16_t consoleheight = 210; // where an opening console stops
+    bool paused = false;              // toggled by the Pause key, never reset by a run
+    bool cheatmode = false;           // decided at every run start
+};
+
+} // namespace tarvel

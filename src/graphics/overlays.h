@@ -1,0 +1,31 @@
+#pragma once
+// What a run draws over its scene: speed gauge, progress bars, cheat banner, "PAUSED", the
+// frame rate and the console panel.
+
+#include "common/display_mode.h"
+#include "common/run_settings.h"
+#include "common/runner_state.h"
+#include "console/console.h"
+#include "levels/level.h"
+
+#include <string>
+
+namespace tarvel {
+
+class Drawing;
+
+// Speed gauge, progress bars, cheat banner and "PAUSED".
+void drawFirstOverlays(Drawing& drawing, const DisplayMode& mode, const RunnerState& runner,
+                       const LevelRecord& level, const RunSettings& settings);
+
+// "  40.0 fps" right-aligned in 9 characters, with the user's decimal separator.
+std::string frameRateText(float frametime);
+
+// The frame rate at the top right, when switched on and not paused.
+void drawFrameRate(Drawing& drawing, const DisplayMode& mode, const RunnerState& runner,
+                   const RunSettings& settings);
+
+// The console panel with its outline and six lines.
+void drawConsole(Drawing& drawing, const DisplayMode& mode, const ConsoleState& console);
+
+} // namespace tarvel

@@ -1,0 +1,34 @@
+#pragma once
+// The run scene: background, the track as rows of textured tiles (boxes, tops, tunnel roofs,
+// tilted pushers), the runner's billboard and its shadow. Pure drawing logic on the Drawing
+// interface; the back end owns the meshes.
+
+#include "common/geometry.h"
+#include "common/run_settings.h"
+#include "common/runner_state.h"
+#include "levels/level.h"
+
+namespace tarvel {
+
+class Drawing;
+
+// Run start: the back buffer's text colour becomes red (for the overlays).
+void sceneSetup(Drawing& drawing);
+
+// Frame start: the runner's sprite-sheet cell into texture 0, depth cleared, the background of
+// picture bgimg (1 or 2; other numbers have none) copied to the back buffer, scene begun.
+void sceneStart(Drawing& drawing, const Rect& runnerCell, int bgimg);
+
+// Tiles from the runner's row to viewdepth rows beyond, the runner and (unless exploding) its
+// shadow; ends the scene.
+void drawTrack(Drawing& drawing, const LevelRecord& level, const RunnerState& runner,
+               const RunSettings& settings);
+
+// The material of a tile's top, and of the other drawn objects.
+Material topMaterial(int tile);
+Material tunnelRoofMaterial();
+Material sideMaterial();
+Material runnerMaterial();
+Material shadowMaterial();
+
+} // namespace tarvel
