@@ -4,7 +4,9 @@
 // object of key/value strings in the order they were first written. Any key is allowed, the
 // one-blank key included. Every change is written at once: to a temporary file in the same
 // folder, flushed, then renamed over the old file. A file that cannot be parsed reads as empty
-// and is kept aside as settings.json.bad before the next write replaces it.
+// and is kept aside as settings.json.bad before the next write replaces it; values that are not
+// strings read as absent. An application name that is empty or would leave the configuration
+// folder ("/", "..") names no store: reads give the defaults and writes do nothing.
 
 #include <filesystem>
 #include <string>
@@ -23,11 +25,14 @@ public:
 
     std::string get(std::string_view section, std::string_view key,
                     std::string_view defaultValue = {}) const;
-    void set(std::string_view section, std::string_view key, std::string_view value);
-    void deleteSection(std::string_view section);
+    // Both return false when nothing could be written (the old file then stays as it was), for
+    // example when the folder is not writable or a text is not valid UTF-8.
+    bool set(std::string_view section, std::string_view key, std::string_view value);
+    bool deleteSection(std::string_view section);
     // All (key, value) pairs of a section in the store's order; empty if there is none.
     std::vector<std::pair<std::string, std::string>> entries(std::string_view section) const;
 
+    // Empty for an invalid application name.
     const std::filesystem::path& file() const { return file_; }
 
     // The user's configuration folder: $XDG_CONFIG_HOME, else $HOME/.config.
