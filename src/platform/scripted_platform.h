@@ -20,7 +20,8 @@ public:
     explicit ScriptedPlatform(int msPerFrame = 10, std::int32_t startClock = 100000);
 
     // Script. Frame 0 is the one before the first flip; events of frame n happen when the
-    // n-th flip has been made (and events of frame 0 at once).
+    // n-th flip has been made (and events of frame 0, or of any frame already reached, at once).
+    // Events of one frame happen in the order they were scheduled.
     void pressKey(int frame, int vk);
     void releaseKey(int frame, int vk);
     void typeText(int frame, std::u32string text); // arrives at the next pumpMessages
@@ -30,7 +31,7 @@ public:
     // Advances the clock by msPerFrame and applies the next frame's events.
     void nextFrame();
     // Moves the clock without a frame (time spent somewhere).
-    void advanceClock(int ms) { clock_ += ms; }
+    void advanceClock(int ms) { tick(ms); }
     int frame() const { return frame_; }
 
     // State that tests set directly.
@@ -50,14 +51,17 @@ public:
     void setClipboardText(std::string_view text) override { clipboard = std::string(text); }
     void pumpMessages(std::u32string& typed) override;
     bool displayLost() override { return lost; }
-    void sleepMs(int milliseconds) override { clock_ += milliseconds; }
+    void sleepMs(int milliseconds) override { tick(milliseconds); }
     void messageBox(std::string_view text) override { messages.emplace_back(text); }
     [[noreturn]] void exitProcess(int code) override { throw ProcessExit{code}; }
 
     KeyStateTable& keys() { return keys_; }
 
 private:
+    void schedule(int frame, std::function<void()> action);
     void applyEvents();
+    // Moves the clock on, wrapping around like a 32-bit counter.
+    void tick(int ms);
 
     int msPerFrame_;
     std::int32_t clock_;
