@@ -8,18 +8,22 @@ ScriptedPlatform::ScriptedPlatform(int msPerFrame, std::int32_t startClock)
     : msPerFrame_(msPerFrame), clock_(startClock) {}
 
 void ScriptedPlatform::pressKey(int frame, int vk) {
-    at(frame, [this, vk] { keys_.keyDown(vk); });
+    schedule(frame, [this, vk] { keys_.keyDown(vk); });
 }
 
 void ScriptedPlatform::releaseKey(int frame, int vk) {
-    at(frame, [this, vk] { keys_.keyUp(vk); });
+    schedule(frame, [this, vk] { keys_.keyUp(vk); });
 }
 
 void ScriptedPlatform::typeText(int frame, std::u32string text) {
-    at(frame, [this, text = std::move(text)] { pendingTyped_ += text; });
+    schedule(frame, [this, text = std::move(text)] { pendingTyped_ += text; });
 }
 
 void ScriptedPlatform::at(int frame, std::function<void()> action) {
+    schedule(frame, std::move(action));
+}
+
+void ScriptedPlatform::schedule(int frame, std::function<void()> action) {
     if (!action) {
         return;
     }
@@ -29,12 +33,12 @@ void ScriptedPlatform::at(int frame, std::function<void()> action) {
 }
 
 void ScriptedPlatform::nextFrame() {
-    advanceClock(msPerFrame_);
+    tick(msPerFrame_);
     ++frame_;
     applyEvents();
 }
 
-void ScriptedPlatform::advanceClock(int ms) {
+void ScriptedPlatform::tick(int ms) {
     // The clock wraps like a 32-bit counter; unsigned arithmetic keeps that defined.
     clock_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(clock_) +
                                        static_cast<std::uint32_t>(ms));
