@@ -294,26 +294,32 @@ TEST_F(ConsoleFrameTest, OpeningAndClosingTake42FramesEach) {
 
 TEST_F(ConsoleFrameTest, ShiftCtrlSnapsWithinOneFrame) {
     const struct {
+        std::vector<int> held;
         std::int16_t consoleheight;
         int key;
         std::int16_t from;
         std::int16_t to;
     } cases[] = {
-        {210, vk::Home, 0, 210},
-        {42, vk::Home, 0, 42},
-        {210, vk::End, 210, 0},
-        {210, vk::End, 100, 0},
+        {{vk::Shift, vk::Control}, 210, vk::Home, 0, 210},
+        {{vk::Shift, vk::Control}, 42, vk::Home, 0, 42},
+        {{vk::Shift, vk::Control}, 210, vk::End, 210, 0},
+        {{vk::Shift, vk::Control}, 210, vk::End, 100, 0},
+        // One of the two alone is no snap.
+        {{vk::Shift}, 210, vk::Home, 0, 6},
+        {{vk::Control}, 210, vk::End, 210, -204},
     };
     for (const auto& c : cases) {
         settings.consoleheight = c.consoleheight;
         console.consolepos = c.from;
-        platform.keys().keyDown(vk::Shift);
-        platform.keys().keyDown(vk::Control);
+        for (const int key : c.held) {
+            platform.keys().keyDown(key);
+        }
         tap(c.key);
         frame();
         EXPECT_EQ(console.consolepos, c.to) << c.from << " with key " << c.key;
-        platform.keys().keyUp(vk::Shift);
-        platform.keys().keyUp(vk::Control);
+        for (const int key : c.held) {
+            platform.keys().keyUp(key);
+        }
         frame();
     }
 }
