@@ -5,6 +5,19 @@
 
 namespace tarvel {
 
+namespace {
+
+// Names are UTF-8: one character is a lead byte and its continuation bytes.
+std::size_t nextCharacter(std::string_view text, std::size_t at) {
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+        ++at;
+    }
+    return at;
+}
+
+} // namespace
+
 bool matchesPattern(std::string_view name, std::string_view pattern) {
     // Greedy match with one backtrack point: the most recent "*" absorbs one more character
     // whenever the rest fails to match.
@@ -16,12 +29,16 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            n = nextCharacter(name, n);
+        } else if (p < pattern.size() && pattern[p] == name[n]) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {
             p = starP + 1;
-            n = ++starN;
+            starN = nextCharacter(name, starN);
+            n = starN;
         } else {
             return false;
         }
@@ -49,13 +66,8 @@ std::vector<std::string> listFiles(const std::filesystem::path& folder, std::str
         }
         names.push_back(std::move(name));
     }
-    // std::string compares as unsigned bytes would only for ASCII; compare bytes explicitly.
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-                return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-            });
-    });
+    // std::string compares like memcmp: byte order, bytes taken as unsigned.
+    std::sort(names.begin(), names.end());
     return names;
 }
 
