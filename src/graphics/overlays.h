@@ -9,6 +9,7 @@
 #include "levels/level.h"
 
 #include <string>
+#include <string_view>
 
 namespace tarvel {
 
@@ -20,6 +21,8 @@ void drawFirstOverlays(Drawing& drawing, const DisplayMode& mode, const RunnerSt
 
 // "  40.0 fps" right-aligned in 9 characters, with the user's decimal separator.
 std::string frameRateText(float frametime);
+// The same with a given decimal separator.
+std::string frameRateText(float frametime, std::string_view decimalSeparator);
 
 // The frame rate at the top right, when switched on and not paused.
 void drawFrameRate(Drawing& drawing, const DisplayMode& mode, const RunnerState& runner,

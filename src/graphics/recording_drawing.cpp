@@ -1,1 +1,253 @@
-// (being written)
+#include "graphics/recording_drawing.h"
+
+#include <charconv>
+
+namespace tarvel {
+
+namespace {
+
+// Shortest text that reads back as the same float ("0.5", "-4", "1.8").
+void appendNumber(std::string& line, float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    line.push_back(' ');
+    line.append(buffer, result.ptr);
+}
+
+void appendNumber(std::string& line, long long value) {
+    line.push_back(' ');
+    line += std::to_string(value);
+}
+
+void appendRect(std::string& line, const Rect& rect) {
+    appendNumber(line, static_cast<long long>(rect.left));
+    appendNumber(line, static_cast<long long>(rect.top));
+    appendNumber(line, static_cast<long long>(rect.right));
+    appendNumber(line, static_cast<long long>(rect.bottom));
+}
+
+void appendColor(std::string& line, const char* label, const Color& color) {
+    line.push_back(' ');
+    line += label;
+    appendNumber(line, color.r);
+    appendNumber(line, color.g);
+    appendNumber(line, color.b);
+    appendNumber(line, color.a);
+}
+
+const char* meshName(Mesh mesh) {
+    switch (mesh) {
+    case Mesh::TopFace:
+        return "TopFace";
+    case Mesh::SideFaces:
+        return "SideFaces";
+    case Mesh::Billboard:
+        return "Billboard";
+    }
+    return "?";
+}
+
+} // namespace
+
+const char* surfaceName(SurfaceId id) {
+    switch (id) {
+    case SurfaceId::Backbuffer:
+        return "Backbuffer";
+    case SurfaceId::Worksurf:
+        return "Worksurf";
+    case SurfaceId::Tiles:
+        return "Tiles";
+    case SurfaceId::Select:
+        return "Select";
+    case SurfaceId::Start:
+        return "Start";
+    case SurfaceId::Options:
+        return "Options";
+    case SurfaceId::Info:
+        return "Info";
+    case SurfaceId::Background1:
+        return "Background1";
+    case SurfaceId::Background2:
+        return "Background2";
+    case SurfaceId::Texture0:
+        return "Texture0";
+    case SurfaceId::Texture1:
+        return "Texture1";
+    case SurfaceId::Texture2:
+        return "Texture2";
+    case SurfaceId::Texture3:
+        return "Texture3";
+    case SurfaceId::Texture4:
+        return "Texture4";
+    }
+    return "?";
+}
+
+void RecordingDrawing::initsurfaces() {
+    if (recording) {
+        calls.emplace_back("initsurfaces");
+    }
+}
+
+void RecordingDrawing::restoreSurfaces() {
+    if (recording) {
+        calls.emplace_back("restoresurfaces");
+    }
+}
+
+void RecordingDrawing::copy(SurfaceId dst, int x, int y, SurfaceId src, const Rect& srcRect,
+                            bool keyed) {
+    if (!recording) {
+        return;
+    }
+    std::string line = "copy ";
+    line += surfaceName(dst);
+    appendNumber(line, static_cast<long long>(x));
+    appendNumber(line, static_cast<long long>(y));
+    line.push_back(' ');
+    line += surfaceName(src);
+    appendRect(line, srcRect);
+    line += keyed ? " keyed" : " plain";
+    calls.push_back(std::move(line));
+}
+
+void RecordingDrawing::stretch(SurfaceId dst, const Rect& dstRect, SurfaceId src,
+                               const Rect& srcRect, bool keyed) {
+    if (!recording) {
+        return;
+    }
+    std::string line = "stretch ";
+    line += surfaceName(dst);
+    appendRect(line, dstRect);
+    line.push_back(' ');
+    line += surfaceName(src);
+    appendRect(line, srcRect);
+    line += keyed ? " keyed" : " plain";
+    calls.push_back(std::move(line));
+}
+
+void RecordingDrawing::fill(SurfaceId dst, const Rect& rect, std::uint32_t pixel) {
+    if (!recording) {
+        return;
+    }
+    std::string line = "fill ";
+    line += surfaceName(dst);
+    appendRect(line, rect);
+    appendNumber(line, static_cast<long long>(pixel));
+    calls.push_back(std::move(line));
+}
+
+void RecordingDrawing::setTextColor(SurfaceId dst, Rgb color) {
+    if (!recording) {
+        return;
+    }
+    std::string line = "textcolor ";
+    line += surfaceName(dst);
+    appendNumber(line, static_cast<long long>(color.r));
+    appendNumber(line, static_cast<long long>(color.g));
+    appendNumber(line, static_cast<long long>(color.b));
+    calls.push_back(std::move(line));
+}
+
+void RecordingDrawing::drawText(SurfaceId dst, int x, int y, std::string_view text) {
+    if (!recording) {
+        return;
+    }
+    std::string line = "text ";
+    line += surfaceName(dst);
+    appendNumber(line, static_cast<long long>(x));
+    appendNumber(line, static_cast<long long>(y));
+    line.push_back(' ');
+    line += text;
+    calls.push_back(std::move(line));
+}
+
+void RecordingDrawing::roundedOutline(SurfaceId dst, const Rect& rect, int radiusX, int radiusY) {
+    if (!recording) {
+        return;
+    }
+    std::string line = "outline ";
+    line += surfaceName(dst);
+    appendRect(line, rect);
+    appendNumber(line, static_cast<long long>(radiusX));
+    appendNumber(line, static_cast<long long>(radiusY));
+    calls.push_back(std::move(line));
+}
+
+void RecordingDrawing::flip() {
+    if (recording) {
+        calls.emplace_back("flip");
+    }
+    ++flips;
+    if (onFlip) {
+        onFlip();
+    }
+}
+
+void RecordingDrawing::clearDepth() {
+    if (recording) {
+        calls.emplace_back("cleardepth");
+    }
+}
+
+void RecordingDrawing::beginScene() {
+    if (recording) {
+        calls.emplace_back("beginscene");
+    }
+}
+
+void RecordingDrawing::endScene() {
+    if (recording) {
+        calls.emplace_back("endscene");
+    }
+}
+
+void RecordingDrawing::setTexture(int index) {
+    if (recording) {
+        calls.push_back("texture " + std::to_string(index));
+    }
+}
+
+void RecordingDrawing::setMaterial(const Material& material) {
+    if (!recording) {
+        return;
+    }
+    std::string line = "material";
+    appendColor(line, "ambient", material.ambient);
+    appendColor(line, "diffuse", material.diffuse);
+    appendColor(line, "emissive", material.emissive);
+    appendColor(line, "specular", material.specular);
+    line += " power";
+    appendNumber(line, material.power);
+    calls.push_back(std::move(line));
+}
+
+void RecordingDrawing::setWorld(const WorldTransform& world) {
+    if (!recording) {
+        return;
+    }
+    std::string line = "world";
+    appendNumber(line, world.angleZ);
+    appendNumber(line, world.translation.x);
+    appendNumber(line, world.translation.y);
+    appendNumber(line, world.translation.z);
+    calls.push_back(std::move(line));
+}
+
+void RecordingDrawing::draw(Mesh mesh) {
+    if (recording) {
+        calls.push_back(std::string("draw ") + meshName(mesh));
+    }
+}
+
+std::vector<std::string> RecordingDrawing::callsStartingWith(std::string_view prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& call : calls) {
+        if (call.starts_with(prefix)) {
+            found.push_back(call);
+        }
+    }
+    return found;
+}
+
+} // namespace tarvel
