@@ -1,0 +1,205 @@
+#pragma once
+// The game's display on SDL 2 and OpenGL 3.3: one window showing the back buffer (an
+// off-screen framebuffer of exactly the mode's size) scaled to fit, the composition surface,
+// the image surfaces and textures, the screen font and the 3D scene. All game drawing goes
+// through the Drawing interface it implements.
+
+#include "common/display_mode.h"
+#include "graphics/drawing.h"
+#include "platform/platform.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace tarvel {
+
+// The four set-up failures, each with its own message; tests force them one by one.
+enum class DisplayFailure : std::uint8_t {
+    None,
+    Mode,         // no window or back buffer of the mode's size
+    Acceleration, // no OpenGL 3.3 context, with or without hardware acceleration
+    DepthBuffer,  // no depth buffer for the back buffer
+    Device,       // the 3D device's shaders or targets cannot be set up
+};
+
+struct DisplayOptions {
+    // A normal window of the mode's size instead of the full desktop (development, tests).
+    bool windowed = false;
+    // Wait for the monitor's refresh at every flip.
+    bool vsync = true;
+    // Where the images come from: the embedded files unless a test brings its own.
+    std::function<std::span<const unsigned char>(std::string_view)> images;
+    // Test seam: behave as if this set-up step failed.
+    DisplayFailure forcedFailure = DisplayFailure::None;
+};
+
+class GlDisplay : public Drawing {
+  public:
+    GlDisplay(DisplayMode& mode, Platform& platform, DisplayOptions options = {});
+    ~GlDisplay() override;
+    GlDisplay(const GlDisplay&) = delete;
+    GlDisplay& operator=(const GlDisplay&) = delete;
+
+    // The main window, shown before the set-up so that the desktop is covered at once.
+    void showWindow();
+    // Window, GL context, back buffer with depth buffer, font, composition surface, images.
+    // A failure shows its message and ends the program.
+    void initdx();
+    // Shaders, meshes and the fixed camera of the run scene.
+    void init3d();
+    // Switches to the display mode of a text such as "800x600, 32 Bit": everything is
+    // released and set up anew, images included. A text that names no mode changes nothing.
+    void SelectMode(const std::string& scrnmode);
+    // End of the program: full screen left, window hidden, GL objects and context released.
+    void release();
+
+    bool setUp() const { return context_ != nullptr; }
+    SDL_Window* window() const { return window_; }
+    // A window position in back-buffer pixels (the inverse of the fit of flip).
+    MousePosition windowToBackbuffer(int x, int y) const;
+    void setVsync(bool on);
+    // The screen font's size in points (myx(20)).
+    int fontSize() const { return fontSize_; }
+    struct Size {
+        int w = 0;
+        int h = 0;
+    };
+    Size surfaceSize(SurfaceId id) const;
+    // Reads back a pixel of a surface, (0, 0) being its top-left corner (tests).
+    Rgb readPixel(SurfaceId id, int x, int y);
+    // The whole surface, rows from the top, 4 bytes (r, g, b, a) per pixel (tests).
+    std::vector<std::uint8_t> readSurface(SurfaceId id);
+
+    // Drawing
+    void initsurfaces() override;
+    void restoreSurfaces() override;
+    void copy(SurfaceId dst, int x, int y, SurfaceId src, const Rect& srcRect, bool keyed) override;
+    void stretch(SurfaceId dst, const Rect& dstRect, SurfaceId src, const Rect& srcRect,
+                 bool keyed) override;
+    void fill(SurfaceId dst, const Rect& rect, std::uint32_t pixel) override;
+    void setTextColor(SurfaceId dst, Rgb color) override;
+    void drawText(SurfaceId dst, int x, int y, std::string_view text) override;
+    int textHeight() override;
+    void roundedOutline(SurfaceId dst, const Rect& rect, int radiusX, int radiusY) override;
+    void flip() override;
+    void clearDepth() override;
+    void beginScene() override;
+    void endScene() override;
+    void setTexture(int index) override;
+    void setMaterial(const Material& material) override;
+    void setWorld(const WorldTransform& world) override;
+    void draw(Mesh mesh) override;
+
+  private:
+    static constexpr std::size_t SurfaceCount = static_cast<std::size_t>(SurfaceId::Texture4) + 1;
+
+    struct Surface {
+        GLuint texture = 0;
+        GLuint framebuffer = 0;
+        GLuint depth = 0;
+        int w = 0;
+        int h = 0;
+    };
+
+    struct CachedText {
+        GLuint texture = 0;
+        int w = 0;
+        int h = 0;
+    };
+
+    // One queued draw of the run scene.
+    struct Instance {
+        float angle;
+        float x, y, z;
+        float r, g, b;
+        float pad;
+    };
+
+    [[noreturn]] void fail(DisplayFailure failure);
+    bool forced(DisplayFailure failure) const { return options_.forcedFailure == failure; }
+    bool createWindow(bool accelerated);
+    bool createContext();
+    void releaseGl();
+    void freeSurface(Surface& surface);
+    void freeTextCache();
+
+    Surface& surface(SurfaceId id) { return surfaces_[static_cast<std::size_t>(id)]; }
+    bool createTarget(Surface& surface, int w, int h, GLenum format);
+    GLuint framebufferOf(Surface& surface);
+    void loadsurface(SurfaceId id, std::string_view resourceName, int w, int h, bool keyed);
+    void openFont();
+
+    // 2D helpers
+    void bindTarget(Surface& target);
+    void blit(SurfaceId dst, const Rect& dstRect, SurfaceId src, const Rect& srcRect);
+    void drawQuad(Surface& target, const Rect& dstRect, GLuint texture, int texW, int texH,
+                  const Rect& srcRect, int mode, Rgb color);
+    const CachedText* renderText(std::string_view text);
+
+    // 3D helpers
+    bool buildPrograms();
+    void flushScene();
+
+    DisplayMode& mode_;
+    Platform& platform_;
+    DisplayOptions options_;
+
+    SDL_Window* window_ = nullptr;
+    bool windowAccelerated_ = false;
+    SDL_GLContext context_ = nullptr;
+    bool has565_ = false;
+
+    std::array<Surface, SurfaceCount> surfaces_{};
+    std::array<Rgb, SurfaceCount> textColors_{};
+    Surface scratch_;
+
+    TTF_Font* font_ = nullptr;
+    int fontSize_ = 0;
+    std::unordered_map<std::string, CachedText> textCache_;
+
+    // 2D drawing
+    GLuint program2d_ = 0;
+    GLint u2dTarget_ = -1;
+    GLint u2dFlip_ = -1;
+    GLint u2dMode_ = -1;
+    GLint u2dColor_ = -1;
+    GLuint vao2d_ = 0;
+    GLuint vbo2d_ = 0;
+    GLuint nearest_ = 0;
+    GLuint linear_ = 0;
+
+    // The run scene
+    GLuint program3d_ = 0;
+    GLint u3dViewProjection_ = -1;
+    GLuint vao3d_ = 0;
+    GLuint meshBuffer_ = 0;
+    GLuint instanceBuffer_ = 0;
+    GLuint whiteTexture_ = 0;
+    std::array<float, 16> viewProjection_{};
+    int texture_ = -1;
+    Color tint_{1, 1, 1, 1};
+    WorldTransform world_;
+    // Queued draws, one list per texture (-1..4) and mesh.
+    static constexpr std::size_t TextureSlots = 6;
+    static constexpr std::size_t MeshCount = 3;
+    std::array<std::vector<Instance>, TextureSlots * MeshCount> queued_;
+    bool anyQueued_ = false;
+    std::vector<Instance> upload_;
+};
+
+// The failure message of a set-up step, in the game's words.
+const char* displayFailureMessage(DisplayFailure failure);
+
+} // namespace tarvel

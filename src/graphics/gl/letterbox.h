@@ -1,0 +1,44 @@
+#pragma once
+// Where the back buffer lands in the window: scaled to fit with its aspect kept, centred,
+// black bars on the remaining sides.
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvel {
+
+struct Letterbox {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+inline Letterbox fitLetterbox(int srcW, int srcH, int dstW, int dstH) {
+    if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) {
+        return {};
+    }
+    const double scale =
+        std::min(static_cast<double>(dstW) / srcW, static_cast<double>(dstH) / srcH);
+    Letterbox box;
+    box.w = std::clamp(static_cast<int>(std::lround(srcW * scale)), 1, dstW);
+    box.h = std::clamp(static_cast<int>(std::lround(srcH * scale)), 1, dstH);
+    box.x = (dstW - box.w) / 2;
+    box.y = (dstH - box.h) / 2;
+    return box;
+}
+
+// A window position through the inverse of the fit; outside the picture it goes on beyond
+// the back buffer's edges.
+inline void unfitLetterbox(const Letterbox& box, int srcW, int srcH, int wx, int wy, int& bx,
+                           int& by) {
+    if (box.w <= 0 || box.h <= 0) {
+        bx = wx;
+        by = wy;
+        return;
+    }
+    bx = static_cast<int>(std::floor((wx - box.x + 0.5) * srcW / box.w));
+    by = static_cast<int>(std::floor((wy - box.y + 0.5) * srcH / box.h));
+}
+
+} // namespace tarvel

@@ -1,0 +1,17 @@
+#pragma once
+// SDL keys and text onto the game's virtual-key codes and typed characters.
+
+#include <SDL.h>
+
+#include <string>
+#include <string_view>
+
+namespace tarvel {
+
+// The virtual-key code of a key event, or 0 for a key the game never asks about.
+int virtualKey(const SDL_Keysym& key);
+
+// The code points of a UTF-8 text; a malformed byte becomes U+FFFD and reading goes on.
+std::u32string decodeUtf8(std::string_view text);
+
+} // namespace tarvel

@@ -1,0 +1,59 @@
+#pragma once
+// A real display in a window of its own, on the test pictures, with a platform that records
+// message boxes.
+
+#include "common/display_mode.h"
+#include "display/test_images.h"
+#include "display/test_platform.h"
+#include "graphics/gl/gl_display.h"
+#include "platform/sdl/sdl_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tarvel::testing {
+
+inline DisplayMode modeOf(int w, int h, int bits = 32) {
+    DisplayMode m;
+    m.screenw = static_cast<std::int16_t>(w);
+    m.screenh = static_cast<std::int16_t>(h);
+    m.screenbits = static_cast<std::int16_t>(bits);
+    return m;
+}
+
+inline bool operator==(Rgb a, Colour b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+inline std::ostream& operator<<(std::ostream& os, Rgb c) {
+    return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
+}
+
+class DisplayFixture : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(sdl.started()) << SDL_GetError(); }
+
+    // Opens the display (initdx and init3d) in the given mode.
+    GlDisplay& open(DisplayMode m, DisplayFailure failure = DisplayFailure::None) {
+        mode = m;
+        DisplayOptions options;
+        options.windowed = true;
+        options.vsync = false;
+        options.images = [this](std::string_view name) { return images(name); };
+        options.forcedFailure = failure;
+        display = std::make_unique<GlDisplay>(mode, platform, options);
+        display->showWindow();
+        display->initdx();
+        display->init3d();
+        return *display;
+    }
+
+    SdlPlatform sdl;
+    ObservedPlatform platform{sdl};
+    TestImages images;
+    DisplayMode mode;
+    std::unique_ptr<GlDisplay> display;
+};
+
+} // namespace tarvel::testing

@@ -1,0 +1,227 @@
+// The display and its 2D drawing on real OpenGL: sizes per mode, the four set-up failures,
+// copies with and without the transparent colour, fills, text, the rounded outline, the fit
+// of the picture into the window.
+
+#include "display/display_fixture.h"
+#include "graphics/gl/letterbox.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvel {
+namespace {
+
+using testing::Blue;
+using testing::DisplayFixture;
+using testing::Magenta;
+using testing::modeOf;
+using testing::Navy;
+using testing::Orange;
+
+class GlDisplayTest : public DisplayFixture {};
+
+TEST_F(GlDisplayTest, SurfacesFontAndBackgroundsFollowTheMode) {
+    struct Case {
+        int w, h, fontSize;
+    };
+    for (const Case c : {Case{640, 480, 20}, Case{800, 600, 25}, Case{1024, 768, 32}}) {
+        GlDisplay& d = open(modeOf(c.w, c.h));
+        SCOPED_TRACE(c.w);
+        EXPECT_EQ(d.surfaceSize(SurfaceId::Backbuffer).w, c.w);
+        EXPECT_EQ(d.surfaceSize(SurfaceId::Backbuffer).h, c.h);
+        EXPECT_EQ(d.surfaceSize(SurfaceId::Worksurf).w, c.w + 200);
+        EXPECT_EQ(d.surfaceSize(SurfaceId::Worksurf).h, c.h + 200);
+        EXPECT_EQ(d.surfaceSize(SurfaceId::Background2).w, c.w);
+        EXPECT_EQ(d.surfaceSize(SurfaceId::Background2).h, c.h);
+        EXPECT_EQ(d.surfaceSize(SurfaceId::Tiles).w, 640);
+        EXPECT_EQ(d.surfaceSize(SurfaceId::Tiles).h, 480);
+        EXPECT_EQ(d.surfaceSize(SurfaceId::Start).h, 680);
+        EXPECT_EQ(d.surfaceSize(SurfaceId::Select).h, 530);
+        EXPECT_EQ(d.surfaceSize(SurfaceId::Texture4).w, 64);
+        EXPECT_EQ(d.fontSize(), c.fontSize);
+        // The background is scaled over the whole screen.
+        EXPECT_EQ(d.readPixel(SurfaceId::Background1, c.w - 1, c.h - 1), Blue);
+        EXPECT_EQ(d.readPixel(SurfaceId::Background2, 0, 0), Navy);
+    }
+}
+
+TEST_F(GlDisplayTest, SelectModeRebuildsEverythingAtTheNewSize) {
+    GlDisplay& d = open(modeOf(640, 480, 16));
+    d.SelectMode("800x600, 32 Bit");
+    EXPECT_EQ(mode, modeOf(800, 600, 32));
+    EXPECT_EQ(d.surfaceSize(SurfaceId::Backbuffer).w, 800);
+    EXPECT_EQ(d.surfaceSize(SurfaceId::Background1).h, 600);
+    EXPECT_EQ(d.readPixel(SurfaceId::Background1, 799, 599), Blue);
+    // The tile faces are cut again.
+    EXPECT_EQ(d.readPixel(SurfaceId::Texture3, 10, 10), testing::White);
+    EXPECT_EQ(d.fontSize(), 25);
+    // A text that names no mode changes nothing.
+    d.SelectMode("kein Modus");
+    EXPECT_EQ(mode, modeOf(800, 600, 32));
+    EXPECT_TRUE(d.setUp());
+}
+
+TEST_F(GlDisplayTest, EachSetUpFailureShowsItsMessageAndEndsTheProgram) {
+    struct Case {
+        DisplayFailure failure;
+        const char* message;
+    };
+    const Case cases[] = {
+        {DisplayFailure::Mode, "Grafikmodus nicht erlaubt."},
+        {DisplayFailure::Acceleration, "Keine 3D-Beschleunigung bei diesem Grafikmodus."},
+        {DisplayFailure::DepthBuffer, "Z-Buffer bei diesem Grafikmodus nicht verfügbar."},
+        {DisplayFailure::Device, "Für diesen Grafikmodus ist leider keine 3D-Funktionalität "
+                                 "verfügbar. Bitte wähle einen anderen."},
+    };
+    for (const Case& c : cases) {
+        platform.messages.clear();
+        try {
+            open(modeOf(640, 480), c.failure);
+            ADD_FAILURE() << "the program went on after: " << c.message;
+        } catch (const ProcessExit& exit) {
+            EXPECT_NE(exit.code, 0);
+        }
+        EXPECT_EQ(platform.messages, std::vector<std::string>{c.message});
+    }
+}
+
+TEST_F(GlDisplayTest, AModeOfNoSizeIsRefused) {
+    try {
+        open(modeOf(0, 480));
+        ADD_FAILURE() << "a mode without width was set up";
+    } catch (const ProcessExit&) {
+    }
+    EXPECT_EQ(platform.messages, std::vector<std::string>{"Grafikmodus nicht erlaubt."});
+}
+
+TEST_F(GlDisplayTest, KeyedCopyLeavesMagentaOutAndAPlainCopyKeepsIt) {
+    GlDisplay& d = open(modeOf(640, 480));
+    // The pointer cell of the sheet has a magenta border around white.
+    d.fill(SurfaceId::Worksurf, Rect{0, 0, 840, 680}, Black);
+    d.copy(SurfaceId::Worksurf, 100, 100, SurfaceId::Tiles, Rect{256, 64, 320, 128}, true);
+    EXPECT_EQ(d.readPixel(SurfaceId::Worksurf, 101, 101), testing::Black);
+    EXPECT_EQ(d.readPixel(SurfaceId::Worksurf, 130, 130), testing::White);
+    d.copy(SurfaceId::Worksurf, 100, 100, SurfaceId::Tiles, Rect{256, 64, 320, 128}, false);
+    EXPECT_EQ(d.readPixel(SurfaceId::Worksurf, 101, 101), Magenta);
+    // START is not keyed: its magenta pixel is drawn as magenta.
+    d.stretch(SurfaceId::Worksurf, Rect{100, 100, 740, 580}, SurfaceId::Start, Rect{0, 0, 640, 480},
+              false);
+    EXPECT_EQ(d.readPixel(SurfaceId::Worksurf, 105, 105), Magenta);
+    EXPECT_EQ(d.readPixel(SurfaceId::Worksurf, 106, 105), Orange);
+}
+
+TEST_F(GlDisplayTest, CopiesReachingBeyondTheSourceDrawWhatLiesInside) {
+    GlDisplay& d = open(modeOf(640, 480));
+    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, White);
+    // The sheet's last row is magenta; 40 rows lie beyond its bottom.
+    d.copy(SurfaceId::Backbuffer, 0, 0, SurfaceId::Tiles, Rect{0, 400, 64, 520}, false);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 10, 79), Magenta);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 10, 80), testing::White);
+}
+
+TEST_F(GlDisplayTest, CopyWithinOneSurface) {
+    GlDisplay& d = open(modeOf(640, 480));
+    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, Black);
+    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 20, 20}, White);
+    d.copy(SurfaceId::Backbuffer, 10, 10, SurfaceId::Backbuffer, Rect{0, 0, 20, 20}, false);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 29, 29), testing::White);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 30, 30), testing::Black);
+}
+
+TEST_F(GlDisplayTest, FillCoversLeftAndTopEdgesButNotRightAndBottom) {
+    GlDisplay& d = open(modeOf(640, 480));
+    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, Black);
+    d.fill(SurfaceId::Backbuffer, Rect{290, 465, 351, 475}, White);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 290, 465), testing::White);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 350, 474), testing::White);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 351, 470), testing::Black);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 300, 475), testing::Black);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 289, 470), testing::Black);
+}
+
+TEST_F(GlDisplayTest, TextInItsColourOnATransparentBackground) {
+    GlDisplay& d = open(modeOf(640, 480));
+    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, White);
+    d.setTextColor(SurfaceId::Backbuffer, Rgb{255, 0, 0});
+    d.drawText(SurfaceId::Backbuffer, 100, 100, "MMMM");
+    const int h = d.textHeight();
+    EXPECT_GE(h, 20);
+    int red = 0;
+    int other = 0;
+    for (int y = 100; y < 100 + h; ++y) {
+        for (int x = 100; x < 170; ++x) {
+            const Rgb p = d.readPixel(SurfaceId::Backbuffer, x, y);
+            if (p == testing::Colour{255, 0, 0}) {
+                ++red;
+            } else if (!(p.r == 255 && p.g == p.b)) {
+                ++other; // only red, white and the blend between them
+            }
+        }
+    }
+    EXPECT_GT(red, 100);
+    EXPECT_EQ(other, 0);
+    // Nothing above or left of the text's corner.
+    for (int x = 90; x < 170; ++x) {
+        EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, x, 99), testing::White);
+    }
+    // The same text drawn again comes from the cache and looks the same.
+    const auto first = d.readSurface(SurfaceId::Backbuffer);
+    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, White);
+    d.drawText(SurfaceId::Backbuffer, 100, 100, "MMMM");
+    EXPECT_EQ(d.readSurface(SurfaceId::Backbuffer), first);
+}
+
+TEST_F(GlDisplayTest, RoundedOutlineRunsAlongTheEdgesWithRoundCorners) {
+    GlDisplay& d = open(modeOf(640, 480));
+    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, Black);
+    d.setTextColor(SurfaceId::Backbuffer, Rgb{255, 0, 0});
+    d.roundedOutline(SurfaceId::Backbuffer, Rect{0, 0, 640, 210}, 10, 10);
+    const testing::Colour red{255, 0, 0};
+    const testing::Colour black = testing::Black;
+    // The straight parts: top, bottom (row 209), left, right (column 639).
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 320, 0), red);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 320, 209), red);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 0, 105), red);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 639, 105), red);
+    // One pixel wide, nothing beyond the rectangle, the corners cut round.
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 320, 1), black);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 320, 208), black);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 320, 210), black);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 0, 209), black);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 639, 0), black);
+}
+
+TEST(Letterbox, FitKeepsTheAspectAndCentres) {
+    struct Case {
+        int srcW, srcH, dstW, dstH;
+        Letterbox expected;
+    };
+    const Case cases[] = {
+        {640, 480, 640, 480, {0, 0, 640, 480}},
+        {640, 480, 1280, 1024, {0, 32, 1280, 960}},   // bars above and below
+        {640, 480, 1920, 1080, {240, 0, 1440, 1080}}, // bars left and right
+        {800, 600, 640, 480, {0, 0, 640, 480}},       // smaller window
+    };
+    for (const Case& c : cases) {
+        const Letterbox box = fitLetterbox(c.srcW, c.srcH, c.dstW, c.dstH);
+        EXPECT_EQ(box.x, c.expected.x);
+        EXPECT_EQ(box.y, c.expected.y);
+        EXPECT_EQ(box.w, c.expected.w);
+        EXPECT_EQ(box.h, c.expected.h);
+    }
+    // The pointer through the inverse: window pixel -> back-buffer pixel.
+    const Letterbox box = fitLetterbox(640, 480, 1280, 1024);
+    int x = 0;
+    int y = 0;
+    unfitLetterbox(box, 640, 480, 0, 32, x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    unfitLetterbox(box, 640, 480, 1279, 991, x, y);
+    EXPECT_EQ(x, 639);
+    EXPECT_EQ(y, 479);
+    unfitLetterbox(box, 640, 480, 640, 10, x, y); // on the bar above the picture
+    EXPECT_EQ(x, 320);
+    EXPECT_LT(y, 0);
+}
+
+} // namespace
+} // namespace tarvel
