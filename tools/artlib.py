@@ -5,16 +5,12 @@ can be rebuilt on any Debian machine with the same result.
 """
 
 import math
-import random
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont, features
 
 MAGENTA = (255, 0, 255)
 
-FONT_DIRS = [
-    "/usr/share/fonts/truetype/dejavu/",
-    "/usr/share/fonts/truetype/liberation2/",
-]
+FONT_DIRS = ["/usr/share/fonts/truetype/dejavu/"]
 
 
 def font(name, size):
@@ -23,7 +19,7 @@ def font(name, size):
             return ImageFont.truetype(folder + name, size)
         except OSError:
             pass
-    raise SystemExit("font %s not found: install fonts-dejavu-core and fonts-liberation2" % name)
+    raise SystemExit("font %s not found: install fonts-dejavu-core and fonts-dejavu-extra" % name)
 
 
 def sans_bold(size):
@@ -32,10 +28,6 @@ def sans_bold(size):
 
 def sans(size):
     return font("DejaVuSans.ttf", size)
-
-
-def sans_condensed_bold(size):
-    return font("DejaVuSansCondensed-Bold.ttf", size)
 
 
 def lerp(a, b, t):
@@ -165,14 +157,6 @@ def vertical_gradient(size, stops):
     column = Image.new("L", (1, h))
     column.putdata([int(255 * y / max(1, h - 1)) for y in range(h)])
     return colour_ramp(column, stops).resize((w, h))
-
-
-def add_light(base, light):
-    return ImageChops.add(base, light)
-
-
-def screen(base, light):
-    return ImageChops.screen(base, light)
 
 
 def radial_glow(size, centre, radius, colour, falloff=2.0, squash=1.0):

@@ -35,7 +35,6 @@ class Pose:
 
     def build(self, phase, run):
         s = math.sin(phase)
-        c = math.cos(phase)
         if run:
             hip_amp, hip_bias = math.radians(40), math.radians(6)
             knee_base, knee_amp = math.radians(22), math.radians(105)
@@ -250,7 +249,7 @@ def draw_pose(pose, ss=4):
             top = chest[1] - 0.5
             bot = waist[1] + 4.0
             cx = (sh_l[0] + sh_r[0]) / 2
-            body = pt.polygon([(cx - 5.8, bot, waist[2] - 3.5), (cx - 6.2, top - 1.0, chest[2] - 3.5),
+            pt.polygon([(cx - 5.8, bot, waist[2] - 3.5), (cx - 6.2, top - 1.0, chest[2] - 3.5),
                                (cx - 4.8, top + 1.2, chest[2] - 3.5), (cx + 4.8, top + 1.2, chest[2] - 3.5),
                                (cx + 6.2, top - 1.0, chest[2] - 3.5), (cx + 5.8, bot, waist[2] - 3.5)], PACK)
             mid = (bot + top) / 2

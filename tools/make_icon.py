@@ -7,12 +7,11 @@ tarvel: the runner on a tile track in space. tunewick: a note over a folder.
 Both use the space look of the game's screens. Fixed seeds.
 """
 
-import math
 import os
 import random
 import sys
 
-from PIL import Image, ImageChops, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 

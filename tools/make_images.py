@@ -12,7 +12,7 @@ import os
 import random
 import sys
 
-from PIL import Image, ImageChops, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -170,7 +170,7 @@ def shadow_ring():
     """A dark ring that marks where the runner will land; soft edges by ordered dither."""
     img = Image.new("RGB", (64, 64), MAGENTA)
     px = img.load()
-    inner, outer, soft = 15.0, 25.0, 3.0
+    inner, outer, soft = 9.0, 15.5, 1.6
     mid = (inner + outer) / 2
     for y in range(64):
         for x in range(64):
@@ -182,8 +182,8 @@ def shadow_ring():
             if cover * 16 <= BAYER4[y % 4][x % 4]:
                 continue
             depth = 1.0 - abs(r - mid) / (outer - inner + 2 * soft) * 2
-            v = int(lerp(64, 20, max(0.0, depth)))
-            px[x, y] = (v, v, v + 14)
+            v = int(lerp(70, 28, max(0.0, depth)))
+            px[x, y] = (v, v, v + 18)
     return img
 
 
@@ -604,7 +604,6 @@ def tinted_tile(tint, cell, slant=0):
 
 
 def paste_keyed(img, sprite, xy):
-    mask = Image.eval(sprite.convert("RGB"), lambda v: v).convert("RGB")
     m = Image.new("L", sprite.size, 255)
     px, mp = sprite.load(), m.load()
     for y in range(sprite.height):
