@@ -4,7 +4,9 @@ namespace tarvel {
 
 namespace {
 
-bool validKey(int vk, std::size_t count) { return vk >= 0 && static_cast<std::size_t>(vk) < count; }
+bool validKey(int vk, std::size_t count) {
+    return vk >= 0 && static_cast<std::size_t>(vk) < count;
+}
 
 } // namespace
 
@@ -44,6 +46,8 @@ std::int16_t KeyStateTable::query(int vk) {
     return static_cast<std::int16_t>(state);
 }
 
-void KeyStateTable::releaseAll() { keys_.fill(Key{}); }
+void KeyStateTable::releaseAll() {
+    keys_.fill(Key{});
+}
 
 } // namespace tarvel
