@@ -1,0 +1,230 @@
+// The runner's motion: speed keys, jumps, steering, the sideways limit and the joystick.
+
+#include "common/numeric.h"
+#include "game_fixture.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace tarvel {
+namespace {
+
+TEST_F(GameTest, SpeedKeysChangeTheSpeedByOnePerSecond) {
+    struct Case {
+        const char* name;
+        bool up;
+        bool down;
+        int frames; // after the first frame, which has no time
+        float zspeed;
+    };
+    const std::vector<Case> cases = {
+        {"Up for one second", true, false, 25, 1.0f},
+        {"Up for seven seconds stops at 6", true, false, 175, 6.0f},
+        {"Up and Down cancel", true, true, 25, 0.0f},
+        {"Down alone stays at 0", false, true, 25, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.level.lines[0] = std::string(200, '.');
+        for (std::size_t k = 1; k < 8; ++k) {
+            state.level.lines[k] = flatLane(200);
+        }
+        trace.clear();
+        const int first = platform.frame() + 1;
+        const int last = first + c.frames;
+        if (c.up) {
+            hold(first - 1, vk::Up);
+        }
+        if (c.down) {
+            hold(first - 1, vk::Down);
+        }
+        traceFrames(last, last);
+        escapeAt(last);
+        game.spiel();
+        ASSERT_EQ(trace.size(), 1u);
+        EXPECT_NEAR(trace[0].zspeed, c.zspeed, 1e-4);
+        for (const int key : {vk::Up, vk::Down, vk::Escape}) {
+            platform.releaseKey(platform.frame(), key);
+        }
+    }
+}
+
+TEST_F(GameTest, AJumpRisesAboutTwoAndAHalfAndLandsOnceOnTheFloor) {
+    platform.setMsPerFrame(10); // frametime 0.1: close to the motion's own curve
+    tapDuring(3, vk::Space);
+    traceFrames(400);
+    escapeAt(400);
+    game.spiel();
+
+    float peak = 0;
+    int airborne = 0;
+    for (const RunnerState& r : trace) {
+        peak = std::max(peak, r.ypos);
+        airborne += r.ypos > 0 ? 1 : 0;
+    }
+    EXPECT_NEAR(peak, 2.6, 0.05);
+    EXPECT_NEAR(airborne * 0.01, 2.0, 0.1); // seconds in the air
+    EXPECT_EQ(state.runner.ypos, 0.0f);
+    EXPECT_EQ(state.runner.yspeed, 0.0f);
+    EXPECT_EQ(backend.count(sound::Jump), 1);
+    EXPECT_EQ(backend.count(sound::Impact), 1);
+}
+
+TEST_F(GameTest, OnlyLevelsWithGravityBelowTwentyCanBeJumpedIn) {
+    struct Case {
+        double gravValue; // the level's "Grav=" number
+        bool jumps;
+    };
+    for (const Case c : {Case{20, false}, Case{19, true}, Case{5, true}}) {
+        SCOPED_TRACE(c.gravValue);
+        state.level.grav = single(c.gravValue / 100);
+        place(10, 0, 0, 0, 0.1f);
+        state.runner.yspeed = 0;
+        keyDownNow(vk::Space);
+        platform.keys().keyUp(vk::Space);
+        game.motionStep();
+        EXPECT_EQ(state.runner.ypos > 0, c.jumps);
+        EXPECT_EQ(state.runner.yspeed > 0, c.jumps);
+    }
+}
+
+TEST_F(GameTest, AJumpHalvesTheSidewaysSpeedWhichThenKeepsDrifting) {
+    place(10, 0, 0, 0, 1);
+    state.runner.xspeed = 0.2f;
+    keyDownNow(vk::Space);
+    platform.keys().keyUp(vk::Space);
+    game.motionStep();
+    EXPECT_EQ(state.runner.xspeed, 0.1f);
+    EXPECT_FLOAT_EQ(state.runner.xpos, 0.1f);
+
+    game.motionStep(); // in the air with no key: no stop
+    EXPECT_EQ(state.runner.xspeed, 0.1f);
+    EXPECT_FLOAT_EQ(state.runner.xpos, 0.2f);
+}
+
+TEST_F(GameTest, SteeringOnTheGroundInTheAirInATunnelAndOnIce) {
+    setLevel({flatLane(20), flatLane(20), flatLane(20), "====OOO===", flatLane(20), flatLane(20),
+              flatLane(20)},
+             0.05f);
+    struct Case {
+        const char* name;
+        float zpos;
+        float ypos;
+        float xspeed;
+        std::optional<int> key;
+        bool paused;
+        float expected; // xspeed afterwards (zspeed 0, so s = 1; frametime 1)
+    };
+    const std::vector<Case> cases = {
+        {"ground, Right while moving left resets first", 10, 0, -0.1f, vk::Right, false, 0.02f},
+        {"ground, Left while moving right resets first", 10, 0, 0.1f, vk::Left, false, -0.02f},
+        {"ground, Right adds on", 10, 0, 0.1f, vk::Right, false, 0.12f},
+        {"ground, no key stops at once", 10, 0, 0.1f, std::nullopt, false, 0},
+        {"air, Right only adds a little", 10, 3, -0.1f, vk::Right, false, -0.095f},
+        {"air, no key keeps drifting", 10, 3, 0.1f, std::nullopt, false, 0.1f},
+        {"ice, keys do nothing", 20, 0, 0.1f, vk::Left, false, 0.1f},
+        {"ice, no key keeps sliding", 20, 0, -0.1f, std::nullopt, false, -0.1f},
+        {"paused, no steering at all", 10, 0, 0.1f, vk::Left, true, 0.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        place(c.zpos, 0, c.ypos, 0, 1);
+        state.runner.xspeed = c.xspeed;
+        state.runner.yspeed = 0;
+        state.settings.paused = c.paused;
+        if (c.key) {
+            keyDownNow(*c.key);
+        }
+        game.motionStep();
+        EXPECT_FLOAT_EQ(state.runner.xspeed, c.expected);
+        if (c.key) {
+            platform.keys().keyUp(*c.key);
+        }
+    }
+}
+
+TEST_F(GameTest, InsideATunnelTheRunnerSteersLikeOnTheGroundButCannotJump) {
+    setLevel({flatLane(20), flatLane(20), flatLane(20), "===T======", flatLane(20), flatLane(20),
+              flatLane(20)},
+             0.05f);
+    place(10, 0, 0, 0, 1);
+    state.runner.xspeed = 0.1f;
+    keyDownNow(vk::Space);
+    game.motionStep();
+    EXPECT_EQ(state.runner.xspeed, 0.0f); // no key on the ground: stopped
+    EXPECT_EQ(state.runner.ypos, 0.0f);
+    EXPECT_EQ(backend.count(sound::Jump), 0);
+    EXPECT_FALSE(state.runner.crashed);
+}
+
+TEST_F(GameTest, TheSidewaysSpeedIsLimitedByTheForwardSpeed) {
+    struct Case {
+        float zspeed;
+        float xspeed;
+        int key;
+        double limit;
+    };
+    for (const Case c : {Case{6, 1, vk::Right, std::sqrt(7.0) / 4}, Case{0, -1, vk::Left, -0.25}}) {
+        SCOPED_TRACE(c.zspeed);
+        place(10, 0, 0, c.zspeed, 0.1f);
+        state.runner.xspeed = c.xspeed;
+        keyDownNow(c.key);
+        game.motionStep();
+        EXPECT_FLOAT_EQ(state.runner.xspeed, static_cast<float>(c.limit));
+        platform.keys().keyUp(c.key);
+    }
+}
+
+TEST_F(GameTest, TheJoystickSteersAndSpeedsUpOutsideItsDeadZone) {
+    struct Case {
+        const char* name;
+        JoystickReading centre;
+        JoystickReading moved;
+        float xspeed; // after the first frame with time (frametime 0.4)
+        float zspeed;
+    };
+    const std::vector<Case> cases = {
+        {"full right", {32767, 32767, 0}, {65534, 32767, 0}, 0.008f, 0},
+        {"within the dead zone", {32767, 32767, 0}, {36767, 28767, 0}, 0, 0},
+        {"pushed forward", {32767, 32767, 0}, {32767, 0, 0}, 0, 0.04f},
+        // A centre of 0 gives no ratio: the stick is ignored rather than steering infinitely.
+        {"centre reading 0", {0, 0, 0}, {30000, 30000, 0}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trace.clear();
+        platform.joystick = c.centre;
+        const int first = platform.frame() + 1;
+        const JoystickReading moved = c.moved;
+        atFlip(first, [this, moved] { platform.joystick = moved; });
+        traceFrames(first + 1, first + 1);
+        escapeAt(first + 1);
+        game.spiel();
+        platform.releaseKey(platform.frame(), vk::Escape);
+        ASSERT_EQ(trace.size(), 1u);
+        EXPECT_FLOAT_EQ(trace[0].xspeed, c.xspeed);
+        EXPECT_FLOAT_EQ(trace[0].zspeed, c.zspeed);
+        EXPECT_TRUE(std::isfinite(trace[0].xpos));
+    }
+}
+
+TEST_F(GameTest, JoystickButtonOneJumps) {
+    platform.joystick = JoystickReading{32767, 32767, 1};
+    place(10, 0, 0, 0, 0.1f);
+    game.motionStep();
+    EXPECT_GT(state.runner.ypos, 0.0f);
+    EXPECT_EQ(backend.count(sound::Jump), 1);
+}
+
+TEST_F(GameTest, WithoutAJoystickTheLastReadingIsKept) {
+    state.joystick = JoystickReading{1, 2, 0};
+    platform.joystick.reset();
+    place(10, 0, 0, 0, 0.1f);
+    game.motionStep();
+    EXPECT_EQ(state.joystick.x, 1);
+    EXPECT_EQ(state.joystick.y, 2);
+}
+
+} // namespace
+} // namespace tarvel
