@@ -11,6 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+
+namespace tarvel {
+
+inline std::ostream& operator<<(std::ostream& os, Rgb c) {
+    return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
+}
+
+} // namespace tarvel
 
 namespace tarvel::testing {
 
@@ -24,10 +33,6 @@ inline DisplayMode modeOf(int w, int h, int bits = 32) {
 
 inline bool operator==(Rgb a, Colour b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
-inline std::ostream& operator<<(std::ostream& os, Rgb c) {
-    return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
 }
 
 class DisplayFixture : public ::testing::Test {
