@@ -226,5 +226,43 @@ TEST_F(GameTest, WithoutAJoystickTheLastReadingIsKept) {
     EXPECT_EQ(state.joystick.y, 2);
 }
 
+TEST_F(GameTest, TheRunnersFrameFollowsItsClockWhichRunsOnlyOnTheGround) {
+    setLevel({flatLane(20), flatLane(20), flatLane(20), "===T======", flatLane(20), flatLane(20),
+              flatLane(20)},
+             0.05f);
+    struct Case {
+        const char* name;
+        float zpos; // 10: the tunnel, 20: plain floor
+        float ypos;
+        float zspeed;
+        float animtime;
+        Rect cell;
+        float animtimeAfter; // frametime 0.4
+    };
+    const std::vector<Case> cases = {
+        {"walking: three frames per clock unit", 20, 0, 0.5f, 1.5f, {256, 128, 320, 192}, 1.6f},
+        {"running", 20, 0, 2, 13.7f, {192, 192, 256, 256}, 14.1f},
+        {"running from speed 1", 20, 0, 1, 0.2f, {0, 192, 64, 256}, 0.4f},
+        {"in the air the frame stands", 20, 2, 2, 13.7f, {192, 192, 256, 256}, 13.7f},
+        {"inside a tunnel", 10, 0, 2, 13.7f, {192, 192, 256, 256}, 14.1f},
+        {"on the tunnel roof", 10, 1, 2, 13.7f, {192, 192, 256, 256}, 14.1f},
+        {"a negative clock still picks frames 0 to 9",
+         20,
+         0,
+         0,
+         -0.5f,
+         {512, 128, 576, 192},
+         -0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        place(c.zpos, 0, c.ypos, c.zspeed, 0.4f);
+        state.runner.animtime = c.animtime;
+        game.runnerAnimation();
+        EXPECT_EQ(game.runnerCell(), c.cell);
+        EXPECT_FLOAT_EQ(state.runner.animtime, c.animtimeAfter);
+    }
+}
+
 } // namespace
 } // namespace tarvel

@@ -1,0 +1,116 @@
+// Logic frames per second: the forward move, the runner's animation or explosion, the win
+// test, the motion step with its tile effects and the console step, without drawing, on the
+// long built-in "Level 5", with the runner holding Up and weaving between the lanes. Also
+// counts the heap allocations made inside the measured frames, which should be none.
+
+#include "audio/sound_effects.h"
+#include "game/game.h"
+#include "graphics/recording_drawing.h"
+#include "levels/catalogue.h"
+#include "platform/folder_listing.h"
+#include "platform/key_codes.h"
+#include "platform/scripted_platform.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<long long> allocations{0};
+
+} // namespace
+
+// Every allocation of the program passes here, so the measured loop can be checked.
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+class SilentBackend : public tarvel::SoundBackend {
+  public:
+    void startVoice(int, int) override {}
+};
+
+void BM_LogicFrame(benchmark::State& bench) {
+    using namespace tarvel;
+    GameState state;
+    ScriptedPlatform platform{16};
+    RecordingDrawing drawing;
+    drawing.recording = false;
+    SilentBackend backend;
+    SoundEffects sound{state.settings, backend};
+    Game game{state, Services{platform, drawing, sound, nullptr}};
+
+    LevelLoader loader{state.level, state.console, platform, "tarvel", executableFolder()};
+    loader.loadlevel("Level 5");
+    if (state.level.lines[0].empty()) {
+        bench.SkipWithError("Level 5 is not among the built-in levels");
+        return;
+    }
+    state.console.consolepos = 210; // shown, so its step runs (nothing typed)
+    game.startPosition();
+    platform.keys().keyDown(vk::Up);
+
+    long long frames = 0;
+    long long wins = 0;
+    long long crashes = 0;
+    const long long before = allocations.load();
+    for (auto _ : bench) {
+        // Weave: a second of Left, a second of Right.
+        const int phase = static_cast<int>(frames % 120);
+        if (phase == 0) {
+            platform.keys().keyUp(vk::Right);
+            platform.keys().keyDown(vk::Left);
+        } else if (phase == 60) {
+            platform.keys().keyUp(vk::Left);
+            platform.keys().keyDown(vk::Right);
+        }
+        const bool wasCrashed = state.runner.crashed;
+        if (game.logicFrame(0.16f)) {
+            ++wins;
+            game.startPosition();
+        }
+        crashes += (!wasCrashed && state.runner.crashed) ? 1 : 0;
+        benchmark::DoNotOptimize(state.runner);
+        ++frames;
+    }
+    const long long allocated = allocations.load() - before;
+
+    bench.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    bench.counters["allocations"] = static_cast<double>(allocated);
+    bench.counters["crashes"] = static_cast<double>(crashes);
+    bench.counters["wins"] = static_cast<double>(wins);
+}
+
+BENCHMARK(BM_LogicFrame)->MinTime(1.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
