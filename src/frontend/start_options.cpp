@@ -1,0 +1,37 @@
+#include "frontend/start_options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace tarvel {
+
+std::string joinCommandLine(int argc, const char* const* argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) {
+            line += ' ';
+        }
+        line += argv[i];
+    }
+    return line;
+}
+
+DisplayMode startDisplayMode(const SettingsStore& store, int desktopBits) {
+    const std::string stored = store.get("DisplayMode", "Default", "");
+    if (const auto mode = parseDisplayMode(stored);
+        mode && mode->screenw > 0 && mode->screenh > 0) {
+        return *mode;
+    }
+    DisplayMode fallback;
+    fallback.screenw = 640;
+    fallback.screenh = 480;
+    fallback.screenbits = static_cast<std::int16_t>(desktopBits > 0 ? desktopBits : 32);
+    return fallback;
+}
+
+bool windowedFromEnvironment() {
+    const char* value = std::getenv("TARVEL_WINDOWED");
+    return value != nullptr && std::string_view(value) == "1";
+}
+
+} // namespace tarvel

@@ -1,0 +1,23 @@
+#pragma once
+// What the program takes from outside before its main form starts: the command line and the
+// stored display mode.
+
+#include "common/display_mode.h"
+#include "platform/settings_store.h"
+
+#include <string>
+
+namespace tarvel {
+
+// The command line as one text: the arguments after the program name joined by single blanks.
+std::string joinCommandLine(int argc, const char* const* argv);
+
+// The stored default display mode (application "Tarvel", section "DisplayMode", key
+// "Default"); when there is none, or it names no usable mode, 640 x 480 in the desktop's
+// colour depth.
+DisplayMode startDisplayMode(const SettingsStore& store, int desktopBits);
+
+// TARVEL_WINDOWED=1: a normal window of the mode's size instead of the full screen.
+bool windowedFromEnvironment();
+
+} // namespace tarvel
