@@ -1,0 +1,160 @@
+// The volume list, the folder the list opens at, and the folder list's entries.
+
+#include "musicsettings/folder_list.h"
+#include "musicsettings/folder_tree.h"
+#include "musicsettings/qt_print.h"
+#include "musicsettings/volumes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tunewick {
+namespace {
+
+using testing::FolderTree;
+
+TEST(Volumes, RootFirstThenSortedWithoutDuplicates) {
+    struct Case {
+        QStringList mountPoints;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}},
+        {{"/"}, {"/"}},
+        {{"/mnt/usb", "/boot", "/", "/home"}, {"/", "/boot", "/home", "/mnt/usb"}},
+        {{"/home", "/", "/home/", "/"}, {"/", "/home"}},
+        {{"/media/b", "/media/a"}, {"/media/a", "/media/b"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(orderVolumes(c.mountPoints), c.expected) << c.mountPoints.join(' ').toStdString();
+    }
+}
+
+TEST(Volumes, ContainingFolderIsTheLongestMountPointOnItsPath) {
+    const QStringList volumes = {"/", "/media/music", "/media/musicbox"};
+    struct Case {
+        QStringList volumes;
+        const char* folder;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {volumes, "/media/music", "/media/music"},
+        {volumes, "/media/music/Jazz", "/media/music"},
+        {volumes, "/media/musicbox/x", "/media/musicbox"},
+        {volumes, "/media/musi", "/"},
+        {volumes, "/media/music/../musicbox", "/media/musicbox"},
+        {{"/media/music"}, "/home/user", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(volumeContaining(c.volumes, c.folder), QString(c.expected)) << c.folder;
+    }
+}
+
+TEST(Volumes, MachineListStartsAtRootAndHoldsReadableFolders) {
+    const QStringList volumes = mountedVolumes();
+    ASSERT_FALSE(volumes.isEmpty());
+    EXPECT_EQ(volumes.first(), "/");
+    for (const QString& volume : volumes) {
+        EXPECT_TRUE(isReadableFolder(volume)) << volume.toStdString();
+        EXPECT_FALSE(volume.startsWith("/proc") || volume.startsWith("/sys"))
+            << volume.toStdString();
+    }
+}
+
+TEST(Folders, OpenAtTheFolderOrItsNearestReadableParent) {
+    const FolderTree tree;
+    struct Case {
+        QString stored;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {tree.path("music/Jazz"), tree.path("music/Jazz")},
+        {tree.path("music/Jazz/"), tree.path("music/Jazz")},
+        {tree.path("music/Klassik/Bach/../Bach"), tree.path("music/Klassik/Bach")},
+        {tree.path("music/Verschwunden/Tief"), tree.music()},
+        // A file is no folder: its folder opens.
+        {tree.path("music/Jazz/titel.mp3"), tree.path("music/Jazz")},
+        {"/kein/solches/verzeichnis", "/"},
+        {"None", tree.home()},
+        {"Musik/Jazz", tree.home()},
+        {"D:\\Musik", tree.home()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(nearestReadableFolder(c.stored), c.expected) << c.stored.toStdString();
+    }
+}
+
+struct Entry {
+    QString name;
+    QString folder;
+    int depth;
+    bool operator==(const Entry&) const = default;
+};
+
+std::vector<Entry> entries(const FolderList& list) {
+    std::vector<Entry> result;
+    for (int row = 0; row < list.count(); ++row) {
+        const QListWidgetItem* item = list.item(row);
+        result.push_back({item->text(), item->data(FolderList::FolderRole).toString(),
+                          item->data(FolderList::DepthRole).toInt()});
+    }
+    return result;
+}
+
+void PrintTo(const Entry& entry, std::ostream* out) {
+    *out << entry.name.toStdString() << " " << entry.folder.toStdString() << " " << entry.depth;
+}
+
+TEST(FolderList, ShowsThePathFromTheRootThenTheSubFolders) {
+    const FolderTree tree;
+    FolderList list;
+    ASSERT_TRUE(list.setPath(tree.music()));
+
+    std::vector<Entry> expected;
+    int depth = 0;
+    QString folder = "/";
+    expected.push_back({"/", "/", depth++});
+    for (const QString& part : tree.music().split('/', Qt::SkipEmptyParts)) {
+        folder = QDir::cleanPath(folder + "/" + part);
+        expected.push_back({part, folder, depth++});
+    }
+    // Hidden folders and files are left out; byte order.
+    for (const char* sub : {"Jazz", "Klassik", "Rock"}) {
+        expected.push_back({sub, tree.music() + "/" + sub, depth});
+    }
+    EXPECT_EQ(entries(list), expected);
+    EXPECT_EQ(list.path(), tree.music());
+    // The open folder is the highlighted entry at first.
+    ASSERT_NE(list.currentItem(), nullptr);
+    EXPECT_EQ(list.currentItem()->data(FolderList::FolderRole).toString(), tree.music());
+}
+
+TEST(FolderList, RootHasOnlyItsOwnEntryBeforeItsSubFolders) {
+    FolderList list;
+    ASSERT_TRUE(list.setPath("/"));
+    ASSERT_GE(list.count(), 2);
+    EXPECT_EQ(entries(list)[0], (Entry{"/", "/", 0}));
+    EXPECT_EQ(list.item(1)->data(FolderList::DepthRole).toInt(), 1);
+    EXPECT_EQ(list.path(), "/");
+}
+
+TEST(FolderList, UnreadableFolderLeavesTheListAsItWas) {
+    const FolderTree tree;
+    FolderList list;
+    ASSERT_TRUE(list.setPath(tree.path("music/Rock")));
+    const std::vector<Entry> before = entries(list);
+    int changes = 0;
+    QObject::connect(&list, &FolderList::pathChanged, [&changes] { ++changes; });
+
+    for (const QString& folder :
+         {tree.path("music/weg"), QString(), tree.path("music/Jazz/../../nirgends")}) {
+        EXPECT_FALSE(list.setPath(folder)) << folder.toStdString();
+    }
+    EXPECT_EQ(list.path(), tree.path("music/Rock"));
+    EXPECT_EQ(entries(list), before);
+    EXPECT_EQ(changes, 0);
+}
+
+} // namespace
+} // namespace tunewick
