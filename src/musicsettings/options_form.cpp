@@ -5,8 +5,10 @@
 #include "platform/settings_store.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -14,6 +16,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
 
@@ -118,6 +121,15 @@ FrmOptions::FrmOptions(tarvel::SettingsStore& store, const QStringList& volumes,
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(pixels(6255), pixels(3855));
+    // Centred on the screen with the pointer. Placed here rather than left to the dialog's own
+    // guess, which assumes a window frame of a typical size and is off without one.
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen != nullptr) {
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
     setPalette(blackPalette());
     setAutoFillBackground(true);
     setFont(sansSerif(false));
@@ -209,13 +221,14 @@ void FrmOptions::Form_Load() {
     const QString stored = QString::fromStdString(store_.get(settingsSection, musicPathKey));
     // Without a stored folder the list starts at home, ready for the other option.
     Dir1->setPath(nearestReadableFolder(QDir::homePath()));
-    if (stored.isEmpty() || stored == QLatin1String("none")) {
-        optMusic(1)->setChecked(true);
-        return;
+    const int chosen = stored.isEmpty() || stored == QLatin1String("none") ? 1 : 2;
+    optMusic(chosen)->setChecked(true);
+    // The keyboard starts on the chosen option, as it does on entering the group.
+    optMusic(chosen)->setFocus();
+    if (chosen == 2) {
+        // A folder that has gone since: its nearest parent that is still there.
+        Dir1->setPath(nearestReadableFolder(stored));
     }
-    optMusic(2)->setChecked(true);
-    // A folder that has gone since: its nearest parent that is still there.
-    Dir1->setPath(nearestReadableFolder(stored));
 }
 
 void FrmOptions::optMusic_Click(int) {

@@ -128,7 +128,10 @@ TEST(OptionsForm, LayoutCaptionsAndWindowKind) {
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     const QRect screen = form.screen()->availableGeometry();
-    EXPECT_LE((form.frameGeometry().center() - screen.center()).manhattanLength(), 2);
+    // Centred, give or take the window frame's thickness.
+    const QSize frame = form.frameGeometry().size() - form.size();
+    EXPECT_LE((form.geometry().center() - screen.center()).manhattanLength(),
+              frame.width() + frame.height() + 1);
 
     struct Case {
         const char* name;
