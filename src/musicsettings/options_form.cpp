@@ -48,24 +48,21 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) 
 
 QPalette blackPalette() {
     QPalette palette;
-    const auto set = [&palette](QPalette::ColorRole role, const QColor& colour) {
-        palette.setColor(role, colour);
-    };
     for (QPalette::ColorRole role :
          {QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button}) {
-        set(role, black);
+        palette.setColor(role, black);
     }
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
                                      QPalette::BrightText, QPalette::HighlightedText}) {
-        set(role, white);
+        palette.setColor(role, white);
     }
     // The raised and sunken edges of the classic controls, visible on black.
-    set(QPalette::Light, white);
-    set(QPalette::Midlight, QColor(192, 192, 192));
-    set(QPalette::Mid, QColor(160, 160, 160));
-    set(QPalette::Dark, grey);
-    set(QPalette::Shadow, QColor(64, 64, 64));
-    set(QPalette::Highlight, QColor(0, 0, 128));
+    palette.setColor(QPalette::Light, white);
+    palette.setColor(QPalette::Midlight, QColor(192, 192, 192));
+    palette.setColor(QPalette::Mid, QColor(160, 160, 160));
+    palette.setColor(QPalette::Dark, grey);
+    palette.setColor(QPalette::Shadow, QColor(64, 64, 64));
+    palette.setColor(QPalette::Highlight, QColor(0, 0, 128));
     return palette;
 }
 

@@ -120,7 +120,7 @@ TEST(OptionsForm, LayoutCaptionsAndWindowKind) {
     FrmOptions& form = *w.form;
     EXPECT_EQ(form.objectName(), "frmOptions");
     EXPECT_EQ(form.windowTitle(), "Einstellungen");
-    EXPECT_FALSE(form.windowIcon().isNull());
+    EXPECT_FALSE(form.windowIcon().pixmap(32).isNull());
     EXPECT_EQ(form.size(), QSize(417, 257));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     const Qt::WindowFlags flags = form.windowFlags();
