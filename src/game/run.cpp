@@ -84,7 +84,7 @@ bool Game::frame() {
     timeStep();
     forwardMove();
     animationStep(true);
-    sceneStart(drawing, runnerCell_, state_.level.bgimg);
+    sceneStart(drawing, runnerCell_, state_.level.bgimg, state_.mode);
     // Tested before this frame's motion: the frame that crosses the end moves no further.
     if (winTest()) {
         drawing.endScene();
