@@ -40,6 +40,7 @@ TEST_F(GlDisplayTest, SurfacesFontAndBackgroundsFollowTheMode) {
         EXPECT_EQ(d.fontSize(), c.fontSize);
         // The background is scaled over the whole screen.
         EXPECT_EQ(d.readPixel(SurfaceId::Background1, c.w - 1, c.h - 1), Blue);
+        EXPECT_EQ(d.readPixel(SurfaceId::Background1, c.w / 2, c.h / 2), testing::Yellow);
         EXPECT_EQ(d.readPixel(SurfaceId::Background2, 0, 0), Navy);
     }
 }

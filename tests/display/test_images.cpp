@@ -42,8 +42,9 @@ Colour tilesPixel(int x, int y) {
     }
 }
 
-Colour back1Pixel(int, int) {
-    return Blue;
+// Blue with a yellow patch in the middle, so that the win's zoom shows.
+Colour back1Pixel(int x, int y) {
+    return x >= 300 && x < 340 && y >= 220 && y < 260 ? Yellow : Blue;
 }
 Colour back2Pixel(int, int) {
     return Navy;

@@ -29,7 +29,8 @@ constexpr Colour Orange{255, 128, 0};
 
 // The picture set: TILES with a white top face (so a top shows its tint), a grey side face,
 // a shadow cell that is green with a magenta centre, yellow explosion frames, cyan runner
-// frames with magenta borders; BACK1 blue, BACK2 navy; the screens orange with one magenta
+// frames with magenta borders; BACK1 blue with a yellow patch at
+// (300, 220) to (340, 260), BACK2 navy; the screens orange with one magenta
 // pixel at (5, 5).
 class TestImages {
   public:

@@ -46,6 +46,7 @@ int SdlPlatform::watchEvent(void* self, SDL_Event* event) {
 }
 
 void SdlPlatform::onEvent(const SDL_Event& event) {
+    const std::lock_guard lock(mutex_);
     switch (event.type) {
     case SDL_KEYDOWN:
         // Held keys repeat; a repeat is no new press.
@@ -139,6 +140,7 @@ std::int32_t SdlPlatform::msclock() {
 
 std::int16_t SdlPlatform::keyState(int vk) {
     pumpForQuery();
+    const std::lock_guard lock(mutex_);
     return keys_.query(vk);
 }
 
@@ -225,6 +227,7 @@ void SdlPlatform::pumpMessages(std::u32string& typed) {
 
 bool SdlPlatform::displayLost() {
     pumpForQuery();
+    const std::lock_guard lock(mutex_);
     return lost_;
 }
 

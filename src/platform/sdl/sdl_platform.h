@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 
 namespace tarvel {
@@ -56,6 +57,8 @@ class SdlPlatform : public Platform {
     void pumpForQuery();
 
     bool started_ = false;
+    // Events pushed from another thread reach the watch on that thread.
+    std::mutex mutex_;
     KeyStateTable keys_;
     // Which physical keys hold a virtual key down: both Ctrl keys are one virtual key, which
     // stays down until the last of them is released.
