@@ -1,0 +1,221 @@
+#include "levelcheck/level_source.h"
+
+#include "console/console.h"
+#include "levels/catalogue.h"
+#include "platform/folder_listing.h"
+#include "platform/scripted_platform.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+namespace tarvel::levelcheck {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool endsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+std::optional<std::string> readFile(const fs::path& path, std::string& error) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) {
+        error = "no such level file: " + path.string();
+        return std::nullopt;
+    }
+    if (!fs::is_regular_file(status)) {
+        error = "not a level file (not an ordinary file): " + path.string();
+        return std::nullopt;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) {
+        error = "cannot read " + path.string() + ": " + ec.message();
+        return std::nullopt;
+    }
+    if (size > MaxLevelFileBytes) {
+        error = path.string() + " is " + std::to_string(size) + " bytes; level files of more than " +
+                std::to_string(MaxLevelFileBytes) + " bytes are not read";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path.string();
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) {
+        error = "cannot read " + path.string();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool hasItem(std::string_view bytes, std::string_view key) {
+    // An item starts a line.
+    for (std::size_t at = bytes.find(key); at != std::string_view::npos;
+         at = bytes.find(key, at + 1)) {
+        if (at == 0 || bytes[at - 1] == '\n' || bytes[at - 1] == '\r') {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string tileLabel(int tile) {
+    if (tile >= 0x21 && tile < 0x7f) {
+        return std::string(1, static_cast<char>(tile));
+    }
+    if (tile == ' ') {
+        return "' '";
+    }
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(tile));
+    return buf;
+}
+
+std::string tileMeaning(int tile) {
+    if (tile >= '1' && tile <= '9') {
+        return std::string("block of height ") + static_cast<char>(tile);
+    }
+    switch (tile) {
+    case '.':
+    case ' ':
+        return "empty space";
+    case 'T':
+        return "tunnel";
+    case 'B':
+    case 'G':
+    case 'R':
+        return "floor";
+    case 'g':
+        return "booster";
+    case 'b':
+        return "brake";
+    case 'r':
+        return "deadly";
+    case 'O':
+        return "ice";
+    case '<':
+        return "pusher to the left";
+    case '>':
+        return "pusher to the right";
+    default:
+        return "other (plain floor)";
+    }
+}
+
+} // namespace
+
+LevelSource::LevelSource(std::string builtins) : builtins_(std::move(builtins)) {}
+
+std::vector<std::string> LevelSource::names() const {
+    LevelRecord record;
+    ConsoleState console;
+    ScriptedPlatform platform;
+    LevelLoader loader(record, console, platform, "tarvel-levelcheck", executableFolder());
+    if (!builtins_.empty()) {
+        loader.builtins = builtins_;
+    }
+    loader.loadlevel("");
+    return loader.levelnames();
+}
+
+std::optional<NamedLevel> LevelSource::load(std::string_view argument, std::string& error) const {
+    NamedLevel level;
+    const fs::path path{std::string(argument)};
+    std::error_code ec;
+    if (fs::exists(path, ec) || endsWith(argument, ".tvl")) {
+        const std::optional<std::string> bytes = readFile(path, error);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        level.name = path.stem().string();
+        // A file is checked on its own; the game applies it over what the record held.
+        level.record.bgimg = 1;
+        applyLevelFile(level.record, *bytes);
+        if (!hasItem(*bytes, "Grav=")) {
+            level.notes.push_back("the file has no \"Grav=\" line: checked with gravity 0, but "
+                                  "the game keeps the gravity of the level loaded before it");
+        }
+    } else {
+        if (argument.empty()) {
+            error = "no level named";
+            return std::nullopt;
+        }
+        const std::vector<std::string> known = names();
+        if (std::find(known.begin(), known.end(), argument) == known.end()) {
+            error = "no built-in level or level file is called \"" + std::string(argument) + "\"";
+            return std::nullopt;
+        }
+        ConsoleState console;
+        ScriptedPlatform platform;
+        LevelLoader loader(level.record, console, platform, "tarvel-levelcheck",
+                           executableFolder());
+        if (!builtins_.empty()) {
+            loader.builtins = builtins_;
+        }
+        level.name = std::string(argument);
+        loader.loadlevel(level.name);
+    }
+    if (level.record.lines[0].empty()) {
+        error = "lane 0 of \"" + level.name + "\" is empty: the level has no length";
+        return std::nullopt;
+    }
+    return level;
+}
+
+std::string levelInfo(const NamedLevel& level) {
+    const LevelRecord& r = level.record;
+    std::ostringstream out;
+    out << "Name:       " << level.name << "\n";
+    out << "Gravity:    " << r.grav << " (Grav=" << std::lround(r.grav * 100.0) << ")"
+        << (r.grav >= 0.2f ? ", too strong to jump" : "") << "\n";
+    out << "Background: " << static_cast<int>(r.bgimg)
+        << (r.bgimg == 1 || r.bgimg == 2 ? "" : " (no such picture)") << "\n";
+    out << "Length:     " << r.lines[0].size() << " rows\n";
+    out << "Lanes:     ";
+    for (std::size_t k = 0; k < r.lines.size(); ++k) {
+        out << " " << k << ":" << r.lines[k].size();
+    }
+    out << "\n";
+    std::array<long long, 256> counts{};
+    for (std::size_t k = 1; k < r.lines.size(); ++k) {
+        for (const char c : r.lines[k]) {
+            ++counts[static_cast<unsigned char>(c)];
+        }
+    }
+    out << "Tiles of lanes 1 to 7:\n";
+    // The alphabet in its usual order first, then anything else.
+    const std::string order = ".123456789TBGRgbrO<> ";
+    std::vector<int> tiles;
+    for (const char c : order) {
+        tiles.push_back(static_cast<unsigned char>(c));
+    }
+    for (int t = 0; t < 256; ++t) {
+        if (order.find(static_cast<char>(t)) == std::string::npos) {
+            tiles.push_back(t);
+        }
+    }
+    for (const int t : tiles) {
+        if (counts[static_cast<std::size_t>(t)] == 0) {
+            continue;
+        }
+        out << "  " << std::left << std::setw(5) << tileLabel(t) << std::setw(22) << tileMeaning(t)
+            << std::right << std::setw(7) << counts[static_cast<std::size_t>(t)] << "\n";
+    }
+    for (const std::string& note : level.notes) {
+        out << "Note: " << note << "\n";
+    }
+    return out.str();
+}
+
+} // namespace tarvel::levelcheck

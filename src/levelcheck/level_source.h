@@ -1,0 +1,46 @@
+#pragma once
+// Finding the level to check: a built-in level by its name, or a level file by its path, read
+// with the game's own loading code; and the level's description for --info.
+
+#include "levels/level.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvel::levelcheck {
+
+struct NamedLevel {
+    std::string name;
+    LevelRecord record;
+    std::vector<std::string> notes; // things about the level its author may want to know
+};
+
+// Level files larger than this are refused rather than read.
+constexpr std::size_t MaxLevelFileBytes = 256u << 20;
+
+// The built-in levels come from `builtins` (the text of a levels.txt) or, when it is empty,
+// from the set built into the game; level files beside the checker are listed with them, as
+// the game lists those beside itself.
+class LevelSource {
+  public:
+    explicit LevelSource(std::string builtins = {});
+
+    // A path (an existing file, or any argument ending in ".tvl") is read as a level file;
+    // anything else is looked up by name. Nothing, with the reason in `error`, when the level
+    // cannot be had or has no length (an empty lane 0).
+    std::optional<NamedLevel> load(std::string_view argument, std::string& error) const;
+
+    // The names of the catalogue, built-in levels first.
+    std::vector<std::string> names() const;
+
+  private:
+    std::string builtins_;
+};
+
+// Name, gravity, background, lane lengths and a count of every kind of tile.
+std::string levelInfo(const NamedLevel& level);
+
+} // namespace tarvel::levelcheck

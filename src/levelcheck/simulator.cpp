@@ -1,0 +1,57 @@
+#include "levelcheck/simulator.h"
+
+#include "common/numeric.h"
+#include "levelcheck/inputs.h"
+#include "levels/track.h"
+
+namespace tarvel::levelcheck {
+
+Simulator::Simulator(const LevelRecord& level, int msPerFrame)
+    : msPerFrame_(msPerFrame), frametime_(single(msPerFrame / 100.0)), platform_(msPerFrame),
+      sound_(state_.settings, backend_), game_(state_, Services{platform_, drawing_, sound_}) {
+    state_.level = level;
+    drawing_.recording = false;
+    restart();
+}
+
+void Simulator::restart() {
+    RunnerState& r = state_.runner;
+    r.yspeed = 0;
+    r.animtime = 0;
+    r.crashed = false;
+    game_.startPosition();
+    frame_ = 0;
+}
+
+void Simulator::restore(const RunnerState& runner, int frame) {
+    state_.runner = runner;
+    frame_ = frame;
+}
+
+Outcome Simulator::step(std::uint8_t held) {
+    KeyStateTable& table = platform_.keys();
+    for (std::uint8_t bit = 1; bit <= keys::Space; bit <<= 1) {
+        const int vk = virtualKey(bit);
+        if ((held & bit) != 0) {
+            table.keyDown(vk);
+        } else {
+            table.keyUp(vk);
+        }
+        // A real run forgets presses after every frame; only what is held still counts.
+        table.query(vk);
+    }
+    const float frametime = frame_ == 0 ? 0.0f : frametime_;
+    ++frame_;
+    if (game_.logicFrame(frametime)) {
+        return Outcome::Won;
+    }
+    return state_.runner.crashed ? Outcome::Crashed : Outcome::Running;
+}
+
+bool Simulator::canJump() const {
+    // The same test as the jump itself: exactly on the floor, gravity below 0.2.
+    return state_.runner.ypos == bhoehe(state_.level, state_.runner) &&
+           static_cast<double>(state_.level.grav) < 0.2;
+}
+
+} // namespace tarvel::levelcheck
