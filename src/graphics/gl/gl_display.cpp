@@ -159,9 +159,9 @@ void GlDisplay::initdx() {
     }
     glGenRenderbuffers(1, &back.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, back.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER,
-                          mode_.screenbits == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, w,
-                          h);
+    // 16 bits are plenty for a scene between 1 and 100 units deep, and cheaper to clear and
+    // test than more.
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, back.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, back.depth);
     if (forced(DisplayFailure::DepthBuffer) || glGetError() != GL_NO_ERROR ||
@@ -258,13 +258,14 @@ void GlDisplay::releaseGl() {
         TTF_CloseFont(font_);
         font_ = nullptr;
     }
-    const GLuint programs[] = {program2d_, program3d_};
+    const GLuint programs[] = {program2d_, program3d_, program3dOpaque_};
     for (GLuint p : programs) {
         if (p != 0) {
             glDeleteProgram(p);
         }
     }
-    program2d_ = program3d_ = 0;
+    program2d_ = program3d_ = program3dOpaque_ = 0;
+    opaqueTexture_.fill(false);
     const GLuint arrays[] = {vao2d_, vao3d_};
     glDeleteVertexArrays(2, arrays);
     const GLuint buffers[] = {vbo2d_, meshBuffer_, instanceBuffer_};

@@ -151,6 +151,9 @@ class GlDisplay : public Drawing {
     // 3D helpers
     bool buildPrograms();
     void flushScene();
+    // A texture written by a 2D operation may have gained transparent texels.
+    void textureWritten(SurfaceId id);
+    void checkOpaque(int index);
 
     DisplayMode& mode_;
     Platform& platform_;
@@ -181,8 +184,13 @@ class GlDisplay : public Drawing {
     GLuint linear_ = 0;
 
     // The run scene
+    // Textures with transparent texels need the discarding program; faces of textures without
+    // any are drawn by one that does not discard, so that hidden pixels are rejected early.
     GLuint program3d_ = 0;
     GLint u3dViewProjection_ = -1;
+    GLuint program3dOpaque_ = 0;
+    GLint u3dOpaqueViewProjection_ = -1;
+    std::array<bool, 5> opaqueTexture_{};
     GLuint vao3d_ = 0;
     GLuint meshBuffer_ = 0;
     GLuint instanceBuffer_ = 0;
@@ -196,6 +204,7 @@ class GlDisplay : public Drawing {
     static constexpr std::size_t MeshCount = 3;
     std::array<std::vector<Instance>, TextureSlots * MeshCount> queued_;
     bool anyQueued_ = false;
+    bool depthClearPending_ = false;
     std::vector<Instance> upload_;
 };
 

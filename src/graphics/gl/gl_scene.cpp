@@ -129,6 +129,17 @@ void main() {
 }
 )";
 
+// The same for textures without transparent texels.
+const char* const Fragment3dOpaque = R"(#version 330 core
+in vec2 texCoord;
+flat in vec3 tint;
+uniform sampler2D image;
+out vec4 result;
+void main() {
+    result = vec4(texture(image, texCoord).rgb * tint, 1.0);
+}
+)";
+
 GLuint compileShader(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -205,7 +216,8 @@ std::array<float, 16> cameraMatrix() {
 bool GlDisplay::buildPrograms() {
     program2d_ = linkProgram(Vertex2d, Fragment2d);
     program3d_ = linkProgram(Vertex3d, Fragment3d);
-    if (program2d_ == 0 || program3d_ == 0) {
+    program3dOpaque_ = linkProgram(Vertex3d, Fragment3dOpaque);
+    if (program2d_ == 0 || program3d_ == 0 || program3dOpaque_ == 0) {
         return false;
     }
     u2dTarget_ = glGetUniformLocation(program2d_, "target");
@@ -215,8 +227,11 @@ bool GlDisplay::buildPrograms() {
     u3dViewProjection_ = glGetUniformLocation(program3d_, "viewProjection");
     glUseProgram(program2d_);
     glUniform1i(glGetUniformLocation(program2d_, "image"), 0);
-    glUseProgram(program3d_);
-    glUniform1i(glGetUniformLocation(program3d_, "image"), 0);
+    u3dOpaqueViewProjection_ = glGetUniformLocation(program3dOpaque_, "viewProjection");
+    for (const GLuint program : {program3d_, program3dOpaque_}) {
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "image"), 0);
+    }
 
     glGenSamplers(1, &nearest_);
     glGenSamplers(1, &linear_);
@@ -282,15 +297,10 @@ void GlDisplay::init3d() {
 }
 
 void GlDisplay::clearDepth() {
-    if (context_ == nullptr) {
-        return;
-    }
+    // Only the scene reads depth: the clear waits for its next draws, so that the copies
+    // between (the background) do not make a software rasteriser go over the frame twice.
     flushScene();
-    Surface& back = surface(SurfaceId::Backbuffer);
-    bindTarget(back);
-    glDepthMask(GL_TRUE);
-    glClearDepth(1);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    depthClearPending_ = true;
 }
 
 void GlDisplay::beginScene() {}
@@ -319,9 +329,42 @@ void GlDisplay::draw(Mesh mesh) {
     anyQueued_ = true;
 }
 
+void GlDisplay::textureWritten(SurfaceId id) {
+    const int index = static_cast<int>(id) - static_cast<int>(SurfaceId::Texture0);
+    if (index >= 0 && index <= 4) {
+        opaqueTexture_[static_cast<std::size_t>(index)] = false;
+    }
+}
+
+void GlDisplay::checkOpaque(int index) {
+    Surface& t = surface(textureSurface(index));
+    bool opaque = false;
+    if (framebufferOf(t) != 0) {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(t.w) * t.h * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.framebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, t.w, t.h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        opaque = true;
+        for (std::size_t i = 3; i < pixels.size(); i += 4) {
+            if (pixels[i] < 128) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    opaqueTexture_[static_cast<std::size_t>(index)] = opaque;
+}
+
 void GlDisplay::flushScene() {
     if (!anyQueued_) {
         return;
+    }
+    if (depthClearPending_ && context_ != nullptr) {
+        bindTarget(surface(SurfaceId::Backbuffer));
+        glDepthMask(GL_TRUE);
+        glClearDepth(1);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        depthClearPending_ = false;
     }
     anyQueued_ = false;
     if (context_ == nullptr || program3d_ == 0) {
@@ -331,8 +374,10 @@ void GlDisplay::flushScene() {
         return;
     }
     upload_.clear();
-    for (const auto& queue : queued_) {
-        upload_.insert(upload_.end(), queue.begin(), queue.end());
+    std::array<std::size_t, TextureSlots * MeshCount> offsets{};
+    for (std::size_t slot = 0; slot < queued_.size(); ++slot) {
+        offsets[slot] = upload_.size();
+        upload_.insert(upload_.end(), queued_[slot].begin(), queued_[slot].end());
     }
     Surface& back = surface(SurfaceId::Backbuffer);
     bindTarget(back);
@@ -344,19 +389,21 @@ void GlDisplay::flushScene() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    glUseProgram(program3d_);
-    glUniformMatrix4fv(u3dViewProjection_, 1, GL_FALSE, viewProjection_.data());
     glBindVertexArray(vao3d_);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, nearest_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)),
                  upload_.data(), GL_STREAM_DRAW);
-    std::size_t offset = 0;
-    for (std::size_t slot = 0; slot < queued_.size(); ++slot) {
-        auto& queue = queued_[slot];
+
+    auto opaque = [this](std::size_t slot) {
+        const int textureIndex = static_cast<int>(slot / MeshCount) - 1;
+        return textureIndex >= 0 && opaqueTexture_[static_cast<std::size_t>(textureIndex)];
+    };
+    auto drawSlot = [&](std::size_t slot) {
+        const auto& queue = queued_[slot];
         if (queue.empty()) {
-            continue;
+            return;
         }
         const int textureIndex = static_cast<int>(slot / MeshCount) - 1;
         const MeshRange range = MeshRanges[slot % MeshCount];
@@ -365,14 +412,36 @@ void GlDisplay::flushScene() {
                 ? whiteTexture_
                 : surfaces_[static_cast<std::size_t>(textureSurface(textureIndex))].texture;
         glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : whiteTexture_);
-        const auto base = offset * sizeof(Instance);
+        const auto base = offsets[slot] * sizeof(Instance);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<const void*>(base));
         glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<const void*>(base + 4 * sizeof(float)));
         glDrawArraysInstanced(GL_TRIANGLES, range.first, range.count,
                               static_cast<GLsizei>(queue.size()));
-        offset += queue.size();
+    };
+
+    // The order only changes how much work the depth test saves, not the picture: opaque
+    // faces first, tops (which hide the boxes' front faces) before the boxes, nearest rows
+    // first as queued; then whatever has transparent texels.
+    glUseProgram(program3dOpaque_);
+    glUniformMatrix4fv(u3dOpaqueViewProjection_, 1, GL_FALSE, viewProjection_.data());
+    for (const Mesh mesh : {Mesh::TopFace, Mesh::Billboard, Mesh::SideFaces}) {
+        for (std::size_t t = 0; t < TextureSlots; ++t) {
+            const std::size_t slot = t * MeshCount + static_cast<std::size_t>(mesh);
+            if (opaque(slot)) {
+                drawSlot(slot);
+            }
+        }
+    }
+    glUseProgram(program3d_);
+    glUniformMatrix4fv(u3dViewProjection_, 1, GL_FALSE, viewProjection_.data());
+    for (std::size_t slot = 0; slot < queued_.size(); ++slot) {
+        if (!opaque(slot)) {
+            drawSlot(slot);
+        }
+    }
+    for (auto& queue : queued_) {
         queue.clear();
     }
     glBindVertexArray(0);

@@ -198,10 +198,12 @@ void GlDisplay::initsurfaces() {
         }
     }
     // The four tile faces of the sheet's second row.
+    opaqueTexture_.fill(false);
     for (int i = 1; i <= 4; ++i) {
         const int left = 64 * (i - 1);
         blit(textureSurface(i), Rect{0, 0, 64, 64}, SurfaceId::Tiles,
              Rect{left, 64, left + 64, 128});
+        checkOpaque(i);
     }
 }
 
@@ -261,13 +263,14 @@ void GlDisplay::stretch(SurfaceId dst, const Rect& dstRect, SurfaceId src, const
         return;
     }
     flushScene();
-    if (!keyed || program2d_ == 0) {
+    textureWritten(dst);
+    Surface& from = surface(src);
+    Surface& to = surface(dst);
+    if (!keyed) {
         blit(dst, dstRect, src, srcRect);
         return;
     }
-    Surface& from = surface(src);
-    Surface& to = surface(dst);
-    if (from.texture == 0 || framebufferOf(to) == 0) {
+    if (from.texture == 0 || framebufferOf(to) == 0 || program2d_ == 0) {
         return;
     }
     Rect s = srcRect;
@@ -276,7 +279,10 @@ void GlDisplay::stretch(SurfaceId dst, const Rect& dstRect, SurfaceId src, const
         return;
     }
     GLuint texture = from.texture;
+    int texW = from.w;
+    int texH = from.h;
     if (src == dst) {
+        // Copying within one surface: through a scratch copy, since the regions may overlap.
         if (scratch_.w < from.w || scratch_.h < from.h) {
             createTarget(scratch_, from.w, from.h, GL_RGBA8);
         }
@@ -285,10 +291,10 @@ void GlDisplay::stretch(SurfaceId dst, const Rect& dstRect, SurfaceId src, const
         glBlitFramebuffer(s.left, s.top, s.right, s.bottom, s.left, s.top, s.right, s.bottom,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
         texture = scratch_.texture;
-        drawQuad(to, d, texture, scratch_.w, scratch_.h, s, QuadKeyed, Rgb{});
-        return;
+        texW = scratch_.w;
+        texH = scratch_.h;
     }
-    drawQuad(to, d, texture, from.w, from.h, s, QuadKeyed, Rgb{});
+    drawQuad(to, d, texture, texW, texH, s, QuadKeyed, Rgb{});
 }
 
 void GlDisplay::fill(SurfaceId dst, const Rect& rect, std::uint32_t pixel) {
@@ -296,6 +302,7 @@ void GlDisplay::fill(SurfaceId dst, const Rect& rect, std::uint32_t pixel) {
         return;
     }
     flushScene();
+    textureWritten(dst);
     Surface& to = surface(dst);
     if (framebufferOf(to) == 0) {
         return;
@@ -306,6 +313,11 @@ void GlDisplay::fill(SurfaceId dst, const Rect& rect, std::uint32_t pixel) {
         return;
     }
     const Rgb c = pixelColour(pixel);
+    if (program2d_ != 0) {
+        // A coloured quad: a scissored clear costs a software rasteriser far more.
+        drawQuad(to, r, whiteTexture_, 1, 1, Rect{0, 0, 1, 1}, QuadColour, c);
+        return;
+    }
     bindTarget(to);
     glEnable(GL_SCISSOR_TEST);
     glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -351,6 +363,7 @@ void GlDisplay::drawText(SurfaceId dst, int x, int y, std::string_view text) {
         return;
     }
     flushScene();
+    textureWritten(dst);
     Surface& to = surface(dst);
     if (framebufferOf(to) == 0) {
         return;
@@ -372,6 +385,7 @@ void GlDisplay::roundedOutline(SurfaceId dst, const Rect& rect, int radiusX, int
         return;
     }
     flushScene();
+    textureWritten(dst);
     Surface& to = surface(dst);
     if (framebufferOf(to) == 0) {
         return;
