@@ -56,7 +56,7 @@ class SceneTest : public DisplayFixture {
                    RunSettings settings = {}) {
         runner.ypos = bhoehe(level, runner);
         sceneSetup(d);
-        sceneStart(d, Rect{0, 128, 64, 192}, level.bgimg);
+        sceneStart(d, Rect{0, 128, 64, 192}, level.bgimg, mode);
         drawTrack(d, level, runner, settings);
     }
 
