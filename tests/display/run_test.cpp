@@ -299,5 +299,26 @@ TEST_F(RunTest, WinZoomsIntoTheBackgroundAndEndsWithLevelStepOne) {
     }
 }
 
+TEST_F(RunTest, AfterALostDisplayTheImagesAreLoadedAgain) {
+    LevelRecord level = plainLevel();
+    level.lines[2][4] = 'r';
+    const ScreenPoint rTop = project(-4, 0, 7);
+    Rgb restored;
+    play(modeOf(640, 480), level,
+         {{2,
+           [&] {
+               // The top face texture gets spoiled, then the window goes away.
+               display->fill(SurfaceId::Texture3, Rect{0, 0, 64, 64}, Black);
+               testing::pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+           }},
+          {3, [&] { testing::pushWindowEvent(SDL_WINDOWEVENT_RESTORED); }},
+          {5, [&] {
+               restored = pixel(rTop.x, rTop.y);
+               escape();
+           }}});
+    // Without the reload the tops would stay black.
+    EXPECT_EQ(restored, (Colour{255, 0, 0}));
+}
+
 } // namespace
 } // namespace tarvel
