@@ -287,7 +287,9 @@ void GlDisplay::init3d() {
     if (context_ == nullptr) {
         return;
     }
-    if (forced(DisplayFailure::Device) || !buildPrograms()) {
+    // Built once per context (SelectMode makes a new one).
+    const bool built = program3d_ != 0;
+    if (forced(DisplayFailure::Device) || (!built && !buildPrograms())) {
         fail(DisplayFailure::Device);
     }
     viewProjection_ = cameraMatrix();
