@@ -184,9 +184,10 @@ GLuint linkProgram(const char* vertex, const char* fragment) {
 
 // The fixed camera and projection, as one matrix (column-major). The scene's coordinates are
 // left-handed (x right, y up, z away from the viewer); the camera stands at (0, 4, -1) looking
-// along +z. The field of view of 1.9 radians spans the picture's height and, as on the
-// original device (whose projection knew no aspect ratio), also its width. Depth runs from the
-// near plane 1 to the far plane 100. The y axis is turned over because every surface keeps its
+// along +z. The field of view of 1.9 radians spans the picture's height and its width alike:
+// the projection takes no aspect ratio, so a 4:3 mode shows the track a third wider than
+// tall, which is how the game has always looked. Depth runs from the near plane 1 to the far
+// plane 100. The y axis is turned over because every surface keeps its
 // top row first.
 std::array<float, 16> cameraMatrix() {
     constexpr double Near = 1;
