@@ -7,6 +7,8 @@ the rules the game and its catalogue rely on.
     python3 tools/build_levels.py --check    # check only; exit 1 when levels.txt is stale
     python3 tools/build_levels.py --out FILE # write the set somewhere else (to try it out with
                                              # tarvel-levelcheck --builtins FILE)
+    python3 tools/build_levels.py --draft --out FILE  # a set still being made: rules about the
+                                             # whole set only warn
 
 Python 3 standard library only.
 """
@@ -122,7 +124,7 @@ def level_string(name, grav, bgimg, length, lanes):
     return "".join(item + "$" for item in items)
 
 
-def build():
+def build(draft=False):
     sources = {}
     for path in sorted(SOURCES.glob("*.lvl")):
         match = re.match(r"(\d{3})_", path.name)
@@ -148,8 +150,12 @@ def build():
     extra = set(sources) - {row[0] for row in CATALOGUE}
     problems += [f"{sources[e].name}: no catalogue entry {e}" for e in sorted(extra)]
     missing = set("123456789") - used
-    if not problems and missing:
-        problems.append(f"the set never uses the blocks {''.join(sorted(missing))}")
+    if missing:
+        message = f"the set never uses the blocks {''.join(sorted(missing))}"
+        if draft:
+            print("warning:", message, file=sys.stderr)
+        else:
+            problems.append(message)
     if problems:
         raise LevelError("\n".join(problems))
     return "\n".join(strings + ["$"]) + "\n"
@@ -159,9 +165,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="check only")
     parser.add_argument("--out", type=pathlib.Path, default=OUTPUT, help="where to write the set")
+    parser.add_argument("--draft", action="store_true", help="rules about the whole set only warn")
     args = parser.parse_args()
     try:
-        text = build()
+        text = build(args.draft)
     except LevelError as error:
         print(error, file=sys.stderr)
         return 1

@@ -5,6 +5,9 @@
 #include "levelcheck/inputs.h"
 #include "levelcheck/level_source.h"
 #include "levelcheck/search.h"
+#include "levelcheck/simulator.h"
+#include "levels/track.h"
+#include <cstdlib>
 
 #include <algorithm>
 #include <atomic>
@@ -163,6 +166,22 @@ void runSearch(Job& job, const Options& options) {
                 << " key changes)\n";
         }
         out << "    keys: " << encodeInputs(keys) << "\n";
+        if (std::getenv("LC_PATH")) {
+            Simulator sim(level, job.ms);
+            int lastRow = 0;
+            for (std::size_t f = 0; f < keys.size(); ++f) {
+                sim.step(keys[f]);
+                const RunnerState& r = sim.runner();
+                const int row = tileRow(r.zpos);
+                if (row != lastRow) {
+                    char buf[160];
+                    std::snprintf(buf, sizeof buf, "      row %3d t %6.2fs lane %d x %5.2f y %5.2f v %4.2f\n", row,
+                                  (f + 1) * job.ms / 1000.0, aktx(r), r.xpos, r.ypos, r.zspeed);
+                    out << buf;
+                    lastRow = row;
+                }
+            }
+        }
     } else {
         std::string why;
         switch (result.end) {

@@ -17,7 +17,7 @@ namespace {
 // One held choice of the search tree; the state itself lives only in the current beam.
 struct Step {
     int parent = -1;
-    std::uint8_t held = 0; // Space means "in the first frame only"
+    std::uint8_t held = 0; // keys, and whether Space is held through (see stepKeys)
 };
 
 struct Node {
@@ -31,6 +31,7 @@ struct Candidate {
     std::uint8_t held = 0;
     std::uint64_t key = 0;
     int group = 0;
+    float score = 0; // how far ahead, less for a runner beside the track
 };
 
 struct Choice {
@@ -38,11 +39,28 @@ struct Choice {
     bool jump;
 };
 
+// In a step, Space held through all of its frames rather than in its first only: in the air
+// that jumps again the moment the runner lands.
+constexpr std::uint8_t kSpaceThrough = 0x80;
+
+// The keys of frame f of a step.
+std::uint8_t stepKeys(std::uint8_t step, int f) {
+    const std::uint8_t keys = step & keys::All;
+    if ((step & kSpaceThrough) != 0 || f == 0) {
+        return keys;
+    }
+    return static_cast<std::uint8_t>(keys & ~keys::Space);
+}
+
 // Up first: the search tries the bold choices before the careful ones.
 const std::vector<Choice>& choices() {
     static const std::vector<Choice> list = [] {
         std::vector<Choice> out;
+        const bool noNone = std::getenv("LC_WITHNONE") == nullptr;
         for (const std::uint8_t forward : {keys::Up, std::uint8_t{0}, keys::Down}) {
+            if (noNone && forward == 0) {
+                continue;
+            }
             for (const std::uint8_t side : {std::uint8_t{0}, keys::Left, keys::Right}) {
                 for (const bool jump : {false, true}) {
                     out.push_back({static_cast<std::uint8_t>(forward | side), jump});
@@ -68,8 +86,12 @@ std::int64_t quantum(float value, double step) {
 }
 
 // States that round to the same key play alike; one of them is enough.
-std::uint64_t stateKey(const RunnerState& r) {
+std::uint64_t stateKey(const LevelRecord& level, const RunnerState& r) {
     std::uint64_t h = 0;
+    static const double azq = std::getenv("LC_AZQ") ? std::atof(std::getenv("LC_AZQ")) : 1.0;
+    if (azq > 0 && r.ypos > bhoehe(level, r)) {
+        h = mix(h, quantum(r.zpos, azq));
+    }
     static const double zq = std::getenv("LC_ZQ") ? std::atof(std::getenv("LC_ZQ")) : 0.0;
     static const double xq = std::getenv("LC_XQ") ? std::atof(std::getenv("LC_XQ")) : 0.1;
     static const double yq = std::getenv("LC_YQ") ? std::atof(std::getenv("LC_YQ")) : 0.1;
@@ -83,21 +105,17 @@ std::uint64_t stateKey(const RunnerState& r) {
     return h;
 }
 
-// Lane, speed class (whole tiles per second) and air or ground.
+// The kind of a state: its speed in half tiles per second, its vertical motion (on the ground,
+// or rising or falling how fast) and its lane.
 int stateGroup(const LevelRecord& level, const RunnerState& r) {
-    const int speed = std::clamp(static_cast<int>(r.zspeed), 0, 6);
+    static const double sq = std::getenv("LC_GS") ? std::atof(std::getenv("LC_GS")) : 2.0;
+    const int speed = std::clamp(static_cast<int>(r.zspeed * sq), 0, 24);
     const bool air = r.ypos > bhoehe(level, r);
-    static const int mode = std::getenv("LC_GROUP") ? std::atoi(std::getenv("LC_GROUP")) : 2;
-    if (mode == 1) {
-        const int s2 = std::clamp(static_cast<int>(r.zspeed * 2), 0, 12);
-        return s2 * 2 + (air ? 1 : 0);
-    }
-    if (mode == 2) {
-        return speed * 2 + (air ? 1 : 0);
-    }
-    return (aktx(r) * 7 + speed) * 2 + (air ? 1 : 0);
+    const int vertical = !air ? 0 : 1 + std::clamp(static_cast<int>((r.yspeed + 0.6) / 0.15), 0, 8);
+    static const bool lanes = std::getenv("LC_NOLANE") == nullptr;
+    return (speed * 10 + vertical) * 8 + (lanes ? aktx(r) : 0);
 }
-constexpr int kGroups = 8 * 7 * 2;
+constexpr int kGroups = 25 * 10 * 8;
 
 Crash crashAt(const LevelRecord& level, const RunnerState& r) {
     Crash c;
@@ -110,71 +128,132 @@ Crash crashAt(const LevelRecord& level, const RunnerState& r) {
     return c;
 }
 
+// A runner beside the track can only hope to float back, and one below the floor of its own
+// tile (not in a tunnel) only bumps against it; such states come after all others.
+float score(const LevelRecord& level, const RunnerState& r) {
+    const bool beside = aktx(r) == 0;
+    const bool stuck = r.ypos < bhoehe(level, r) && !(aktchar(level, r) == 'T' && r.ypos == 0);
+    return beside || stuck ? r.zpos - 1e6f : r.zpos;
+}
+
 class BeamSearch {
   public:
     BeamSearch(const LevelRecord& level, const SearchOptions& options, SearchResult& result)
-        : options_(options), result_(result), sim_(level, options.msPerFrame) {}
+        : options_(options), result_(result), sim_(level, options.msPerFrame),
+          jumpingLevel_(static_cast<double>(level.grav) < 0.2) {}
 
-    // Runs one attempt; true when it found a win.
-    bool run(const Attempt& attempt) {
+    // True when it found a win; the result says how the search ended otherwise.
+    bool run() {
         const int ms = options_.msPerFrame;
-        hold_ = std::max(1, static_cast<int>(std::lround(static_cast<double>(attempt.holdMs) / ms)));
-        const int width = std::max(1, attempt.beamWidth);
-        static const int capdiv = std::getenv("LC_CAPDIV") ? std::atoi(std::getenv("LC_CAPDIV")) : 14;
-        static const int capmin = std::getenv("LC_CAPMIN") ? std::atoi(std::getenv("LC_CAPMIN")) : 1;
-        const int cap = std::max(capmin, width / capdiv);
+        hold_ = std::max(1, static_cast<int>(std::lround(static_cast<double>(options_.holdMs) / ms)));
+        const double stepMs = static_cast<double>(hold_) * ms;
+        const int rewind = std::max(1, static_cast<int>(options_.rewindSeconds * 1000 / stepMs));
+        const int startWidth = std::getenv("LC_W0") ? std::atoi(std::getenv("LC_W0")) : std::max(1, options_.startWidth);
+        int width = startWidth;
+        int rewindNow = rewind;
         steps_.clear();
         sim_.restart();
-        std::vector<Node> beam{Node{sim_.runner(), -1}};
-        int frame = 0;
+        history_.assign(1, std::vector<Node>{Node{sim_.runner(), -1}});
+        std::size_t depth = 0;
         float bestZ = sim_.runner().zpos;
-        int lastProgress = 0;
+        float failZ = bestZ;
+        std::size_t lastProgress = 0;
+        result_.beamWidth = width;
 
         for (;;) {
-            candidates_.clear();
-            for (const Node& node : beam) {
-                sim_.restore(node.runner, frame);
-                const bool canJump = sim_.canJump();
-                for (const Choice& choice : choices()) {
-                    if (choice.jump && !canJump) {
-                        continue;
-                    }
-                    if (play(node, choice, frame)) {
-                        return true;
-                    }
-                }
+            if (expand(history_[depth], static_cast<int>(depth) * hold_)) {
+                return true;
             }
             if (result_.framesSimulated >= options_.frameBudget) {
                 result_.end = SearchEnd::BudgetSpent;
                 return false;
             }
+            SearchEnd trouble = SearchEnd::Won;
             if (candidates_.empty()) {
-                result_.end = SearchEnd::AllCrashed;
-                return false;
-            }
-            frame += hold_;
-            beam = select(width, cap);
-            for (const Node& node : beam) {
-                if (node.runner.zpos > bestZ + 5) {
-                    bestZ = node.runner.zpos;
-                    lastProgress = frame;
+                trouble = SearchEnd::AllCrashed;
+            } else {
+                history_.resize(depth + 1);
+                history_.push_back(select(width, options_.frontShare));
+                ++depth;
+                if (std::getenv("LC_DUMP")) {
+                    std::fprintf(stderr, "t=%d w=%d\n", static_cast<int>(depth) * hold_ * ms, width);
+                    for (const Node& n : history_[depth]) {
+                        std::fprintf(stderr, "  z %.2f x %.2f y %.2f zs %.2f xs %.3f ys %.3f\n", n.runner.zpos, n.runner.xpos, n.runner.ypos, n.runner.zspeed, n.runner.xspeed, n.runner.yspeed);
+                    }
+                }
+                float aheadZ = history_[depth].front().runner.zpos;
+                for (const Node& node : history_[depth]) {
+                    aheadZ = std::max(aheadZ, node.runner.zpos);
+                }
+                if (aheadZ > bestZ + 5) {
+                    bestZ = aheadZ;
+                    lastProgress = depth;
+                }
+                // Well past the place that needed it, the search narrows again.
+                if (width > startWidth && aheadZ > failZ + 50) {
+                    width = startWidth;
+                    rewindNow = rewind;
+                }
+                if (static_cast<double>(depth - lastProgress) * stepMs >
+                    options_.stallSeconds * 1000) {
+                    trouble = SearchEnd::Stuck;
                 }
             }
-            if (static_cast<double>(frame - lastProgress) * ms > options_.stallSeconds * 1000) {
-                result_.end = SearchEnd::Stuck;
+            if (trouble == SearchEnd::Won) {
+                continue;
+            }
+            // Go back a little and look again, wider; each time it fails it goes back further.
+            static const int maxW = std::getenv("LC_WMAX") ? std::atoi(std::getenv("LC_WMAX")) : options_.maxWidth;
+            if (width >= maxW) {
+                result_.end = trouble;
                 return false;
             }
+            failZ = std::max(failZ, bestZ);
+            width = std::min(options_.maxWidth, width * 4);
+            result_.beamWidth = std::max(result_.beamWidth, width);
+            ++result_.widenings;
+            // From where the runs last got further: a stuck search noticed it only later.
+            depth = std::min(depth, lastProgress);
+            depth -= std::min(depth, static_cast<std::size_t>(rewindNow));
+            rewindNow *= 2;
+            history_.resize(depth + 1);
+            lastProgress = depth;
         }
     }
 
   private:
+    // Plays every choice from every node of the beam; true on a win.
+    bool expand(const std::vector<Node>& beam, int frame) {
+        candidates_.clear();
+        for (const Node& node : beam) {
+            sim_.restore(node.runner, frame);
+            const bool canJump = sim_.canJump();
+            const bool airborne = jumpingLevel_ && !canJump &&
+                                  sim_.runner().ypos > bhoehe(sim_.level(), sim_.runner());
+            for (const Choice& choice : choices()) {
+                std::uint8_t step = choice.held;
+                if (choice.jump) {
+                    if (canJump) {
+                        step |= keys::Space;
+                    } else if (airborne) {
+                        step |= keys::Space | kSpaceThrough;
+                    } else {
+                        continue;
+                    }
+                }
+                if (play(node, step, frame)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     // Plays one held choice from the node; true on a win (the result's inputs are then set).
-    bool play(const Node& node, const Choice& choice, int frame) {
+    bool play(const Node& node, std::uint8_t step, int frame) {
         sim_.restore(node.runner, frame);
         for (int f = 0; f < hold_; ++f) {
-            const std::uint8_t held =
-                static_cast<std::uint8_t>(choice.held | (choice.jump && f == 0 ? keys::Space : 0));
-            const Outcome outcome = sim_.step(held);
+            const Outcome outcome = sim_.step(stepKeys(step, f));
             ++result_.framesSimulated;
             const RunnerState& r = sim_.runner();
             result_.furthestRow = std::max(result_.furthestRow, tileRow(r.zpos));
@@ -182,12 +261,14 @@ class BeamSearch {
                 result_.end = SearchEnd::Won;
                 result_.inputs = path(node.step);
                 for (int g = 0; g <= f; ++g) {
-                    result_.inputs.push_back(static_cast<std::uint8_t>(
-                        choice.held | (choice.jump && g == 0 ? keys::Space : 0)));
+                    result_.inputs.push_back(stepKeys(step, g));
                 }
                 return true;
             }
-            if (outcome == Outcome::Crashed) {
+            // Below the base floor over a gap nothing can be reached any more: every tile but
+            // empty space has its floor at 0 or above, so the fall ends at the bottom.
+            const bool doomed = r.ypos < 0 && bhoehe(sim_.level(), r) < 0;
+            if (outcome == Outcome::Crashed || doomed) {
                 if (!result_.crash || r.zpos > result_.crash->zpos) {
                     result_.crash = crashAt(sim_.level(), r);
                 }
@@ -196,13 +277,12 @@ class BeamSearch {
         }
         const RunnerState& r = sim_.runner();
         candidates_.push_back(
-            Candidate{r, node.step,
-                      static_cast<std::uint8_t>(choice.held | (choice.jump ? keys::Space : 0)),
-                      stateKey(r), stateGroup(sim_.level(), r)});
+            Candidate{r, node.step, step,
+                      stateKey(sim_.level(), r), stateGroup(sim_.level(), r), score(sim_.level(), r)});
         return false;
     }
 
-    std::vector<Node> select(int width, int cap) {
+    std::vector<Node> select(int width, double front) {
         // One candidate per key: the one furthest ahead (ties by order of play).
         std::stable_sort(candidates_.begin(), candidates_.end(),
                          [](const Candidate& a, const Candidate& b) {
@@ -218,12 +298,11 @@ class BeamSearch {
                           candidates_.end());
         std::stable_sort(candidates_.begin(), candidates_.end(),
                          [](const Candidate& a, const Candidate& b) {
-                             if (a.runner.zpos != b.runner.zpos) {
-                                 return a.runner.zpos > b.runner.zpos;
+                             if (a.score != b.score) {
+                                 return a.score > b.score;
                              }
                              return a.key < b.key;
                          });
-        std::array<int, kGroups> taken{};
         std::vector<bool> chosen(candidates_.size(), false);
         const std::size_t limit = static_cast<std::size_t>(width);
         std::vector<Node> beam;
@@ -234,17 +313,45 @@ class BeamSearch {
             beam.push_back(Node{c.runner, static_cast<int>(steps_.size()) - 1});
             chosen[i] = true;
         };
-        // First the best few of every group, then the best of the rest.
-        for (std::size_t i = 0; i < candidates_.size() && beam.size() < limit; ++i) {
-            int& n = taken[static_cast<std::size_t>(candidates_[i].group)];
-            if (n < cap) {
-                ++n;
-                take(i);
+        const std::size_t frontCount = std::min(
+            candidates_.size(), static_cast<std::size_t>(static_cast<double>(limit) * front));
+        for (std::size_t i = 0; i < frontCount; ++i) {
+            take(i);
+        }
+        // The other places are spread over the kinds of state: each kind's best first, kinds
+        // taken evenly across the speeds when there are more kinds than places.
+        for (auto& members : groups_) {
+            members.clear();
+        }
+        for (std::size_t i = 0; i < candidates_.size(); ++i) {
+            if (!chosen[i]) {
+                groups_[static_cast<std::size_t>(candidates_[i].group)].push_back(i);
             }
         }
-        for (std::size_t i = 0; i < candidates_.size() && beam.size() < limit; ++i) {
-            if (!chosen[i]) {
-                take(i);
+        std::vector<std::size_t> kinds;
+        for (std::size_t g = 0; g < groups_.size(); ++g) {
+            if (!groups_[g].empty()) {
+                kinds.push_back(g);
+            }
+        }
+        const std::size_t places = limit - beam.size();
+        if (kinds.size() > places) {
+            std::vector<std::size_t> spread;
+            for (std::size_t k = 0; k < places; ++k) {
+                spread.push_back(kinds[k * kinds.size() / places]);
+            }
+            kinds = std::move(spread);
+        }
+        for (std::size_t round = 0; beam.size() < limit; ++round) {
+            bool any = false;
+            for (const std::size_t g : kinds) {
+                if (round < groups_[g].size() && beam.size() < limit) {
+                    take(groups_[g][round]);
+                    any = true;
+                }
+            }
+            if (!any) {
+                break;
             }
         }
         return beam;
@@ -259,7 +366,7 @@ class BeamSearch {
         inputs.reserve(held.size() * static_cast<std::size_t>(hold_));
         for (auto it = held.rbegin(); it != held.rend(); ++it) {
             for (int f = 0; f < hold_; ++f) {
-                inputs.push_back(f == 0 ? *it : static_cast<std::uint8_t>(*it & ~keys::Space));
+                inputs.push_back(stepKeys(*it, f));
             }
         }
         return inputs;
@@ -268,9 +375,12 @@ class BeamSearch {
     const SearchOptions& options_;
     SearchResult& result_;
     Simulator sim_;
+    bool jumpingLevel_;
     int hold_ = 1;
     std::vector<Step> steps_;
     std::vector<Candidate> candidates_;
+    std::array<std::vector<std::size_t>, kGroups> groups_;
+    std::vector<std::vector<Node>> history_; // the beam after every step
 };
 
 } // namespace
@@ -278,32 +388,11 @@ class BeamSearch {
 SearchResult findWin(const LevelRecord& level, const SearchOptions& options) {
     SearchResult result;
     BeamSearch search(level, options, result);
-    std::vector<Attempt> attempts = options.attempts;
-    if (const char* a = std::getenv("LC_ATTEMPTS")) {
-        attempts.clear();
-        int w = 0, h = 0, n = 0;
-        const char* p = a;
-        while (std::sscanf(p, "%d:%d%n", &w, &h, &n) == 2) {
-            attempts.push_back({w, h});
-            p += n;
-            if (*p == ',') ++p; else break;
-        }
-    }
-    for (const Attempt& attempt : attempts) {
-        ++result.attempts;
-        result.beamWidth = attempt.beamWidth;
-        const bool won = search.run(attempt);
-        if (std::getenv("LEVELCHECK_TRACE")) {
-            std::fprintf(stderr, "ms %d width %d hold %d: end %d furthest %d frames %lld\n",
-                         options.msPerFrame, attempt.beamWidth, attempt.holdMs,
-                         static_cast<int>(result.end), result.furthestRow, result.framesSimulated);
-        }
-        if (won) {
-            return result;
-        }
-        if (result.end == SearchEnd::BudgetSpent) {
-            break;
-        }
+    search.run();
+    if (std::getenv("LEVELCHECK_TRACE")) {
+        std::fprintf(stderr, "ms %d: end %d furthest %d width %d widenings %d frames %lld\n",
+                     options.msPerFrame, static_cast<int>(result.end), result.furthestRow,
+                     result.beamWidth, result.widenings, result.framesSimulated);
     }
     return result;
 }

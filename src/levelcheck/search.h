@@ -25,18 +25,21 @@
 
 namespace tarvel::levelcheck {
 
-struct Attempt {
-    int beamWidth = 16;
-    int holdMs = 100; // length of one held choice, in milliseconds of game time
-};
-
 struct SearchOptions {
     int msPerFrame = 10;
-    // Simulated frames over all attempts; the search gives up when they are spent.
+    // Simulated frames; the search gives up when they are spent.
     long long frameBudget = 60'000'000;
-    // Game time without a new furthest row after which an attempt counts as stuck.
+    // Length of one held choice, in milliseconds of game time.
+    int holdMs = 100;
+    // The beam's width while all goes well, and the widest it may grow where it gets stuck.
+    int startWidth = 32;
+    int maxWidth = 2048;
+    // Share of the beam given to the states furthest ahead, whatever their kind.
+    double frontShare = 0.5;
+    // How far back the search first goes where every run failed; it doubles each time.
+    double rewindSeconds = 2;
+    // Game time without a new furthest row after which the runs count as stuck.
     double stallSeconds = 30;
-    std::vector<Attempt> attempts = {{16, 100}, {16, 50}, {64, 100}, {64, 50}, {256, 100}, {256, 50}, {1024, 100}};
 };
 
 // Where and how a run crashed.
@@ -62,8 +65,8 @@ struct SearchResult {
     int furthestRow = 0;  // the furthest tile row any run reached
     std::optional<Crash> crash; // the crash that happened furthest ahead
     long long framesSimulated = 0;
-    int beamWidth = 0; // of the attempt that won (or the last one tried)
-    int attempts = 0;  // attempts made
+    int beamWidth = 0;  // the widest beam the search needed
+    int widenings = 0;  // times it went back and widened the beam
 };
 
 SearchResult findWin(const LevelRecord& level, const SearchOptions& options);
