@@ -163,10 +163,6 @@ void sceneStart(Drawing& drawing, const Rect& runnerCell, int bgimg, const Displ
     drawing.beginScene();
 }
 
-void sceneStart(Drawing& drawing, const Rect& runnerCell, int bgimg) {
-    sceneStart(drawing, runnerCell, bgimg, DisplayMode{});
-}
-
 void drawTrack(Drawing& drawing, const LevelRecord& level, const RunnerState& runner,
                const RunSettings& settings) {
     const float zpos = runner.zpos;

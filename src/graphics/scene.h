@@ -19,8 +19,6 @@ void sceneSetup(Drawing& drawing);
 // Frame start: the runner's sprite-sheet cell into texture 0, depth cleared, the background of
 // picture bgimg (1 or 2; other numbers have none) copied to the back buffer, scene begun.
 void sceneStart(Drawing& drawing, const Rect& runnerCell, int bgimg, const DisplayMode& mode);
-// The same for a 640 x 480 display (the background's whole picture is the screen's size).
-void sceneStart(Drawing& drawing, const Rect& runnerCell, int bgimg);
 
 // Tiles from the runner's row to viewdepth rows beyond, the runner and (unless exploding) its
 // shadow; ends the scene.
