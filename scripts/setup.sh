@@ -14,6 +14,8 @@ packages=(
   qt6-base-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # install checks
+  desktop-file-utils appstream
 )
 
 missing=()
