@@ -1,4 +1,5 @@
-// tarvel: the program start for a direct run.
+// tarvel: the program start. The display mode comes first (the stored default, or the
+// display-mode dialog), then the main form runs the whole game and the process ends.
 
 #include "frontend/main_form.h"
 #include "frontend/start_options.h"
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
     options.programName = argc > 0 ? argv[0] : "tarvel";
     options.commandLine = tarvel::joinCommandLine(argc, argv);
     options.windowed = tarvel::windowedFromEnvironment();
+    if (const auto folder = tarvel::userLevelFolder(); !folder.empty()) {
+        options.moreLevelFolders.push_back(folder);
+    }
 
     tarvel::MainForm form(platform, mode, options);
     form.Form_Load();

@@ -1,11 +1,13 @@
 #include "frontend/main_form.h"
 
 #include "platform/folder_listing.h"
+#include "platform/settings_store.h"
 
 namespace tarvel {
 
 MainForm::MainForm(SdlPlatform& platform, DisplayMode mode, StartOptions options)
-    : platform_(platform), options_(std::move(options)) {
+    : platform_(platform), options_(std::move(options)),
+      music_(std::make_unique<BgMusic>(SettingsStore("WEXA2003"))) {
     state.mode = mode;
 }
 
@@ -34,17 +36,21 @@ void MainForm::Form_Load() {
     sound_->initsound();
     effects_ = std::make_unique<SoundEffects>(state.settings, *sound_);
 
-    // StartMusic: the music-folder player is started here once it exists.
+    // The mixer is open now; the pump polls the player from here on.
+    music_->StartMusic();
 
     loader_ = std::make_unique<LevelLoader>(state.level, state.console, platform_,
                                             options_.programName, apppath);
-    game_ = std::make_unique<Game>(state, Services{platform_, *display_, *effects_, nullptr});
+    loader_->moreLevelFolders = options_.moreLevelFolders;
+    game_ = std::make_unique<Game>(state, Services{platform_, *display_, *effects_, music_.get()});
 
+    // Exact here: "/CONFIG" brought up the dialog but names a level now.
     const std::string& line = options_.commandLine;
     if (line.empty() || line == "/config") {
-        // Until the start screen exists, an empty command line plays the first level once.
-        loader_->loadlevel("Level 1");
-        game_->spiel();
+        displaySettings_ = std::make_unique<SettingsStore>("Tarvel");
+        screens_ = std::make_unique<Screens>(state, platform_, *display_, *effects_,
+                                             *displaySettings_, *this);
+        screens_->mainscreen();
     } else {
         loader_->loadlevel(line);
         game_->spiel();
@@ -52,10 +58,32 @@ void MainForm::Form_Load() {
     shutdown();
 }
 
+bool MainForm::dxDoEvents() {
+    return game_->dxDoEvents();
+}
+
+void MainForm::loadlevel(const std::string& titl) {
+    loader_->loadlevel(titl);
+}
+
+const std::vector<std::string>& MainForm::levelnames() const {
+    return loader_->levelnames();
+}
+
+void MainForm::spiel() {
+    game_->spiel();
+}
+
+void MainForm::SelectMode(const std::string& scrnmode) {
+    display_->SelectMode(scrnmode);
+}
+
 void MainForm::shutdown() {
     // Full screen left, window hidden, back buffer and device released.
     display_->release();
-    // StopMusic: the music-folder player is stopped here once it exists.
+    // Before the sound closes the mixer the music stream runs on.
+    music_->StopMusic();
+    screens_.reset();
     game_.reset();
     loader_.reset();
     effects_.reset();

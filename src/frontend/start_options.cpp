@@ -29,6 +29,21 @@ DisplayMode startDisplayMode(const SettingsStore& store, int desktopBits) {
     return fallback;
 }
 
+std::filesystem::path userLevelFolder(const char* xdgDataHome, const char* home) {
+    const auto absolute = [](const char* value) { return value != nullptr && value[0] == '/'; };
+    if (absolute(xdgDataHome)) {
+        return std::filesystem::path(xdgDataHome) / "tarvel" / "levels";
+    }
+    if (absolute(home)) {
+        return std::filesystem::path(home) / ".local" / "share" / "tarvel" / "levels";
+    }
+    return {};
+}
+
+std::filesystem::path userLevelFolder() {
+    return userLevelFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
 bool windowedFromEnvironment() {
     const char* value = std::getenv("TARVEL_WINDOWED");
     return value != nullptr && std::string_view(value) == "1";

@@ -5,6 +5,7 @@
 #include "common/display_mode.h"
 #include "platform/settings_store.h"
 
+#include <filesystem>
 #include <string>
 
 namespace tarvel {
@@ -16,6 +17,12 @@ std::string joinCommandLine(int argc, const char* const* argv);
 // "Default"); when there is none, or it names no usable mode, 640 x 480 in the desktop's
 // colour depth.
 DisplayMode startDisplayMode(const SettingsStore& store, int desktopBits);
+
+// The user's own level folder, listed after the program folder:
+// ${XDG_DATA_HOME:-$HOME/.local/share}/tarvel/levels. Relative or empty variables do not count
+// (the base directory rules); without either there is none.
+std::filesystem::path userLevelFolder(const char* xdgDataHome, const char* home);
+std::filesystem::path userLevelFolder();
 
 // TARVEL_WINDOWED=1: a normal window of the mode's size instead of the full screen.
 bool windowedFromEnvironment();

@@ -1,0 +1,380 @@
+#include "frontend/screens/screens.h"
+
+#include "common/numeric.h"
+#include "platform/key_codes.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+namespace tarvel {
+
+namespace {
+
+// A point lies inside a rectangle only strictly between its edges.
+bool inside(VirtualPoint p, double left, double top, double right, double bottom) {
+    return p.x > left && p.x < right && p.y > top && p.y < bottom;
+}
+
+bool between(int value, int low, int high) {
+    return value > low && value < high;
+}
+
+// The start screen's entries: hot zone (strictly between top and top + 50, except where the
+// table of the artwork leaves a gap), highlight rows of the artwork below the screen.
+struct MenuEntry {
+    int top;
+    int highlightRow;
+};
+constexpr MenuEntry StartEntry{200, 480};
+constexpr MenuEntry OptionsEntry{250, 530};
+constexpr MenuEntry EndEntry{300, 580};
+constexpr MenuEntry InfoEntry{400, 630};
+constexpr int MenuBandHeight = 50;
+
+const MenuEntry* menuEntryAt(int y) {
+    for (const MenuEntry* entry : {&StartEntry, &OptionsEntry, &EndEntry, &InfoEntry}) {
+        if (between(y, entry->top, entry->top + MenuBandHeight)) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+// The non-negative remainder: the carousel wraps at both ends, whatever the step.
+int wrapIndex(int value, int count) {
+    return ((value % count) + count) % count;
+}
+
+int sign(float value) {
+    return value > 0 ? 1 : (value < 0 ? -1 : 0);
+}
+
+constexpr Rgb Red{255, 0, 0};
+constexpr Rgb Blue{0, 0, 255};
+constexpr Rgb BlackText{0, 0, 0};
+
+// The pointer sprite's cell in the TILES sheet.
+constexpr Rect PointerCell{256, 64, 320, 128};
+
+} // namespace
+
+VirtualPoint virtualPoint(const DisplayMode& mode, const MousePosition& pixel) {
+    // The platform hands over the low 16 bits of each coordinate.
+    const auto low16 = [](int v) {
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(v & 0xFFFF));
+    };
+    return VirtualPoint{roundToInt16(rex(mode, low16(pixel.x))),
+                        roundToInt16(rey(mode, low16(pixel.y)))};
+}
+
+Screens::Screens(GameState& state, Platform& platform, Drawing& drawing, SoundEffects& sound,
+                 SettingsStore& displaySettings, ScreenHost& host)
+    : state_(state), platform_(platform), drawing_(drawing), sound_(sound),
+      displaySettings_(displaySettings), host_(host) {}
+
+VirtualPoint Screens::mouse() {
+    return virtualPoint(mode(), platform_.mousePosition());
+}
+
+bool Screens::down(int vk) {
+    return keyDown(platform_.keyState(vk));
+}
+
+void Screens::releaseWait(int vk) {
+    do {
+        host_.dxDoEvents();
+    } while (platform_.keyState(vk) != 0);
+}
+
+Rect Screens::screenArea() const {
+    return makerect(100, 100, static_cast<float>(mode().screenw),
+                    static_cast<float>(mode().screenh));
+}
+
+Rect Screens::virtualRect(int x, int y, int w, int h) const {
+    const auto v16 = [](int v) { return roundToInt16(v); };
+    return makerect(single(myx(mode(), v16(x)) + 100.0), single(myy(mode(), v16(y)) + 100.0),
+                    myx(mode(), v16(w)), myy(mode(), v16(h)));
+}
+
+Rect Screens::band(int y, int height) const {
+    return makerect(100, single(myy(mode(), roundToInt16(y)) + 100.0), myx(mode(), 640),
+                    myy(mode(), roundToInt16(height)));
+}
+
+void Screens::background(SurfaceId artwork) {
+    drawing_.stretch(SurfaceId::Worksurf, screenArea(), artwork, Rect{0, 0, 640, 480}, false);
+}
+
+void Screens::pointer(VirtualPoint at) {
+    drawing_.stretch(SurfaceId::Worksurf, virtualRect(at.x - 32, at.y - 32, 64, 64),
+                     SurfaceId::Tiles, PointerCell, true);
+}
+
+void Screens::show() {
+    drawing_.copy(SurfaceId::Backbuffer, 0, 0, SurfaceId::Worksurf, screenArea(), false);
+    drawing_.flip();
+}
+
+void Screens::present() {
+    show();
+    host_.dxDoEvents();
+}
+
+void Screens::text(std::int16_t x, std::int16_t y, const std::string& value) {
+    drawing_.drawText(SurfaceId::Worksurf, roundToInt16(myx(mode(), x) + 100.0),
+                      roundToInt16(myy(mode(), y) + 100.0), value);
+}
+
+// --- Start screen ---
+
+void Screens::mainscreen() {
+    for (;;) {
+        const VirtualPoint p = mouse();
+        background(SurfaceId::Start);
+        if (down(vk::LeftButton)) {
+            // A click acts as the button goes down, and plays wherever it lands.
+            sound_.playsound(sound::Click);
+            const MenuEntry* entry = menuEntryAt(p.y);
+            if (entry == &StartEntry) {
+                selectlevel();
+            } else if (entry == &OptionsEntry) {
+                options();
+            } else if (entry == &EndEntry) {
+                displaySettings_.set(
+                    DisplayModeSection, "Default",
+                    displayModeText(mode().screenw, mode().screenh, mode().screenbits));
+                return;
+            } else if (entry == &InfoEntry) {
+                infoscreen();
+            }
+            // Whatever left the sub-screen must not act here as well.
+            releaseWait(vk::LeftButton);
+            host_.dxDoEvents();
+            continue;
+        }
+        if (const MenuEntry* entry = menuEntryAt(p.y)) {
+            drawing_.stretch(SurfaceId::Worksurf, band(entry->top, MenuBandHeight),
+                             SurfaceId::Start,
+                             Rect{0, entry->highlightRow, 640, entry->highlightRow + 50}, false);
+        }
+        pointer(p);
+        present();
+    }
+}
+
+// --- Level selection ---
+
+void Screens::stepPrevious(float& slideoffset) {
+    levelindex = static_cast<std::int16_t>(wrapIndex(levelindex - 1, levelcount()));
+    slideoffset = -SlideDistance;
+}
+
+void Screens::stepNext(float& slideoffset) {
+    levelindex = static_cast<std::int16_t>(wrapIndex(levelindex + 1, levelcount()));
+    slideoffset = SlideDistance;
+}
+
+bool Screens::playSelected() {
+    const std::string name = host_.levelnames()[static_cast<std::size_t>(levelindex)];
+    host_.loadlevel(name);
+    host_.spiel();
+    const int step = state_.settings.levelstep;
+    const int count = levelcount();
+    if (step != 0) {
+        // Any step, however large or negative, leaves the index inside the catalogue.
+        levelindex = static_cast<std::int16_t>(wrapIndex(levelindex + step, count));
+    }
+    return step != 0 && std::abs(step) < count;
+}
+
+bool Screens::slide(float& slideoffset) {
+    const auto nameBand = band(200, 50);
+    const auto overlay = Rect{0, 480, 640, 530};
+    const auto& names = host_.levelnames();
+    const int count = levelcount();
+    std::int32_t t0 = platform_.msclock();
+    for (;;) {
+        const int s = sign(slideoffset);
+        const std::int32_t moved = s * clockDiff(platform_.msclock(), t0);
+        slideoffset = single(slideoffset - moved / static_cast<double>(SlideMsPerUnit));
+        if (sign(slideoffset) != s) {
+            slideoffset = 0;
+            return true;
+        }
+        t0 = platform_.msclock();
+
+        drawing_.stretch(SurfaceId::Worksurf, nameBand, SurfaceId::Select, Rect{0, 200, 640, 250},
+                         true);
+        const auto at = [slideoffset](int offset) {
+            return roundToInt16(static_cast<double>(slideoffset) + offset);
+        };
+        text(at(105), 210, names[static_cast<std::size_t>(levelindex)]);
+        text(at(105 - SlideDistance), 210,
+             names[static_cast<std::size_t>(wrapIndex(levelindex + count - 1, count))]);
+        text(at(105 + SlideDistance), 210,
+             names[static_cast<std::size_t>(wrapIndex(levelindex + 1, count))]);
+        drawing_.stretch(SurfaceId::Worksurf, nameBand, SurfaceId::Select, overlay, true);
+        show();
+        if (down(vk::Escape)) {
+            return false;
+        }
+        host_.dxDoEvents();
+    }
+}
+
+void Screens::selectlevel() {
+    host_.loadlevel("");
+    releaseWait(vk::LeftButton);
+    drawing_.setTextColor(SurfaceId::Worksurf, Red);
+    float slideoffset = 0;
+
+    if (levelcount() == 0) {
+        return;
+    }
+    // The catalogue may have shrunk since the last visit.
+    levelindex = static_cast<std::int16_t>(std::clamp<int>(levelindex, 0, levelcount() - 1));
+
+    for (;;) {
+        const VirtualPoint p = mouse();
+        background(SurfaceId::Select);
+        if (down(vk::Left)) {
+            stepPrevious(slideoffset);
+        }
+        if (down(vk::Right)) {
+            stepNext(slideoffset);
+        }
+        if (down(vk::Enter) && !playSelected()) {
+            return;
+        }
+        if (down(vk::LeftButton)) {
+            sound_.playsound(sound::Click);
+            if (between(p.y, 200, 250)) {
+                if (p.x < 100) {
+                    stepPrevious(slideoffset);
+                } else if (p.x > 540) {
+                    stepNext(slideoffset);
+                } else if (between(p.x, 100, 540) && !playSelected()) {
+                    return;
+                }
+            }
+            releaseWait(vk::LeftButton);
+        }
+
+        if (slideoffset == 0) {
+            text(105, 210, host_.levelnames()[static_cast<std::size_t>(levelindex)]);
+            drawing_.stretch(SurfaceId::Worksurf, band(200, 50), SurfaceId::Select,
+                             Rect{0, 480, 640, 530}, true);
+            pointer(p);
+            show();
+            if (down(vk::Escape)) {
+                releaseWait(vk::Escape);
+                return;
+            }
+            host_.dxDoEvents();
+            continue;
+        }
+        // Both keys are asked, as the pressed-since-query bits of both are spent.
+        const bool shift = down(vk::Shift);
+        const bool control = down(vk::Control);
+        if (shift && control) {
+            slideoffset = 0;
+            continue;
+        }
+        if (!slide(slideoffset)) {
+            return;
+        }
+    }
+}
+
+// --- Options ---
+
+void Screens::options() {
+    releaseWait(vk::LeftButton);
+    const auto entries = displaySettings_.entries(DisplayModeSection);
+    const long count = static_cast<long>(entries.size());
+    long scrollindex = 1;
+
+    for (;;) {
+        const VirtualPoint p = mouse();
+        background(SurfaceId::Options);
+
+        // The line height of the screen font, in virtual units.
+        const int pixels = std::max(1, drawing_.textHeight());
+        const double lineHeight = rey(mode(), roundToInt16(pixels));
+        const long last = static_cast<long>(floorInt(250.0 / lineHeight + scrollindex)) + 1;
+
+        float y = 150;
+        std::optional<long> chosen;
+        // Every stored mode is listed, the last one written included.
+        for (long i = scrollindex; i <= last && i < count; ++i) {
+            const auto& [key, value] = entries[static_cast<std::size_t>(i)];
+            if (key == "Default" || key == " ") {
+                continue;
+            }
+            const bool under =
+                inside(p, 10, 150, 614, 400) && inside(p, 10, y, 614, y + lineHeight);
+            if (under && down(vk::LeftButton)) {
+                chosen = i;
+                break;
+            }
+            drawing_.setTextColor(SurfaceId::Worksurf, under ? Blue : BlackText);
+            text(10, roundToInt16(y), value);
+            y = single(y + lineHeight);
+        }
+        if (chosen) {
+            host_.SelectMode(entries[static_cast<std::size_t>(*chosen)].second);
+            sound_.playsound(sound::Click);
+            return;
+        }
+
+        // Entries below the list box disappear under the background again.
+        drawing_.stretch(SurfaceId::Worksurf, band(400, 80), SurfaceId::Options,
+                         Rect{0, 400, 640, 480}, false);
+
+        if (down(vk::LeftButton)) {
+            sound_.playsound(sound::Click);
+            if (inside(p, 230, 430, 440, 470)) {
+                return;
+            }
+            if (inside(p, 612, 150, 628, 166) && scrollindex > 1) {
+                --scrollindex;
+            }
+            if (inside(p, 612, 384, 628, 400)) {
+                ++scrollindex;
+            }
+            releaseWait(vk::LeftButton);
+        }
+        pointer(p);
+        present();
+    }
+}
+
+// --- Info ---
+
+void Screens::infoscreen() {
+    // The key that opened the picture must be let go; this wait pumps no messages.
+    for (;;) {
+        const std::int16_t button = platform_.keyState(vk::LeftButton);
+        const std::int16_t space = platform_.keyState(vk::Space);
+        const std::int16_t escape = platform_.keyState(vk::Escape);
+        if (button == 0 && space == 0 && escape == 0) {
+            break;
+        }
+    }
+    for (;;) {
+        background(SurfaceId::Info);
+        const VirtualPoint p = mouse();
+        pointer(p);
+        present();
+        const bool button = down(vk::LeftButton);
+        const bool space = down(vk::Space);
+        const bool escape = down(vk::Escape);
+        if (button || space || escape) {
+            return;
+        }
+    }
+}
+
+} // namespace tarvel

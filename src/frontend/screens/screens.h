@@ -1,0 +1,106 @@
+#pragma once
+// The screens between runs: the start screen, the level selection with its carousel, the
+// display-mode options and the info picture. Each is a procedure with its own polling loop that
+// composes its frame on the composition surface (100-pixel margin), presents it and pumps the
+// messages; going back to a screen is returning from its call. Nothing here needs SDL or GL.
+
+#include "audio/sound_effects.h"
+#include "game/game.h"
+#include "graphics/drawing.h"
+#include "platform/platform.h"
+#include "platform/settings_store.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarvel {
+
+// What the screens ask of the main form: the message pump, the catalogue and level loading,
+// the run, and the switch to another display mode.
+class ScreenHost {
+  public:
+    virtual ~ScreenHost() = default;
+    virtual bool dxDoEvents() = 0;
+    virtual void loadlevel(const std::string& titl) = 0;
+    virtual const std::vector<std::string>& levelnames() const = 0;
+    virtual void spiel() = 0;
+    virtual void SelectMode(const std::string& scrnmode) = 0;
+};
+
+// A pointer position in whole virtual units (640 x 480 layout space).
+struct VirtualPoint {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+};
+
+// The virtual pointer position of a back-buffer pixel: the low 16 bits of each coordinate
+// through rex/rey, rounded half to even.
+VirtualPoint virtualPoint(const DisplayMode& mode, const MousePosition& pixel);
+
+// The section "DisplayMode" of the store of "Tarvel".
+inline constexpr std::string_view DisplayModeSection = "DisplayMode";
+
+class Screens {
+  public:
+    // `displaySettings` is the store of application "Tarvel".
+    Screens(GameState& state, Platform& platform, Drawing& drawing, SoundEffects& sound,
+            SettingsStore& displaySettings, ScreenHost& host);
+    virtual ~Screens() = default;
+    Screens(const Screens&) = delete;
+    Screens& operator=(const Screens&) = delete;
+
+    // The start screen; returns when its end entry has stored the mode in force as "Default".
+    void mainscreen();
+    // The sub-screens the start screen enters; each returns when it is left.
+    virtual void selectlevel();
+    virtual void options();
+    virtual void infoscreen();
+
+    // The selected catalogue entry; kept across visits and runs.
+    std::int16_t levelindex = 0;
+
+    // Virtual units per millisecond the carousel slides by: one unit per 5 ms.
+    static constexpr int SlideMsPerUnit = 5;
+    // How far the names lie apart in the carousel.
+    static constexpr int SlideDistance = 440;
+
+  private:
+    const DisplayMode& mode() const { return state_.mode; }
+    VirtualPoint mouse();
+    bool down(int vk);
+    // Repeats the message pump and the query of `vk` until the query returns 0.
+    void releaseWait(int vk);
+
+    // 2D pieces shared by the screens, in virtual units.
+    Rect screenArea() const;
+    Rect virtualRect(int x, int y, int w, int h) const;
+    // A full-width band of `height` units at virtual y.
+    Rect band(int y, int height) const;
+    void background(SurfaceId artwork);
+    void pointer(VirtualPoint at);
+    // The screen area to the back buffer, then the flip; the caller pumps.
+    void show();
+    // show() followed by the message pump.
+    void present();
+    // Text on the composition surface, its top-left corner at the virtual (x, y).
+    void text(std::int16_t x, std::int16_t y, const std::string& value);
+
+    // Level selection.
+    int levelcount() const { return static_cast<int>(host_.levelnames().size()); }
+    void stepPrevious(float& slideoffset);
+    void stepNext(float& slideoffset);
+    // Plays the selected level; true when the selection stays open afterwards.
+    bool playSelected();
+    // Runs the slide down to rest; false when Esc left the screen during it.
+    bool slide(float& slideoffset);
+
+    GameState& state_;
+    Platform& platform_;
+    Drawing& drawing_;
+    SoundEffects& sound_;
+    SettingsStore& displaySettings_;
+    ScreenHost& host_;
+};
+
+} // namespace tarvel
