@@ -1,0 +1,256 @@
+// The level selection: the step after a run, the keys and clicks that step or play, the
+// carousel slide and the index kept within the catalogue.
+
+#include "screens_fixture.h"
+
+#include <ostream>
+
+namespace tarvel {
+namespace {
+
+class SelectLevelTest : public ScreensTest {
+  protected:
+    // The resting name in the 640 x 480 mode: virtual (105, 210).
+    static std::string restingName(const std::string& name) {
+        return "text Worksurf 205 310 " + name;
+    }
+
+    // The texts drawn in each presented frame, with the clock at its flip.
+    struct Frame {
+        std::int32_t clock = 0;
+        std::vector<std::string> texts;
+    };
+    void recordFrames() {
+        drawing.onFlip = [this] {
+            Frame frame{platform.msclock(), {}};
+            for (std::size_t i = seen_; i < drawing.calls.size(); ++i) {
+                if (drawing.calls[i].starts_with("text ")) {
+                    frame.texts.push_back(drawing.calls[i]);
+                }
+            }
+            seen_ = drawing.calls.size();
+            frames.push_back(std::move(frame));
+        };
+    }
+
+    Screens screens{state, platform, drawing, effects, store, host};
+    std::vector<Frame> frames;
+
+  private:
+    std::size_t seen_ = 0;
+};
+
+struct RunCase {
+    int count;
+    int index;
+    int levelstep;
+    int expectedIndex;
+    bool staysOpen;
+    friend void PrintTo(const RunCase& c, std::ostream* os) {
+        *os << c.count << " entries, index " << c.index << ", levelstep " << c.levelstep;
+    }
+};
+
+class StepAfterARun : public SelectLevelTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(StepAfterARun, MovesTheSelectionOrEndsTheScreen) {
+    const RunCase& c = GetParam();
+    host.names = catalogueOf(c.count);
+    screens.levelindex = static_cast<std::int16_t>(c.index);
+    std::size_t callsAfterRun = 0;
+    host.onSpiel = [&] {
+        state.settings.levelstep = static_cast<std::int16_t>(c.levelstep);
+        callsAfterRun = drawing.calls.size();
+        platform.at(platform.frame() + 2, [&] { platform.tap(vk::Escape); });
+    };
+    platform.tap(vk::Enter);
+    screens.selectlevel();
+
+    EXPECT_EQ(screens.levelindex, c.expectedIndex);
+    const std::vector<std::string> expectedCalls = {
+        "loadlevel ", "loadlevel L" + std::to_string(c.index), "spiel"};
+    EXPECT_EQ(host.calls, expectedCalls);
+    const auto afterRun = recorded("text ", callsAfterRun);
+    if (c.staysOpen) {
+        ASSERT_FALSE(afterRun.empty());
+        EXPECT_EQ(afterRun.front(), restingName("L" + std::to_string(c.expectedIndex)));
+    } else {
+        EXPECT_TRUE(recorded("flip", callsAfterRun).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StepAfterARun,
+    ::testing::Values(RunCase{30, 29, 1, 0, true},   // a win at the end wraps to the first
+                      RunCase{26, 10, 2, 12, true},  // the console's level command
+                      RunCase{26, 0, -1, 25, true},  // "level=-1" at the first entry
+                      RunCase{1, 0, 1, 0, false},    // one entry: a win ends the screen
+                      RunCase{26, 5, 0, 5, false},   // Esc in the run
+                      RunCase{26, 3, 26, 3, false},  // a step as long as the catalogue
+                      RunCase{26, 3, -30, 25, false} // beyond it backwards: still in range
+                      ));
+
+struct KeyCase {
+    int index;
+    int key;
+    int expectedIndex;
+    friend void PrintTo(const KeyCase& c, std::ostream* os) {
+        *os << "index " << c.index << ", key " << c.key;
+    }
+};
+
+class ArrowKeys : public SelectLevelTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ArrowKeys, StepAndWrapAndTheIndexIsKeptForTheNextVisit) {
+    const KeyCase& c = GetParam();
+    host.names = catalogueOf(26);
+    screens.levelindex = static_cast<std::int16_t>(c.index);
+    // Shift and Ctrl skip the slide.
+    platform.hold(vk::Shift);
+    platform.hold(vk::Control);
+    platform.tap(c.key);
+    platform.at(3, [&] { platform.tap(vk::Escape); });
+    screens.selectlevel();
+
+    EXPECT_EQ(screens.levelindex, c.expectedIndex);
+    const std::string expected = restingName("L" + std::to_string(c.expectedIndex));
+    EXPECT_EQ(recorded("text ").back(), expected);
+    EXPECT_TRUE(recorded("stretch Worksurf 100 300 740 350 Select 0 200 640 250").empty());
+
+    // The next visit starts where this one ended.
+    const std::size_t before = drawing.calls.size();
+    platform.at(platform.frame() + 2, [&] { platform.tap(vk::Escape); });
+    screens.selectlevel();
+    EXPECT_EQ(recorded("text ", before).front(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ArrowKeys,
+                         ::testing::Values(KeyCase{0, vk::Left, 25}, KeyCase{25, vk::Right, 0},
+                                           KeyCase{5, vk::Left, 4}, KeyCase{5, vk::Right, 6}));
+
+struct ClickCase {
+    int x;
+    int y;
+    const char* outcome; // "play", or the selected name afterwards
+    friend void PrintTo(const ClickCase& c, std::ostream* os) {
+        *os << "(" << c.x << ", " << c.y << ") -> " << c.outcome;
+    }
+};
+
+class BandClick : public SelectLevelTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(BandClick, StepsOrPlaysOrOnlyClicks) {
+    const ClickCase& c = GetParam();
+    host.names = catalogueOf(26);
+    screens.levelindex = 5;
+    platform.hold(vk::Shift);
+    platform.hold(vk::Control);
+    platform.pointAt(c.x, c.y);
+    host.onSpiel = [&] { state.settings.levelstep = 0; };
+    platform.at(2, [&] { platform.tap(vk::LeftButton); });
+    platform.at(6, [&] { platform.tap(vk::Escape); });
+    screens.selectlevel();
+
+    EXPECT_EQ(sounds.clicks(), 1);
+    const std::string outcome = c.outcome;
+    if (outcome == "play") {
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"loadlevel ", "loadlevel L5", "spiel"}));
+    } else {
+        EXPECT_EQ(host.calls, std::vector<std::string>{"loadlevel "});
+        EXPECT_EQ("L" + std::to_string(screens.levelindex), outcome);
+    }
+}
+
+// The symbols end at 100 and 540; those columns and the band's edges do nothing.
+INSTANTIATE_TEST_SUITE_P(Clicks, BandClick,
+                         ::testing::Values(ClickCase{99, 225, "L4"}, ClickCase{0, 201, "L4"},
+                                           ClickCase{100, 225, "L5"}, ClickCase{101, 225, "play"},
+                                           ClickCase{539, 225, "play"}, ClickCase{540, 225, "L5"},
+                                           ClickCase{541, 225, "L6"}, ClickCase{639, 249, "L6"},
+                                           ClickCase{320, 200, "L5"}, ClickCase{320, 250, "L5"}));
+
+TEST_F(SelectLevelTest, ASlideMovesTheNamesAt200UnitsPerSecond) {
+    struct Case {
+        int key;
+        std::int16_t expectedIndex;
+        std::vector<std::string> firstFrame; // selected, previous, next
+        std::string lastFrameSelected;
+    };
+    const Case cases[] = {
+        {vk::Right,
+         1,
+         {"text Worksurf 645 310 L1", "text Worksurf 205 310 L0", "text Worksurf 1085 310 L2"},
+         "text Worksurf 207 310 L1"},
+        {vk::Left,
+         25,
+         {"text Worksurf -235 310 L25", "text Worksurf -675 310 L24", "text Worksurf 205 310 L0"},
+         "text Worksurf 203 310 L25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        frames.clear();
+        host.names = catalogueOf(26);
+        screens.levelindex = 0;
+        recordFrames();
+        platform.at(platform.frame() + 2, [&] { platform.tap(c.key); });
+        platform.at(platform.frame() + 300, [&] { platform.tap(vk::Escape); });
+        screens.selectlevel();
+
+        EXPECT_EQ(screens.levelindex, c.expectedIndex);
+        std::vector<std::size_t> slide;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            if (frames[i].texts.size() == 3) {
+                slide.push_back(i);
+            }
+        }
+        ASSERT_EQ(slide.size(), 220u); // 440 units, 2 units per 10-ms frame
+        EXPECT_EQ(frames[slide.front()].texts, c.firstFrame);
+        EXPECT_EQ(frames[slide.back()].texts.front(), c.lastFrameSelected);
+        // At rest again 2.2 seconds after the slide's first frame, without a pass between.
+        const Frame& resting = frames[slide.back() + 1];
+        EXPECT_EQ(resting.texts,
+                  std::vector<std::string>{restingName(host.names[c.expectedIndex])});
+        EXPECT_EQ(resting.clock - frames[slide.front()].clock, 2200);
+    }
+}
+
+TEST_F(SelectLevelTest, EscDuringTheSlideLeavesAtOnce) {
+    host.names = catalogueOf(26);
+    platform.at(2, [&] { platform.tap(vk::Right); });
+    // Held, never let go: a release wait would not end.
+    platform.at(50, [&] { platform.hold(vk::Escape); });
+    screens.selectlevel();
+    EXPECT_EQ(host.pumps, 50);
+    EXPECT_EQ(screens.levelindex, 1);
+    // Left in the middle of the slide: 48 frames of 10 ms after its first, 344 units to go.
+    const auto texts = recorded("text ");
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 3, texts.end()),
+              (std::vector<std::string>{"text Worksurf 549 310 L1", "text Worksurf 109 310 L0",
+                                        "text Worksurf 989 310 L2"}));
+}
+
+TEST_F(SelectLevelTest, AnIndexBeyondAShrunkenCatalogueSelectsItsLastEntry) {
+    host.names = catalogueOf(5);
+    screens.levelindex = 20;
+    platform.at(2, [&] { platform.tap(vk::Escape); });
+    screens.selectlevel();
+    EXPECT_EQ(screens.levelindex, 4);
+    EXPECT_EQ(recorded("text ").front(), restingName("L4"));
+}
+
+TEST_F(SelectLevelTest, EnteringWaitsForTheClickThatOpenedIt) {
+    host.names = catalogueOf(26);
+    platform.pointAt(320, 225); // over the name: a click there would play
+    platform.hold(vk::LeftButton);
+    platform.releaseKey(4, vk::LeftButton);
+    platform.at(6, [&] { platform.tap(vk::Escape); });
+    screens.selectlevel();
+    EXPECT_EQ(host.calls, std::vector<std::string>{"loadlevel "});
+    EXPECT_EQ(sounds.clicks(), 0);
+    // Red names, set on entry.
+    EXPECT_EQ(recorded("textcolor ").front(), "textcolor Worksurf 255 0 0");
+}
+
+} // namespace
+} // namespace tarvel
