@@ -1,13 +1,11 @@
-// tarvel-levelcheck: proves levels winnable by searching for a winning run with the game's own
-// run logic, at one or more frame times.
+// tarvel-levelcheck: shows that levels can be won, by searching for a winning run with the
+// game's own run logic, at one or more frame times.
 
-#include "levelcheck/difficulty.h"
 #include "levelcheck/inputs.h"
 #include "levelcheck/level_source.h"
 #include "levelcheck/search.h"
 #include "levelcheck/simulator.h"
 #include "levels/track.h"
-#include <cstdlib>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,17 +28,13 @@ constexpr int kExitWinnable = 0;
 constexpr int kExitNotWinnable = 1;
 constexpr int kExitBadInput = 2;
 
-constexpr int kShakeTrials = 100;
-constexpr int kShakeJitterMs = 40;
-constexpr std::uint32_t kShakeSeed = 20030;
-
 const char* const kHelp = R"(Usage: tarvel-levelcheck [options] LEVEL [MS ...]
        tarvel-levelcheck [options] --all [MS ...]
 
-Shows whether a level can be won, and how: it searches for the keys to press in every frame
+Shows whether a level can be won, and how: it searches for the keys to hold in every frame
 (Up, Down, Left, Right, Space) that carry the runner past the end of the level, without cheat
-mode, and plays them with the game's own run logic: motion, tile effects, crashes and the win
-are the game's code, not a copy of its rules.
+mode. The runs are played by the game's own code: motion, tile effects, crashes and the win
+are the game's, not a copy of its rules.
 
 LEVEL  a built-in level by its exact name ("Level 1", "Vorsicht Falle!"), or the path of a
        level file (*.tvl)
@@ -51,36 +46,40 @@ Options:
                    instead of searching
   --all            check every built-in level
   --replay FILE    play the keys saved in FILE (as printed after "keys:") instead of searching
-  --difficulty     also measure how hard each winning run is to repeat (see below)
+  --path           after a win, print where the winning run was at each row
   --builtins FILE  take the built-in levels from FILE (the form of assets/levels/levels.txt)
   --budget N       frames the search may simulate per frame time (default 60000000)
   --jobs N         searches run side by side (default: one per processor)
   --help           this text
 
 For each frame time it prints either
-  winnable in N frames, and the keys of the winning run as runs of equal frames:
-  "40U" is 40 frames with Up held, "1US" one frame with Up and Space, "12UR" Up and Right,
-  "30-" nothing held. The first frame of a run has no time step, as in the game.
+  winnable in N frames, the danger figures below, and the keys of the winning run as runs
+  of equal frames: "40U" is 40 frames with Up held, "1US" one frame with Up and Space,
+  "12UR" Up and Right, "30-" nothing held. A saved copy of that line plays again with
+  --replay. The first frame of a run has no time step, as in the game.
 or
   not winnable, with the furthest row any run reached and how the run that got furthest
   crashed, or that the search got stuck or gave up when its budget was spent.
 
 How the search works: it is a beam search over time. Each step holds one choice of keys for
-about a tenth of a second: Up, nothing or Down, with nothing, Left or Right, and, when the
-runner stands on its floor, with or without a jump in the first frame. Every choice is played
-from a snapshot of every runner state kept so far; runs that crash are dropped. Of the
-survivors, states that round to the same position, height and speeds count once, and the
-furthest ahead are kept up to the beam width, with a few places held for every group of lane,
-speed class and air or ground, so that slower and sideways ways survive until the track shows
-which was needed. If every run crashes or none gets further for 30 seconds of game time, the
-search starts again with a wider beam and shorter steps (widths 16, 64, 256, 1024). It never
-runs longer than its frame budget; a level it cannot win within it is reported as not shown
-winnable, not as proven impossible.
+a tenth of a second: Up or Down, with nothing, Left or Right, and a jump when the runner
+stands on its floor (or, in the air, Space held to jump again on landing). Every choice is
+played from a snapshot of every runner state kept so far. Runs that crash are dropped, and so
+are runs that have fallen below the floor over empty space. Of the survivors, states that
+round to the same lane position, height and speeds count once (in the air their place along
+the track counts too). Half the beam goes to the runs furthest ahead; the rest is spread over
+kinds of run (speed, rising or falling, lane), so that slower or sideways runs survive until
+the track shows which was needed. The beam starts 32 runs wide. Where every run fails, or
+none gets further for 30 seconds of game time, the search goes back two seconds before the
+place it last got further and tries again with a beam four times as wide, going back twice
+as far each time, up to 2048 runs; five rows past the trouble it narrows again. It never
+simulates more frames than its budget; a level it cannot win within that is reported as
+not shown winnable, which is not a proof that it cannot be won.
 
-Difficulty (--difficulty): the winning run is first stripped of key changes the win does not
-need; then it is played 100 times with every remaining key change moved at random by up to
-40 ms earlier or later, as a player's timing varies. The difficulty figure is the share of
-those runs, in per cent, that no longer win: 0 forgives every slip, 100 none.
+Danger figures: of all the choices the search tried from the runs it kept, the share, in per
+cent, that ended in a crash, over the whole level ("hazard") and over its most dangerous
+stretch of 10 rows ("peak"). A level where most moves are safe scores low; one where a wrong
+key soon kills scores high.
 
 Exit status: 0 when every frame time is winnable, 1 when one is not, 2 on bad input (a level
 that cannot be found or read, an empty lane 0, a bad frame time or key file).
@@ -89,12 +88,12 @@ that cannot be found or read, an empty lane 0, a bad frame time or key file).
 struct Options {
     bool info = false;
     bool all = false;
-    bool difficulty = false;
+    bool path = false;
     std::string level;
     std::string replayFile;
     std::string builtinsFile;
     std::vector<int> frameTimes;
-    long long budget = 60'000'000;
+    long long budget = SearchOptions{}.frameBudget;
     int jobs = 0;
 };
 
@@ -123,14 +122,9 @@ std::optional<std::string> readText(const std::string& path, std::string& error)
 struct Job {
     const NamedLevel* level = nullptr;
     int ms = 0;
-    // Results
     bool winnable = false;
     std::string report;
 };
-
-std::string frameTimeText(int ms) {
-    return std::to_string(ms) + " ms";
-}
 
 std::string notWinnableText(const LevelRecord& level, int furthestRow,
                             const std::optional<Crash>& crash, const std::string& why) {
@@ -144,6 +138,35 @@ std::string notWinnableText(const LevelRecord& level, int furthestRow,
     return out.str();
 }
 
+std::string fixed1(double value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", value);
+    return buf;
+}
+
+// Where the run was each time it reached a new row.
+std::string pathText(const LevelRecord& level, int ms, const Inputs& keys) {
+    std::ostringstream out;
+    Simulator sim(level, ms);
+    int lastRow = 0;
+    for (std::size_t f = 0; f < keys.size(); ++f) {
+        sim.step(keys[f]);
+        const RunnerState& r = sim.runner();
+        const int row = tileRow(r.zpos);
+        if (row != lastRow) {
+            char buf[128];
+            std::snprintf(buf, sizeof buf,
+                          "      row %4d  %7.2f s  lane %d  x %6.2f  height %5.2f  speed %4.2f\n",
+                          row, static_cast<double>(f + 1) * ms / 1000.0, aktx(r),
+                          static_cast<double>(r.xpos), static_cast<double>(r.ypos),
+                          static_cast<double>(r.zspeed));
+            out << buf;
+            lastRow = row;
+        }
+    }
+    return out.str();
+}
+
 void runSearch(Job& job, const Options& options) {
     const LevelRecord& level = job.level->record;
     SearchOptions search;
@@ -151,36 +174,17 @@ void runSearch(Job& job, const Options& options) {
     search.frameBudget = options.budget;
     const SearchResult result = findWin(level, search);
     std::ostringstream out;
-    out << "  " << frameTimeText(job.ms) << ": ";
+    out << "  " << job.ms << " ms: ";
     if (result.end == SearchEnd::Won) {
         job.winnable = true;
-        out << "winnable in " << result.inputs.size() << " frames (beam width "
-            << result.beamWidth << ")\n";
-        Inputs keys = result.inputs;
-        if (options.difficulty) {
-            keys = simplify(level, job.ms, keys);
-            const Tolerance t =
-                shake(level, job.ms, keys, kShakeTrials, kShakeJitterMs, kShakeSeed);
-            out << "    difficulty " << (100 * (t.trials - t.wins) + t.trials / 2) / t.trials
-                << " (" << t.wins << " of " << t.trials << " shaken runs win, " << t.changes
-                << " key changes)\n";
-        }
-        out << "    keys: " << encodeInputs(keys) << "\n";
-        if (std::getenv("LC_PATH")) {
-            Simulator sim(level, job.ms);
-            int lastRow = 0;
-            for (std::size_t f = 0; f < keys.size(); ++f) {
-                sim.step(keys[f]);
-                const RunnerState& r = sim.runner();
-                const int row = tileRow(r.zpos);
-                if (row != lastRow) {
-                    char buf[160];
-                    std::snprintf(buf, sizeof buf, "      row %3d t %6.2fs lane %d x %5.2f y %5.2f v %4.2f\n", row,
-                                  (f + 1) * job.ms / 1000.0, aktx(r), r.xpos, r.ypos, r.zspeed);
-                    out << buf;
-                    lastRow = row;
-                }
-            }
+        const Hazard hazard = hazardOf(result);
+        out << "winnable in " << result.inputs.size() << " frames; hazard "
+            << fixed1(hazard.whole) << " %, peak " << fixed1(hazard.peak) << " % (rows "
+            << hazard.peakFirstRow << " to " << hazard.peakFirstRow + HazardStretchRows - 1
+            << "); beam width " << result.beamWidth << "\n";
+        out << "    keys: " << encodeInputs(result.inputs) << "\n";
+        if (options.path) {
+            out << pathText(level, job.ms, result.inputs);
         }
     } else {
         std::string why;
@@ -206,13 +210,13 @@ void runReplay(Job& job, const Inputs& inputs) {
     const LevelRecord& level = job.level->record;
     const ReplayResult result = replay(level, job.ms, inputs);
     std::ostringstream out;
-    out << "  " << frameTimeText(job.ms) << ": ";
+    out << "  " << job.ms << " ms: ";
     if (result.won) {
         job.winnable = true;
         out << "the keys win in " << result.frames << " frames\n";
     } else {
-        const std::string why = result.crash ? "the keys end in a crash"
-                                             : "the keys end before the level does";
+        const std::string why =
+            result.crash ? "the keys end in a crash" : "the keys end before the level does";
         out << notWinnableText(level, result.furthestRow, result.crash, why) << "\n";
     }
     job.report = out.str();
@@ -319,13 +323,6 @@ int main(int argc, char** argv) {
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
         if (arg == "--help" || arg == "-h") {
             std::cout << kHelp;
             return kExitWinnable;
@@ -334,21 +331,21 @@ int main(int argc, char** argv) {
             options.info = true;
         } else if (arg == "--all") {
             options.all = true;
-        } else if (arg == "--difficulty") {
-            options.difficulty = true;
+        } else if (arg == "--path") {
+            options.path = true;
         } else if (arg == "--replay" || arg == "--builtins" || arg == "--budget" ||
                    arg == "--jobs") {
-            std::string v;
-            if (!value(v)) {
+            if (i + 1 >= argc) {
                 return usageError(arg + " needs a value");
             }
+            const std::string value = argv[++i];
             long long n = 0;
             if (arg == "--replay") {
-                options.replayFile = v;
+                options.replayFile = value;
             } else if (arg == "--builtins") {
-                options.builtinsFile = v;
-            } else if (!parseNumber(v, n) || n < 1 || n > 1'000'000'000'000LL) {
-                return usageError(arg + " needs a whole number above 0, not \"" + v + "\"");
+                options.builtinsFile = value;
+            } else if (!parseNumber(value, n) || n < 1) {
+                return usageError(arg + " needs a whole number above 0, not \"" + value + "\"");
             } else if (arg == "--budget") {
                 options.budget = n;
             } else {

@@ -7,14 +7,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace tarvel::levelcheck {
 
 namespace {
 
-// One held choice of the search tree; the state itself lives only in the current beam.
+// One held choice in the tree of runs; the runner states live only in the beams.
 struct Step {
     int parent = -1;
     std::uint8_t held = 0; // keys, and whether Space is held through (see stepKeys)
@@ -22,7 +20,8 @@ struct Step {
 
 struct Node {
     RunnerState runner;
-    int step = -1; // index into the step arena; -1 is the start
+    int step = -1;   // into the step arena; -1 is the start
+    int changes = 0; // key changes on the way here: of two runs as far ahead, the calmer wins
 };
 
 struct Candidate {
@@ -30,47 +29,29 @@ struct Candidate {
     int parent = -1;
     std::uint8_t held = 0;
     std::uint64_t key = 0;
-    int group = 0;
-    float score = 0; // how far ahead, less for a runner beside the track
+    int kind = 0;
+    float score = 0;
+    int changes = 0;
 };
 
-struct Choice {
-    std::uint8_t held;
-    bool jump;
-};
-
-// In a step, Space held through all of its frames rather than in its first only: in the air
-// that jumps again the moment the runner lands.
+// Space held through all frames of a step rather than in its first only: in the air that
+// jumps again the moment the runner lands.
 constexpr std::uint8_t kSpaceThrough = 0x80;
 
-// The keys of frame f of a step.
-std::uint8_t stepKeys(std::uint8_t step, int f) {
-    const std::uint8_t keys = step & keys::All;
-    if ((step & kSpaceThrough) != 0 || f == 0) {
-        return keys;
+std::uint8_t stepKeys(std::uint8_t step, int frame) {
+    const auto held = static_cast<std::uint8_t>(step & keys::All);
+    if ((step & kSpaceThrough) != 0 || frame == 0) {
+        return held;
     }
-    return static_cast<std::uint8_t>(keys & ~keys::Space);
+    return static_cast<std::uint8_t>(held & ~keys::Space);
 }
 
-// Up first: the search tries the bold choices before the careful ones.
-const std::vector<Choice>& choices() {
-    static const std::vector<Choice> list = [] {
-        std::vector<Choice> out;
-        const bool noNone = std::getenv("LC_WITHNONE") == nullptr;
-        for (const std::uint8_t forward : {keys::Up, std::uint8_t{0}, keys::Down}) {
-            if (noNone && forward == 0) {
-                continue;
-            }
-            for (const std::uint8_t side : {std::uint8_t{0}, keys::Left, keys::Right}) {
-                for (const bool jump : {false, true}) {
-                    out.push_back({static_cast<std::uint8_t>(forward | side), jump});
-                }
-            }
-        }
-        return out;
-    }();
-    return list;
-}
+// Up first: of equal runs, the bolder one is kept. Holding neither Up nor Down is left out:
+// taking turns with them keeps a speed as well, and the beam is a third cheaper.
+constexpr std::array<std::uint8_t, 6> kChoices = {
+    keys::Up,   keys::Up | keys::Left,   keys::Up | keys::Right,
+    keys::Down, keys::Down | keys::Left, keys::Down | keys::Right,
+};
 
 std::uint64_t mix(std::uint64_t h, std::int64_t v) {
     std::uint64_t x = h ^ (static_cast<std::uint64_t>(v) + 0x9e3779b97f4a7c15ull);
@@ -85,21 +66,21 @@ std::int64_t quantum(float value, double step) {
     return static_cast<std::int64_t>(std::clamp(q, -1e15, 1e15));
 }
 
-// States that round to the same key play alike; one of them is enough.
+bool inAir(const LevelRecord& level, const RunnerState& r) {
+    return r.ypos > bhoehe(level, r);
+}
+
+// States with the same key play alike, and only the one furthest ahead is kept. On the ground
+// the position along the track is left out: the runner ahead can do later whatever the one
+// behind does. In the air it cannot wait, so there the position counts.
 std::uint64_t stateKey(const LevelRecord& level, const RunnerState& r) {
     std::uint64_t h = 0;
-    static const double azq = std::getenv("LC_AZQ") ? std::atof(std::getenv("LC_AZQ")) : 1.0;
-    if (azq > 0 && r.ypos > bhoehe(level, r)) {
-        h = mix(h, quantum(r.zpos, azq));
+    if (inAir(level, r)) {
+        h = mix(h, quantum(r.zpos, 1.0));
     }
-    static const double zq = std::getenv("LC_ZQ") ? std::atof(std::getenv("LC_ZQ")) : 0.0;
-    static const double xq = std::getenv("LC_XQ") ? std::atof(std::getenv("LC_XQ")) : 0.1;
-    static const double yq = std::getenv("LC_YQ") ? std::atof(std::getenv("LC_YQ")) : 0.1;
-    static const double sq = std::getenv("LC_SQ") ? std::atof(std::getenv("LC_SQ")) : 0.1;
-    if (zq > 0) h = mix(h, quantum(r.zpos, zq));
-    h = mix(h, quantum(r.xpos, xq));
-    h = mix(h, quantum(r.ypos, yq));
-    h = mix(h, quantum(r.zspeed, sq));
+    h = mix(h, quantum(r.xpos, 0.1));
+    h = mix(h, quantum(r.ypos, 0.1));
+    h = mix(h, quantum(r.zspeed, 0.1));
     h = mix(h, quantum(r.xspeed, 0.02));
     h = mix(h, quantum(r.yspeed, 0.05));
     return h;
@@ -107,15 +88,30 @@ std::uint64_t stateKey(const LevelRecord& level, const RunnerState& r) {
 
 // The kind of a state: its speed in half tiles per second, its vertical motion (on the ground,
 // or rising or falling how fast) and its lane.
-int stateGroup(const LevelRecord& level, const RunnerState& r) {
-    static const double sq = std::getenv("LC_GS") ? std::atof(std::getenv("LC_GS")) : 2.0;
-    const int speed = std::clamp(static_cast<int>(r.zspeed * sq), 0, 24);
-    const bool air = r.ypos > bhoehe(level, r);
-    const int vertical = !air ? 0 : 1 + std::clamp(static_cast<int>((r.yspeed + 0.6) / 0.15), 0, 8);
-    static const bool lanes = std::getenv("LC_NOLANE") == nullptr;
-    return (speed * 10 + vertical) * 8 + (lanes ? aktx(r) : 0);
+constexpr int kSpeeds = 13;
+constexpr int kVerticals = 10;
+constexpr int kKinds = kSpeeds * kVerticals * 8;
+int stateKind(const LevelRecord& level, const RunnerState& r) {
+    const int speed = std::clamp(static_cast<int>(r.zspeed * 2), 0, kSpeeds - 1);
+    const int vertical =
+        inAir(level, r) ? 1 + std::clamp(static_cast<int>((r.yspeed + 0.6f) / 0.15f), 0, 8) : 0;
+    return (speed * kVerticals + vertical) * 8 + aktx(r);
 }
-constexpr int kGroups = 25 * 10 * 8;
+
+// A runner beside the track can only hope to float back, and one below the floor of its own
+// tile (not in a tunnel) only bumps against it: such states come after all others.
+float score(const LevelRecord& level, const RunnerState& r) {
+    const bool beside = aktx(r) == 0;
+    const bool againstBlock =
+        r.ypos < bhoehe(level, r) && !(aktchar(level, r) == 'T' && r.ypos == 0);
+    return beside || againstBlock ? r.zpos - 1e6f : r.zpos;
+}
+
+// Below the base floor over empty space nothing can be reached any more: every tile but empty
+// space has its floor at 0 or above, so the fall ends at the bottom.
+bool lost(const LevelRecord& level, const RunnerState& r) {
+    return r.ypos < 0 && bhoehe(level, r) < 0;
+}
 
 Crash crashAt(const LevelRecord& level, const RunnerState& r) {
     Crash c;
@@ -128,73 +124,64 @@ Crash crashAt(const LevelRecord& level, const RunnerState& r) {
     return c;
 }
 
-// A runner beside the track can only hope to float back, and one below the floor of its own
-// tile (not in a tunnel) only bumps against it; such states come after all others.
-float score(const LevelRecord& level, const RunnerState& r) {
-    const bool beside = aktx(r) == 0;
-    const bool stuck = r.ypos < bhoehe(level, r) && !(aktchar(level, r) == 'T' && r.ypos == 0);
-    return beside || stuck ? r.zpos - 1e6f : r.zpos;
-}
-
 class BeamSearch {
   public:
     BeamSearch(const LevelRecord& level, const SearchOptions& options, SearchResult& result)
         : options_(options), result_(result), sim_(level, options.msPerFrame),
-          jumpingLevel_(static_cast<double>(level.grav) < 0.2) {}
+          jumpingLevel_(static_cast<double>(level.grav) < 0.2) {
+        // Rows up to the win, which comes three rows past the end of lane 0.
+        result_.triedByRow.assign(level.lines[0].size() + 5, 0);
+        result_.crashedByRow.assign(level.lines[0].size() + 5, 0);
+    }
 
-    // True when it found a win; the result says how the search ended otherwise.
-    bool run() {
+    void run() {
         const int ms = options_.msPerFrame;
         hold_ = std::max(1, static_cast<int>(std::lround(static_cast<double>(options_.holdMs) / ms)));
         const double stepMs = static_cast<double>(hold_) * ms;
-        const int rewind = std::max(1, static_cast<int>(options_.rewindSeconds * 1000 / stepMs));
-        const int startWidth = std::getenv("LC_W0") ? std::atoi(std::getenv("LC_W0")) : std::max(1, options_.startWidth);
+        const auto firstRewind =
+            static_cast<std::size_t>(std::max(1.0, options_.rewindSeconds * 1000 / stepMs));
+        const int startWidth = std::max(1, options_.startWidth);
+        const int maxWidth = std::max(startWidth, options_.maxWidth);
         int width = startWidth;
-        int rewindNow = rewind;
-        steps_.clear();
+        std::size_t rewind = firstRewind;
         sim_.restart();
-        history_.assign(1, std::vector<Node>{Node{sim_.runner(), -1}});
+        history_.assign(1, std::vector<Node>{Node{sim_.runner(), -1, 0}});
         std::size_t depth = 0;
         float bestZ = sim_.runner().zpos;
-        float failZ = bestZ;
-        std::size_t lastProgress = 0;
+        float troubleZ = bestZ;
+        std::size_t lastHeadway = 0;
         result_.beamWidth = width;
 
         for (;;) {
             if (expand(history_[depth], static_cast<int>(depth) * hold_)) {
-                return true;
+                return;
             }
             if (result_.framesSimulated >= options_.frameBudget) {
                 result_.end = SearchEnd::BudgetSpent;
-                return false;
+                return;
             }
             SearchEnd trouble = SearchEnd::Won;
             if (candidates_.empty()) {
                 trouble = SearchEnd::AllCrashed;
             } else {
                 history_.resize(depth + 1);
-                history_.push_back(select(width, options_.frontShare));
+                history_.push_back(select(width));
                 ++depth;
-                if (std::getenv("LC_DUMP")) {
-                    std::fprintf(stderr, "t=%d w=%d\n", static_cast<int>(depth) * hold_ * ms, width);
-                    for (const Node& n : history_[depth]) {
-                        std::fprintf(stderr, "  z %.2f x %.2f y %.2f zs %.2f xs %.3f ys %.3f\n", n.runner.zpos, n.runner.xpos, n.runner.ypos, n.runner.zspeed, n.runner.xspeed, n.runner.yspeed);
-                    }
-                }
-                float aheadZ = history_[depth].front().runner.zpos;
+                float aheadZ = bestZ;
                 for (const Node& node : history_[depth]) {
                     aheadZ = std::max(aheadZ, node.runner.zpos);
                 }
+                // Headway: half a row further than ever before.
                 if (aheadZ > bestZ + 5) {
                     bestZ = aheadZ;
-                    lastProgress = depth;
+                    lastHeadway = depth;
                 }
-                // Well past the place that needed it, the search narrows again.
-                if (width > startWidth && aheadZ > failZ + 50) {
+                // Five rows past the place that needed it, the beam narrows again.
+                if (width > startWidth && aheadZ > troubleZ + 50) {
                     width = startWidth;
-                    rewindNow = rewind;
+                    rewind = firstRewind;
                 }
-                if (static_cast<double>(depth - lastProgress) * stepMs >
+                if (static_cast<double>(depth - lastHeadway) * stepMs >
                     options_.stallSeconds * 1000) {
                     trouble = SearchEnd::Stuck;
                 }
@@ -202,22 +189,21 @@ class BeamSearch {
             if (trouble == SearchEnd::Won) {
                 continue;
             }
-            // Go back a little and look again, wider; each time it fails it goes back further.
-            static const int maxW = std::getenv("LC_WMAX") ? std::atoi(std::getenv("LC_WMAX")) : options_.maxWidth;
-            if (width >= maxW) {
+            if (width >= maxWidth) {
                 result_.end = trouble;
-                return false;
+                return;
             }
-            failZ = std::max(failZ, bestZ);
-            width = std::min(options_.maxWidth, width * 4);
+            // Back to a little before the last headway (a stuck search notices only later),
+            // and on with a wider beam; the next time it goes back further.
+            troubleZ = std::max(troubleZ, bestZ);
+            width = std::min(maxWidth, width * 4);
             result_.beamWidth = std::max(result_.beamWidth, width);
             ++result_.widenings;
-            // From where the runs last got further: a stuck search noticed it only later.
-            depth = std::min(depth, lastProgress);
-            depth -= std::min(depth, static_cast<std::size_t>(rewindNow));
-            rewindNow *= 2;
+            depth = std::min(depth, lastHeadway);
+            depth -= std::min(depth, rewind);
+            rewind *= 2;
             history_.resize(depth + 1);
-            lastProgress = depth;
+            lastHeadway = depth;
         }
     }
 
@@ -228,20 +214,15 @@ class BeamSearch {
         for (const Node& node : beam) {
             sim_.restore(node.runner, frame);
             const bool canJump = sim_.canJump();
-            const bool airborne = jumpingLevel_ && !canJump &&
-                                  sim_.runner().ypos > bhoehe(sim_.level(), sim_.runner());
-            for (const Choice& choice : choices()) {
-                std::uint8_t step = choice.held;
-                if (choice.jump) {
-                    if (canJump) {
-                        step |= keys::Space;
-                    } else if (airborne) {
-                        step |= keys::Space | kSpaceThrough;
-                    } else {
-                        continue;
-                    }
+            const bool airborne = jumpingLevel_ && inAir(sim_.level(), sim_.runner());
+            for (const std::uint8_t held : kChoices) {
+                if (play(node, held, frame)) {
+                    return true;
                 }
-                if (play(node, step, frame)) {
+                if (canJump && play(node, held | keys::Space, frame)) {
+                    return true;
+                }
+                if (airborne && play(node, held | keys::Space | kSpaceThrough, frame)) {
                     return true;
                 }
             }
@@ -249,9 +230,11 @@ class BeamSearch {
         return false;
     }
 
-    // Plays one held choice from the node; true on a win (the result's inputs are then set).
+    // Plays one held choice from the node; true on a win (the result's keys are then set).
     bool play(const Node& node, std::uint8_t step, int frame) {
         sim_.restore(node.runner, frame);
+        const std::size_t row = rowIndex(node.runner);
+        ++result_.triedByRow[row];
         for (int f = 0; f < hold_; ++f) {
             const Outcome outcome = sim_.step(stepKeys(step, f));
             ++result_.framesSimulated;
@@ -265,10 +248,8 @@ class BeamSearch {
                 }
                 return true;
             }
-            // Below the base floor over a gap nothing can be reached any more: every tile but
-            // empty space has its floor at 0 or above, so the fall ends at the bottom.
-            const bool doomed = r.ypos < 0 && bhoehe(sim_.level(), r) < 0;
-            if (outcome == Outcome::Crashed || doomed) {
+            if (outcome == Outcome::Crashed || lost(sim_.level(), r)) {
+                ++result_.crashedByRow[row];
                 if (!result_.crash || r.zpos > result_.crash->zpos) {
                     result_.crash = crashAt(sim_.level(), r);
                 }
@@ -276,85 +257,100 @@ class BeamSearch {
             }
         }
         const RunnerState& r = sim_.runner();
-        candidates_.push_back(
-            Candidate{r, node.step, step,
-                      stateKey(sim_.level(), r), stateGroup(sim_.level(), r), score(sim_.level(), r)});
+        const LevelRecord& level = sim_.level();
+        const int changes = node.changes + (step != parentKeys(node) ? 1 : 0);
+        candidates_.push_back(Candidate{r, node.step, step, stateKey(level, r),
+                                        stateKind(level, r), score(level, r), changes});
         return false;
     }
 
-    std::vector<Node> select(int width, double front) {
-        // One candidate per key: the one furthest ahead (ties by order of play).
-        std::stable_sort(candidates_.begin(), candidates_.end(),
-                         [](const Candidate& a, const Candidate& b) {
-                             if (a.key != b.key) {
-                                 return a.key < b.key;
-                             }
-                             return a.runner.zpos > b.runner.zpos;
-                         });
+    std::vector<Node> select(int width) {
+        // One candidate per key: the one furthest ahead, then the calmest.
+        std::sort(candidates_.begin(), candidates_.end(),
+                  [](const Candidate& a, const Candidate& b) {
+                      if (a.key != b.key) {
+                          return a.key < b.key;
+                      }
+                      if (a.runner.zpos != b.runner.zpos) {
+                          return a.runner.zpos > b.runner.zpos;
+                      }
+                      return a.changes < b.changes;
+                  });
         candidates_.erase(std::unique(candidates_.begin(), candidates_.end(),
                                       [](const Candidate& a, const Candidate& b) {
                                           return a.key == b.key;
                                       }),
                           candidates_.end());
-        std::stable_sort(candidates_.begin(), candidates_.end(),
-                         [](const Candidate& a, const Candidate& b) {
-                             if (a.score != b.score) {
-                                 return a.score > b.score;
-                             }
-                             return a.key < b.key;
-                         });
-        std::vector<bool> chosen(candidates_.size(), false);
-        const std::size_t limit = static_cast<std::size_t>(width);
+        std::sort(candidates_.begin(), candidates_.end(),
+                  [](const Candidate& a, const Candidate& b) {
+                      if (a.score != b.score) {
+                          return a.score > b.score;
+                      }
+                      if (a.changes != b.changes) {
+                          return a.changes < b.changes;
+                      }
+                      return a.key < b.key;
+                  });
+
+        const auto limit = static_cast<std::size_t>(width);
         std::vector<Node> beam;
         beam.reserve(limit);
+        chosen_.assign(candidates_.size(), false);
         const auto take = [&](std::size_t i) {
             const Candidate& c = candidates_[i];
             steps_.push_back(Step{c.parent, c.held});
-            beam.push_back(Node{c.runner, static_cast<int>(steps_.size()) - 1});
-            chosen[i] = true;
+            beam.push_back(Node{c.runner, static_cast<int>(steps_.size()) - 1, c.changes});
+            chosen_[i] = true;
         };
-        const std::size_t frontCount = std::min(
-            candidates_.size(), static_cast<std::size_t>(static_cast<double>(limit) * front));
-        for (std::size_t i = 0; i < frontCount; ++i) {
+        // Half the places for the furthest ahead.
+        const std::size_t front = std::min(candidates_.size(), limit / 2);
+        for (std::size_t i = 0; i < front; ++i) {
             take(i);
         }
-        // The other places are spread over the kinds of state: each kind's best first, kinds
-        // taken evenly across the speeds when there are more kinds than places.
-        for (auto& members : groups_) {
+        // The rest spread over the kinds: each kind's best first, the kinds taken evenly across
+        // them when there are more kinds than places, then each kind's second best, and so on.
+        for (auto& members : kinds_) {
             members.clear();
         }
-        for (std::size_t i = 0; i < candidates_.size(); ++i) {
-            if (!chosen[i]) {
-                groups_[static_cast<std::size_t>(candidates_[i].group)].push_back(i);
-            }
+        for (std::size_t i = front; i < candidates_.size(); ++i) {
+            kinds_[static_cast<std::size_t>(candidates_[i].kind)].push_back(i);
         }
-        std::vector<std::size_t> kinds;
-        for (std::size_t g = 0; g < groups_.size(); ++g) {
-            if (!groups_[g].empty()) {
-                kinds.push_back(g);
+        std::vector<std::size_t> present;
+        for (std::size_t k = 0; k < kinds_.size(); ++k) {
+            if (!kinds_[k].empty()) {
+                present.push_back(k);
             }
         }
         const std::size_t places = limit - beam.size();
-        if (kinds.size() > places) {
+        if (present.size() > places) {
             std::vector<std::size_t> spread;
-            for (std::size_t k = 0; k < places; ++k) {
-                spread.push_back(kinds[k * kinds.size() / places]);
+            for (std::size_t p = 0; p < places; ++p) {
+                spread.push_back(present[p * present.size() / places]);
             }
-            kinds = std::move(spread);
+            present = std::move(spread);
         }
         for (std::size_t round = 0; beam.size() < limit; ++round) {
-            bool any = false;
-            for (const std::size_t g : kinds) {
-                if (round < groups_[g].size() && beam.size() < limit) {
-                    take(groups_[g][round]);
-                    any = true;
+            bool took = false;
+            for (const std::size_t k : present) {
+                if (round < kinds_[k].size() && beam.size() < limit) {
+                    take(kinds_[k][round]);
+                    took = true;
                 }
             }
-            if (!any) {
+            if (!took) {
                 break;
             }
         }
         return beam;
+    }
+
+    std::size_t rowIndex(const RunnerState& r) const {
+        const int last = static_cast<int>(result_.triedByRow.size()) - 1;
+        return static_cast<std::size_t>(std::clamp(tileRow(r.zpos), 0, last));
+    }
+
+    std::uint8_t parentKeys(const Node& node) const {
+        return node.step < 0 ? 0 : steps_[static_cast<std::size_t>(node.step)].held;
     }
 
     Inputs path(int step) const {
@@ -379,7 +375,8 @@ class BeamSearch {
     int hold_ = 1;
     std::vector<Step> steps_;
     std::vector<Candidate> candidates_;
-    std::array<std::vector<std::size_t>, kGroups> groups_;
+    std::vector<bool> chosen_;
+    std::array<std::vector<std::size_t>, kKinds> kinds_;
     std::vector<std::vector<Node>> history_; // the beam after every step
 };
 
@@ -389,12 +386,35 @@ SearchResult findWin(const LevelRecord& level, const SearchOptions& options) {
     SearchResult result;
     BeamSearch search(level, options, result);
     search.run();
-    if (std::getenv("LEVELCHECK_TRACE")) {
-        std::fprintf(stderr, "ms %d: end %d furthest %d width %d widenings %d frames %lld\n",
-                     options.msPerFrame, static_cast<int>(result.end), result.furthestRow,
-                     result.beamWidth, result.widenings, result.framesSimulated);
-    }
     return result;
+}
+
+Hazard hazardOf(const SearchResult& result, int stretchRows, long long minTried) {
+    Hazard h;
+    long long tried = 0;
+    long long crashed = 0;
+    for (std::size_t i = 0; i < result.triedByRow.size(); ++i) {
+        tried += result.triedByRow[i];
+        crashed += result.crashedByRow[i];
+    }
+    h.whole = tried > 0 ? 100.0 * static_cast<double>(crashed) / static_cast<double>(tried) : 0;
+    const auto stretch = static_cast<std::size_t>(std::max(1, stretchRows));
+    for (std::size_t first = 0; first + stretch <= result.triedByRow.size(); ++first) {
+        long long t = 0;
+        long long c = 0;
+        for (std::size_t i = first; i < first + stretch; ++i) {
+            t += result.triedByRow[i];
+            c += result.crashedByRow[i];
+        }
+        if (t >= minTried) {
+            const double share = 100.0 * static_cast<double>(c) / static_cast<double>(t);
+            if (share > h.peak) {
+                h.peak = share;
+                h.peakFirstRow = static_cast<int>(first);
+            }
+        }
+    }
+    return h;
 }
 
 std::string describeCrash(const Crash& crash) {
@@ -404,6 +424,9 @@ std::string describeCrash(const Crash& crash) {
     if (crash.ypos < crash.floor) {
         if (crash.tile == 'T') {
             return "ran into the side of a tunnel";
+        }
+        if (crash.floor <= 0) {
+            return "ran into the edge of the floor while falling";
         }
         return "ran into a block of height " + std::to_string(static_cast<int>(crash.floor));
     }

@@ -1,20 +1,23 @@
 #pragma once
 // The search for a winning run. It plays the level with the game's own frame logic
-// (levelcheck/simulator.h) and looks for per-frame keys that carry the runner past the end of
-// the level without a crash and without cheat mode.
+// (levelcheck/simulator.h) and looks for the keys, frame by frame, that carry the runner past
+// the end of the level without a crash and without cheat mode.
 //
-// Method: a beam search over time. Every step of the search holds one choice of keys for a
-// fixed stretch of frames (about a tenth of a second): Up, nothing or Down, combined with
-// nothing, Left or Right, and, when the runner stands on its floor, with or without a jump in
-// the stretch's first frame. From every runner state kept so far each choice is played on a
-// snapshot of the state; runs that crash are dropped, and the survivors are thinned out:
-// states that round to the same position, height and speeds count once, and of the rest the
-// furthest ahead are kept, up to a beam width, with a share of the places held back for each
-// group of lane, speed class and air/ground, so that slower and sideways alternatives survive
-// until the track shows which one was needed. A search that fails is repeated with a wider
-// beam and shorter stretches. It ends when a run wins, when every run has crashed, when the
-// furthest row has not grown for a while of game time (stuck), or when its frame budget is
-// spent.
+// Method: a beam search over time. Each step holds one choice of keys for about a tenth of a
+// second: Up or Down, with nothing, Left or Right; and, when the runner stands on its floor, a
+// jump in the step's first frame, or, in the air, Space held so that it jumps again the moment
+// it lands. Every choice is played from a snapshot of every runner state in the beam. Runs
+// that crash are dropped, and so are runs already lost: below the base floor over empty
+// space, every tile they could still reach is higher than they are. Of the survivors, states
+// that round alike count once (on the ground the one furthest ahead stands for the others,
+// since it can do later whatever they do; in the air the position counts too). Half of the
+// beam goes to the states furthest ahead; the other half is spread over kinds of state (speed,
+// rising or falling, lane), so that slower, higher or sideways runs survive until the track
+// shows which of them was needed. Runners beside the track or stuck against a block come last.
+// Where every run fails, or none gets further for a while of game time, the search goes back
+// a little before the place it last made headway and repeats from there with a beam four
+// times as wide, going back further each time; well past that place it narrows again. It ends
+// with a win, when the widest beam fails, or when its frame budget is spent.
 
 #include "levelcheck/inputs.h"
 #include "levels/level.h"
@@ -34,8 +37,6 @@ struct SearchOptions {
     // The beam's width while all goes well, and the widest it may grow where it gets stuck.
     int startWidth = 32;
     int maxWidth = 2048;
-    // Share of the beam given to the states furthest ahead, whatever their kind.
-    double frontShare = 0.5;
     // How far back the search first goes where every run failed; it doubles each time.
     double rewindSeconds = 2;
     // Game time without a new furthest row after which the runs count as stuck.
@@ -61,15 +62,32 @@ enum class SearchEnd {
 
 struct SearchResult {
     SearchEnd end = SearchEnd::AllCrashed;
-    Inputs inputs;        // the winning run's keys, frame by frame
-    int furthestRow = 0;  // the furthest tile row any run reached
+    Inputs inputs;              // the winning run's keys, frame by frame
+    int furthestRow = 0;        // the furthest tile row any run reached
     std::optional<Crash> crash; // the crash that happened furthest ahead
     long long framesSimulated = 0;
-    int beamWidth = 0;  // the widest beam the search needed
-    int widenings = 0;  // times it went back and widened the beam
+    int beamWidth = 0; // the widest beam the search needed
+    int widenings = 0; // times it went back and widened the beam
+    // Choices tried from the runs the search kept, and how many of them crashed, counted by
+    // the tile row they started from (index = row).
+    std::vector<long long> triedByRow;
+    std::vector<long long> crashedByRow;
 };
 
 SearchResult findWin(const LevelRecord& level, const SearchOptions& options);
+
+// How dangerous the level is where the search went: the share of tried choices, in per cent,
+// that crashed, over the whole level and over its worst stretch of `stretchRows` rows (only
+// stretches with at least `minTried` choices count).
+struct Hazard {
+    double whole = 0;
+    double peak = 0;
+    int peakFirstRow = 0; // where the worst stretch starts
+};
+inline constexpr int HazardStretchRows = 10;
+inline constexpr long long HazardMinTried = 200;
+Hazard hazardOf(const SearchResult& result, int stretchRows = HazardStretchRows,
+                long long minTried = HazardMinTried);
 
 // "fell into empty space", "ran into a block of height 3", ...
 std::string describeCrash(const Crash& crash);
