@@ -49,6 +49,7 @@ class ScreenPlatform : public ScriptedPlatform {
         keys().keyDown(vk);
         taps_.insert(vk);
     }
+    bool tapPending() const { return !taps_.empty(); }
     void hold(int vk) { keys().keyDown(vk); }
     void letGo(int vk) { keys().keyUp(vk); }
 

@@ -1,0 +1,66 @@
+// The info screen: the release wait that pumps nothing, and the three keys that close it.
+
+#include "screens_fixture.h"
+
+namespace tarvel {
+namespace {
+
+class InfoScreenTest : public ScreensTest {
+  protected:
+    Screens screens{state, platform, drawing, effects, store, host};
+};
+
+TEST_F(InfoScreenTest, WaitsForEveryKeyThatOpenedItWithoutPumping) {
+    for (const int held : {vk::LeftButton, vk::Space, vk::Escape}) {
+        SCOPED_TRACE(held);
+        host.pumps = 0;
+        drawing.calls.clear();
+        platform.hold(held);
+        long queriesAtRelease = 0;
+        int pumpsAtRelease = -1;
+        std::size_t callsAtRelease = 0;
+        platform.queries = 0;
+        platform.onQuery = [&](int) {
+            if (platform.queries == 300) {
+                pumpsAtRelease = host.pumps;
+                callsAtRelease = drawing.calls.size();
+                queriesAtRelease = platform.queries;
+                platform.letGo(held);
+            }
+        };
+        platform.at(platform.frame() + 3, [this] { platform.tap(vk::Escape); });
+        screens.infoscreen();
+        platform.onQuery = nullptr;
+
+        ASSERT_EQ(queriesAtRelease, 300);
+        // No message pump and no drawing while the key was held.
+        EXPECT_EQ(pumpsAtRelease, 0);
+        EXPECT_EQ(callsAtRelease, 0u);
+        EXPECT_EQ(drawing.calls.front(), "stretch Worksurf 100 100 740 580 Info 0 0 640 480 plain");
+    }
+}
+
+struct KeyCase {
+    int key;
+    bool closes;
+};
+
+class InfoScreenKeys : public InfoScreenTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(InfoScreenKeys, OnlyTheLeftButtonSpaceOrEscClose) {
+    const KeyCase& c = GetParam();
+    platform.at(2, [this, &c] { platform.tap(c.key); });
+    platform.at(6, [this] { platform.tap(vk::Escape); });
+    screens.infoscreen();
+    // Keys are asked right after each frame's pump.
+    EXPECT_EQ(drawing.flips, c.closes ? 2 : 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, InfoScreenKeys,
+                         ::testing::Values(KeyCase{vk::LeftButton, true}, KeyCase{vk::Space, true},
+                                           KeyCase{vk::Escape, true}, KeyCase{vk::Enter, false},
+                                           KeyCase{2, false} /* right button */,
+                                           KeyCase{vk::Right, false}));
+
+} // namespace
+} // namespace tarvel
