@@ -1,0 +1,196 @@
+// The checker program as a level author meets it: level files with faults, bad arguments,
+// --info, --replay, and what it answers (text and exit status).
+
+#include "platform/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace tarvel::levelcheck {
+namespace {
+
+using tarvel::testing::TempFolder;
+using tarvel::testing::writeFile;
+
+struct Answer {
+    int status = -1;
+    std::string text; // standard output and error together
+};
+
+std::string quoted(const std::string& arg) {
+    std::string out(1, '\'');
+    for (const char c : arg) {
+        if (c == '\'') {
+            out.append("'\\''");
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back('\'');
+    return out;
+}
+
+Answer check(const std::vector<std::string>& args) {
+    std::string command = quoted(TARVEL_LEVELCHECK_PROGRAM);
+    for (const std::string& a : args) {
+        command.push_back(' ');
+        command += quoted(a);
+    }
+    command += " 2>&1";
+    Answer answer;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return answer;
+    }
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        answer.text.append(buffer, n);
+    }
+    const int status = ::pclose(pipe);
+    answer.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return answer;
+}
+
+// A level file: items one per line, lines ending in CR LF.
+std::string levelFile(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& item : items) {
+        out += item + "\r\n";
+    }
+    return out;
+}
+
+std::string lanes(const std::string& lane0, const std::string& lane) {
+    std::string out = "Grav=5\r\nBgImg=1\r\nLine0=" + lane0 + "\r\n";
+    for (int k = 1; k <= 7; ++k) {
+        out += "Line" + std::to_string(k) + "=" + lane + "\r\n";
+    }
+    return out;
+}
+
+class CheckerProgram : public ::testing::Test {
+  protected:
+    std::string file(const std::string& name, const std::string& bytes) {
+        const auto path = folder.path() / name;
+        writeFile(path, bytes);
+        return path.string();
+    }
+    TempFolder folder;
+};
+
+TEST_F(CheckerProgram, FaultyLevelFilesGetAClearAnswer) {
+    std::mt19937 random(7);
+    std::string garbage(4096, '\0');
+    for (char& c : garbage) {
+        c = static_cast<char>(random());
+    }
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> times;
+        int status;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"empty file", "", {"40"}, 2, {"lane 0", "is empty"}},
+        {"lane 0 missing", levelFile({"Grav=5", "Line1=GGGG", "Line4=GGGG"}), {"40"}, 2,
+         {"lane 0", "is empty"}},
+        {"binary garbage", garbage, {"40"}, 2, {"lane 0", "is empty"}},
+        // Lanes 1 to 7 end before they begin: plain floor everywhere, nothing to fall into.
+        {"only lane 0", levelFile({"Grav=5", "Line0=" + std::string(30, '.')}),
+         {"10", "25", "40"}, 0, {"10 ms: winnable", "25 ms: winnable", "40 ms: winnable"}},
+        {"start over a gap", lanes(std::string(20, '.'), "GGG" + std::string(17, '.')), {"40"},
+         1, {"not winnable", "furthest row reached 4 of 20", "fell into empty space at row 4"}},
+        {"no gravity line", levelFile({"Line0=" + std::string(10, '.'), "Line4=GGGGGGGGGG"}),
+         {"40"}, 0, {"no \"Grav=\" line", "winnable"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{file("fault.tvl", c.bytes)};
+        args.insert(args.end(), c.times.begin(), c.times.end());
+        const Answer a = check(args);
+        EXPECT_EQ(a.status, c.status) << c.what << "\n" << a.text;
+        for (const std::string& s : c.says) {
+            EXPECT_NE(a.text.find(s), std::string::npos) << c.what << ": " << s << "\n" << a.text;
+        }
+    }
+}
+
+TEST_F(CheckerProgram, AMillionRowsEndInABoundedSearch) {
+    const std::string rows(1'000'000, '.');
+    const std::string path = file("long.tvl", lanes(rows, std::string(1'000'000, 'G')));
+    const Answer a = check({"--budget", "100000", path, "40"});
+    EXPECT_EQ(a.status, 1) << a.text;
+    EXPECT_NE(a.text.find("gave up after"), std::string::npos) << a.text;
+    EXPECT_NE(a.text.find("of 1000000"), std::string::npos) << a.text;
+}
+
+TEST_F(CheckerProgram, BadArgumentsAreRefused) {
+    const std::string folderPath = folder.path().string();
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{(folder.path() / "missing.tvl").string()}, "no such level file"},
+        {{folderPath}, "not an ordinary file"},
+        {{"Level 99"}, "no built-in level or level file is called \"Level 99\""},
+        {{"level 1"}, "no built-in level or level file is called \"level 1\""},
+        {{"Level 1", "0"}, "a frame time is a whole number"},
+        {{"Level 1", "fast"}, "a frame time is a whole number"},
+        {{}, "no level named"},
+        {{"--budget", "-5", "Level 1"}, "needs a whole number above 0"},
+        {{"--frobnicate", "Level 1"}, "unknown option"},
+        {{"--replay", (folder.path() / "none.keys").string(), "Level 1"}, "cannot read"},
+    };
+    for (const auto& c : cases) {
+        const Answer a = check(c.args);
+        EXPECT_EQ(a.status, 2) << c.says << "\n" << a.text;
+        EXPECT_NE(a.text.find(c.says), std::string::npos) << a.text;
+    }
+}
+
+TEST_F(CheckerProgram, InfoDescribesTheLevel) {
+    const Answer a = check({"--info", "Vorsicht Falle!"});
+    EXPECT_EQ(a.status, 0) << a.text;
+    for (const char* line : {"Name:       Vorsicht Falle!", "Gravity:    0.05 (Grav=5)",
+                             "Background: 1", "Length:     52 rows",
+                             "Lanes:      0:52 1:52 2:52 3:52 4:52 5:52 6:52 7:52",
+                             "  T    tunnel                     38"}) {
+        EXPECT_NE(a.text.find(line), std::string::npos) << line << "\n" << a.text;
+    }
+}
+
+TEST_F(CheckerProgram, SavedKeysReplayToTheirEnd) {
+    const std::string level = file("flat.tvl", lanes(std::string(12, '.'), "GGGGGGGGGGGG"));
+    // From a standstill Up for 20 s is far more than 15 rows need; 2 s are not enough.
+    const struct {
+        std::string keys;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"# a saved run\n500U\n", 0, "the keys win in"},
+        {"50U", 1, "the keys end before the level does"},
+        {"50Q", 2, "unknown key letter"},
+    };
+    for (const auto& c : cases) {
+        const Answer a = check({"--replay", file("run.keys", c.keys), level, "40"});
+        EXPECT_EQ(a.status, c.status) << c.keys << "\n" << a.text;
+        EXPECT_NE(a.text.find(c.says), std::string::npos) << a.text;
+    }
+}
+
+TEST_F(CheckerProgram, HelpExplainsTheSearch) {
+    const Answer a = check({"--help"});
+    EXPECT_EQ(a.status, 0);
+    for (const char* words : {"beam search", "budget", "Exit status", "--info", "--replay"}) {
+        EXPECT_NE(a.text.find(words), std::string::npos) << words;
+    }
+}
+
+} // namespace
+} // namespace tarvel::levelcheck

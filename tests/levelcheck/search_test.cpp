@@ -1,0 +1,170 @@
+#include "levelcheck/search.h"
+
+#include "levels/track.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace tarvel::levelcheck {
+namespace {
+
+// Rows written start first, one character per lane 1 to 7; lane 0 is empty space.
+LevelRecord levelOf(const std::vector<std::string>& rows, float grav = 0.05f) {
+    LevelRecord level;
+    level.grav = grav;
+    level.bgimg = 1;
+    level.lines[0] = std::string(rows.size(), '.');
+    for (std::size_t k = 1; k <= 7; ++k) {
+        for (const std::string& row : rows) {
+            level.lines[k] += row.at(k - 1);
+        }
+    }
+    return level;
+}
+
+std::vector<std::string> repeat(const std::string& row, int n) {
+    return std::vector<std::string>(static_cast<std::size_t>(n), row);
+}
+
+std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& p : parts) {
+        out.insert(out.end(), p.begin(), p.end());
+    }
+    return out;
+}
+
+SearchOptions at(int ms) {
+    SearchOptions o;
+    o.msPerFrame = ms;
+    return o;
+}
+
+TEST(Search, AWinFoundIsAWinWhenPlayedAgain) {
+    const LevelRecord levels[] = {
+        levelOf(repeat(".GGGGG.", 30)),
+        // A gap of four rows: only a jump gets across.
+        levelOf(join({repeat("..GGG..", 12), repeat(".......", 4), repeat("..GGG..", 14)})),
+        // The way on moves two lanes to the right.
+        levelOf(join({repeat("..GG...", 14), repeat("..GGGG.", 3), repeat("....GG.", 14)})),
+    };
+    for (const LevelRecord& level : levels) {
+        for (const int ms : {10, 25, 40}) {
+            const SearchResult result = findWin(level, at(ms));
+            ASSERT_EQ(result.end, SearchEnd::Won) << level.lines[4] << " at " << ms << " ms";
+            const ReplayResult again = replay(level, ms, result.inputs);
+            EXPECT_TRUE(again.won) << level.lines[4] << " at " << ms << " ms";
+            EXPECT_EQ(again.frames, static_cast<int>(result.inputs.size()));
+        }
+    }
+}
+
+TEST(Search, TheGapIsCrossedByAJump) {
+    const LevelRecord level =
+        levelOf(join({repeat("..GGG..", 12), repeat(".......", 4), repeat("..GGG..", 14)}));
+    const SearchResult result = findWin(level, at(25));
+    ASSERT_EQ(result.end, SearchEnd::Won);
+    EXPECT_NE(std::find_if(result.inputs.begin(), result.inputs.end(),
+                           [](std::uint8_t k) { return (k & keys::Space) != 0; }),
+              result.inputs.end());
+}
+
+TEST(Search, AStartOverAGapIsLostAtOnce) {
+    const LevelRecord level = levelOf(join({repeat("...G...", 3), repeat(".......", 20)}));
+    const SearchResult result = findWin(level, at(40));
+    EXPECT_EQ(result.end, SearchEnd::AllCrashed);
+    EXPECT_EQ(result.furthestRow, 4);
+    ASSERT_TRUE(result.crash.has_value());
+    EXPECT_EQ(result.crash->row, 4);
+    EXPECT_EQ(result.crash->lane, 4);
+    EXPECT_EQ(describeCrash(*result.crash), "fell into empty space");
+}
+
+TEST(Search, ALevelThatCannotBeWonSaysHowFarItGot) {
+    // Beside the track a jumping runner is over lane 0's empty space, not over the track: it
+    // may fly round a short wall, so the walls here are long.
+    const struct {
+        const char* what;
+        LevelRecord level;
+        int fromRow;
+        int toRow;
+    } cases[] = {
+        // A jump from a red start tile comes before the tile burns; the landing does not.
+        {"red everywhere", levelOf(join({repeat("...G...", 3), repeat("rrrrrrr", 30)})), 4, 8},
+        {"a gap too wide to jump",
+         levelOf(join({repeat("..GGG..", 12), repeat(".......", 30), repeat("..GGG..", 5)})), 13,
+         30},
+        {"a wall too high and too long",
+         levelOf(join({repeat("..GGG..", 15), repeat("9999999", 40)})), 16, 30},
+    };
+    SearchOptions options = at(40);
+    options.maxWidth = 128; // what is reported, not how hard it tried
+    for (const auto& c : cases) {
+        const SearchResult result = findWin(c.level, options);
+        EXPECT_NE(result.end, SearchEnd::Won) << c.what;
+        EXPECT_GE(result.furthestRow, c.fromRow) << c.what;
+        EXPECT_LE(result.furthestRow, c.toRow) << c.what;
+        ASSERT_TRUE(result.crash.has_value()) << c.what;
+        EXPECT_LE(result.crash->row, result.furthestRow) << c.what;
+    }
+}
+
+TEST(Search, ASpentBudgetEndsTheSearch) {
+    const LevelRecord level = levelOf(repeat(".GGGGG.", 100000));
+    SearchOptions options = at(40);
+    options.frameBudget = 20000;
+    const SearchResult result = findWin(level, options);
+    EXPECT_EQ(result.end, SearchEnd::BudgetSpent);
+    EXPECT_GE(result.framesSimulated, options.frameBudget);
+    EXPECT_LT(result.framesSimulated, options.frameBudget + 1000);
+    EXPECT_GT(result.furthestRow, 4);
+}
+
+TEST(Search, TheNarrowBeamIsWidenedWhereItFails) {
+    // Two-row islands: a narrow beam full of fast runs overshoots them.
+    const LevelRecord level = levelOf(
+        join({repeat("..GGG..", 8), repeat(".......", 2), repeat("...G...", 2),
+              repeat(".......", 3), repeat("...G...", 2), repeat(".......", 2),
+              repeat("...G...", 2), repeat(".......", 3), repeat("..GGG..", 8)}));
+    SearchOptions options = at(40);
+    options.startWidth = 1;
+    const SearchResult result = findWin(level, options);
+    ASSERT_EQ(result.end, SearchEnd::Won);
+    EXPECT_GT(result.widenings, 0);
+    EXPECT_GT(result.beamWidth, 1);
+}
+
+TEST(Hazard, SharesOfCrashedChoicesOverTheLevelAndItsWorstStretch) {
+    SearchResult r;
+    r.triedByRow = {0, 100, 100, 100, 100, 100, 10};
+    r.crashedByRow = {0, 0, 10, 50, 30, 0, 10};
+    const Hazard h = hazardOf(r, 2, 150);
+    EXPECT_NEAR(h.whole, 100.0 * 100 / 510, 1e-9);
+    EXPECT_NEAR(h.peak, 40.0, 1e-9); // rows 3 and 4; rows 5 and 6 have too few choices
+    EXPECT_EQ(h.peakFirstRow, 3);
+    EXPECT_EQ(hazardOf(SearchResult{}).peak, 0);
+}
+
+TEST(Crashes, DescribedByWhereTheRunnerWas) {
+    const struct {
+        Crash crash;
+        std::string text;
+    } cases[] = {
+        {{0, 5, 0, '.', 0, -5}, "fell off the side of the track"},
+        {{0, 5, 3, '.', -5, -5}, "fell into empty space"},
+        {{0, 5, 3, 'r', 0, 0}, "stepped on a deadly red tile"},
+        {{0, 5, 3, '4', 1.5f, 4}, "ran into a block of height 4"},
+        {{0, 5, 3, 'T', 0.5f, 1}, "ran into the side of a tunnel"},
+        {{0, 5, 3, 'G', -1, 0}, "ran into the edge of the floor while falling"},
+        {{0, 5, 3, NoTile, -1, 0}, "ran into the edge of the floor while falling"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(describeCrash(c.crash), c.text);
+    }
+}
+
+} // namespace
+} // namespace tarvel::levelcheck
