@@ -1,0 +1,206 @@
+#include "frontend/dialog/frm_select_mode.h"
+
+#include "frontend/dialog/mode_source.h"
+#include "frontend/dialog/select_mode.h"
+#include "platform/settings_store.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+#include <utility>
+#include <vector>
+
+namespace tarvel {
+
+namespace {
+
+// The layout figures are twips, at 15 twips to the pixel.
+constexpr int pixels(int twips) {
+    return twips / 15;
+}
+
+QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
+}
+
+const QString mode640x480x16 = QStringLiteral("640x480, 16 Bit");
+
+} // namespace
+
+FrmSelectMode::FrmSelectMode(SettingsStore& store, ModeSource& modes, std::string commandLine,
+                             QWidget* parent)
+    : QDialog(parent), store_(store), modes_(modes), commandLine_(std::move(commandLine)) {
+    setObjectName(QStringLiteral("frmSelectMode"));
+    setWindowTitle(QStringLiteral("Tarvel - Grafikmodus wählen"));
+    // A small fixed tool window with only the close box.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(pixels(3720), pixels(3630));
+    if (QScreen* screen = QApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+
+    lstModes = new QListWidget(this);
+    lstModes->setObjectName(QStringLiteral("lstModes"));
+    lstModes->setGeometry(twipsRect(120, 120, 3495, 2985));
+    lstModes->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(lstModes, &QListWidget::itemSelectionChanged, this, [this] { lstModes_Click(); });
+
+    cmdRefresh = new QPushButton(QStringLiteral("Liste aktualisieren"), this);
+    cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
+    cmdRefresh->setGeometry(twipsRect(120, 3120, 1695, 495));
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+
+    cmdStart = new QPushButton(QStringLiteral("Tarvel starten"), this);
+    cmdStart->setObjectName(QStringLiteral("cmdStart"));
+    cmdStart->setGeometry(twipsRect(1920, 3120, 1695, 495));
+    cmdStart->setDefault(true);
+    connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
+
+    setTabOrder(lstModes, cmdRefresh);
+    setTabOrder(cmdRefresh, cmdStart);
+    lstModes_Click();
+}
+
+FrmSelectMode::~FrmSelectMode() {
+    Form_Unload();
+}
+
+void FrmSelectMode::Form_Load() {
+    modes_.open();
+    loaded_ = true;
+    // A default that cannot be applied brings up the dialog, so that the player can choose anew.
+    const std::string d = store_.get(displayModeSection, "Default", "");
+    if (!d.empty() && !asksForDialog(commandLine_) && starttarvel(d)) {
+        return;
+    }
+    show();
+    if (store_.get(displayModeSection, " ", "").empty()) {
+        cmdRefresh_Click();
+    } else {
+        fillFromStore();
+    }
+}
+
+void FrmSelectMode::Form_Unload() {
+    // Closed while the list is being filled: the refresh finishes first, so that the stored list
+    // is whole for the next start.
+    if (refreshing_) {
+        unloadAfterRefresh_ = true;
+        return;
+    }
+    if (loaded_) {
+        modes_.close();
+        loaded_ = false;
+    }
+}
+
+void FrmSelectMode::fillFromStore() {
+    for (const auto& [key, value] : store_.entries(displayModeSection)) {
+        if (key == " " || key == "Default") {
+            continue;
+        }
+        const QString text = QString::fromStdString(value);
+        lstModes->addItem(text);
+        if (text == mode640x480x16) {
+            lstModes->setCurrentRow(lstModes->count() - 1);
+        }
+    }
+}
+
+void FrmSelectMode::cmdRefresh_Click() {
+    // The message processing below could bring a second click here; one refresh at a time.
+    if (refreshing_) {
+        return;
+    }
+    refreshing_ = true;
+    store_.set(displayModeSection, "Default", "");
+    store_.deleteSection(displayModeSection);
+    store_.set(displayModeSection, " ", "Erlaubte Grafikmodi");
+    lstModes->clear();
+    QCoreApplication::processEvents();
+
+    const QPoint place = pos();
+    const QSize size = this->size();
+    const bool listHadFocus = lstModes->hasFocus();
+    lstModes->hide();
+    const std::vector<ScreenMode> found = modes_.modes();
+    for (std::size_t n = 0; n < found.size(); ++n) {
+        const ScreenMode& mode = found[n];
+        if (mode.bits > 8) {
+            const std::string text = displayModeText(mode.width, mode.height, mode.bits);
+            lstModes->addItem(QString::fromStdString(text));
+            store_.set(displayModeSection, "mode" + std::to_string(n + 1), text);
+            if (mode.width == 640 && mode.height == 480 && mode.bits == 16) {
+                lstModes->setCurrentRow(lstModes->count() - 1);
+            }
+        }
+        QCoreApplication::processEvents();
+    }
+    lstModes->show();
+    if (listHadFocus) {
+        lstModes->setFocus();
+    }
+    move(place);
+    resize(size);
+    refreshing_ = false;
+    if (unloadAfterRefresh_) {
+        unloadAfterRefresh_ = false;
+        Form_Unload();
+    }
+}
+
+void FrmSelectMode::cmdStart_Click() {
+    const QList<QListWidgetItem*> selected = lstModes->selectedItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    if (!starttarvel(selected.front()->text().toStdString())) {
+        QApplication::beep();
+    }
+}
+
+void FrmSelectMode::lstModes_Click() {
+    cmdStart->setEnabled(!lstModes->selectedItems().isEmpty());
+}
+
+bool FrmSelectMode::starttarvel(const std::string& screenmode) {
+    // Once started, the game is on its way; a late click changes nothing.
+    if (started_) {
+        return true;
+    }
+    const std::optional<DisplayMode> mode = applicableMode(screenmode);
+    if (!mode) {
+        return false;
+    }
+    started_ = true;
+    hide();
+    emit started(*mode);
+    return true;
+}
+
+void FrmSelectMode::closeEvent(QCloseEvent* event) {
+    QDialog::closeEvent(event);
+    if (event->isAccepted()) {
+        Form_Unload();
+        if (!started_) {
+            emit closed();
+        }
+    }
+}
+
+void FrmSelectMode::keyPressEvent(QKeyEvent* event) {
+    // The dialog has no cancel button: Escape does nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace tarvel

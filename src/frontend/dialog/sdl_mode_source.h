@@ -1,0 +1,28 @@
+#pragma once
+// The display modes of SDL's primary display, through a video subsystem of the dialog's own.
+
+#include "frontend/dialog/mode_source.h"
+
+namespace tarvel {
+
+// The colour depth a mode is listed with: the bits a pixel takes in memory, so that the common
+// 8-bit-per-channel formats with a padding byte read "32 Bit" and 15-bit ones "16 Bit", as
+// players know them. Formats of less than a byte per pixel keep their bit count.
+int modeDepth(int bitsPerPixel, int bytesPerPixel);
+
+class SdlModeSource final : public ModeSource {
+  public:
+    SdlModeSource() = default;
+    SdlModeSource(const SdlModeSource&) = delete;
+    SdlModeSource& operator=(const SdlModeSource&) = delete;
+    ~SdlModeSource() override { close(); }
+
+    void open() override;
+    std::vector<ScreenMode> modes() override;
+    void close() override;
+
+  private:
+    bool open_ = false;
+};
+
+} // namespace tarvel

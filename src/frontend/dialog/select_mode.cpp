@@ -1,0 +1,108 @@
+#include "frontend/dialog/select_mode.h"
+
+#include "frontend/dialog/frm_select_mode.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include <clocale>
+#include <memory>
+
+namespace tarvel {
+
+bool asksForDialog(std::string_view commandLine) {
+    constexpr std::string_view config = "/config";
+    if (commandLine.size() != config.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < config.size(); ++i) {
+        const char c = commandLine[i];
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != config[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<DisplayMode> applicableMode(std::string_view text) {
+    std::optional<DisplayMode> mode = parseDisplayMode(text);
+    if (mode && (mode->screenw <= 0 || mode->screenh <= 0)) {
+        mode.reset();
+    }
+    return mode;
+}
+
+std::optional<DisplayMode> invisibleStartMode(const SettingsStore& store,
+                                              std::string_view commandLine) {
+    const std::string d = store.get(displayModeSection, "Default", "");
+    if (d.empty() || asksForDialog(commandLine)) {
+        return std::nullopt;
+    }
+    return applicableMode(d);
+}
+
+namespace {
+
+// A QApplication for the dialog when the program has none. Qt sets the C locale from the
+// environment when it starts; the game's number handling expects the locale it had before.
+class DialogApplication {
+  public:
+    explicit DialogApplication(const char* programName) {
+        if (QApplication::instance() != nullptr) {
+            return;
+        }
+        locale_ = std::setlocale(LC_ALL, nullptr);
+        // Only the program name: the command line is the game's (a level name), not Qt's.
+        name_ = programName != nullptr ? programName : "tarvel";
+        argv_[0] = name_.data();
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    DialogApplication(const DialogApplication&) = delete;
+    DialogApplication& operator=(const DialogApplication&) = delete;
+    ~DialogApplication() {
+        if (app_) {
+            app_.reset();
+            std::setlocale(LC_ALL, locale_.c_str());
+        }
+    }
+
+  private:
+    std::string locale_;
+    std::string name_;
+    int argc_ = 1;
+    char* argv_[2] = {nullptr, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+} // namespace
+
+std::optional<DisplayMode> runSelectMode(const char* programName, std::string_view commandLine,
+                                         SettingsStore& store, ModeSource& modes) {
+    if (std::optional<DisplayMode> mode = invisibleStartMode(store, commandLine)) {
+        return mode;
+    }
+    DialogApplication application(programName);
+    std::optional<DisplayMode> chosen;
+    {
+        QEventLoop loop;
+        bool finished = false;
+        FrmSelectMode frmSelectMode(store, modes, std::string(commandLine));
+        QObject::connect(&frmSelectMode, &FrmSelectMode::started, &loop, [&](DisplayMode mode) {
+            chosen = mode;
+            finished = true;
+            loop.quit();
+        });
+        QObject::connect(&frmSelectMode, &FrmSelectMode::closed, &loop, [&] {
+            finished = true;
+            loop.quit();
+        });
+        frmSelectMode.Form_Load();
+        if (!finished) {
+            loop.exec();
+        }
+    }
+    return chosen;
+}
+
+} // namespace tarvel

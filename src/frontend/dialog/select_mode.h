@@ -1,0 +1,40 @@
+#pragma once
+// Choosing the display mode before the game starts: the stored default, or the dialog
+// frmSelectMode when there is none or the player asks for it with "/config".
+
+#include "common/display_mode.h"
+#include "frontend/dialog/mode_source.h"
+#include "platform/settings_store.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvel {
+
+// Where the display-mode settings live: the store of settingsApplication, this section.
+inline constexpr std::string_view settingsApplication = "Tarvel";
+inline constexpr std::string_view displayModeSection = "DisplayMode";
+
+// "/config" in any letter case.
+bool asksForDialog(std::string_view commandLine);
+
+// The mode a display-mode text names, or nothing when the game cannot start in it: a text the
+// game did not write (edited by hand) without "x" or "," after it, or without a width and a
+// height.
+std::optional<DisplayMode> applicableMode(std::string_view text);
+
+// The start without the dialog: the stored "Default", when there is one that can be applied
+// and the command line does not ask for the dialog.
+std::optional<DisplayMode> invisibleStartMode(const SettingsStore& store,
+                                              std::string_view commandLine);
+
+// The whole choice: the invisible start returns at once, without a window system; otherwise
+// the dialog is shown (with a QApplication of its own if there is none yet, gone again on
+// return) until the player starts the game, which returns the chosen mode, or closes the
+// dialog, which returns nothing and means the program ends. The mode source is open only while
+// the dialog is loaded and has been released when this returns.
+std::optional<DisplayMode> runSelectMode(const char* programName, std::string_view commandLine,
+                                         SettingsStore& store, ModeSource& modes);
+
+} // namespace tarvel

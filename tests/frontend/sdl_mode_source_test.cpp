@@ -1,0 +1,57 @@
+// The display modes as SDL reports them, on the X display the tests run under.
+
+#include "frontend/dialog/sdl_mode_source.h"
+#include "frontend/dialog_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace tarvel {
+namespace {
+
+TEST(ModeDepth, StorageBitsOfAPixel) {
+    struct Case {
+        int bitsPerPixel;
+        int bytesPerPixel;
+        int depth;
+    };
+    const Case cases[] = {
+        {24, 4, 32}, // XRGB8888, the usual desktop
+        {32, 4, 32}, // ARGB8888
+        {30, 4, 32}, // ARGB2101010
+        {24, 3, 24}, // packed RGB24
+        {16, 2, 16}, // RGB565
+        {15, 2, 16}, // XRGB1555
+        {8, 1, 8},   // palettised
+        {4, 0, 4},   // less than a byte per pixel
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(modeDepth(c.bitsPerPixel, c.bytesPerPixel), c.depth)
+            << c.bitsPerPixel << " bits in " << c.bytesPerPixel << " bytes";
+    }
+}
+
+TEST(SdlModeSource, ListsTheDisplaysModesOnlyWhileOpen) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "needs an X display (the tests run under xvfb-run)";
+    }
+    SdlModeSource source;
+    EXPECT_TRUE(source.modes().empty());
+    source.open();
+    const std::vector<ScreenMode> modes = source.modes();
+    ASSERT_FALSE(modes.empty());
+    for (const ScreenMode& mode : modes) {
+        EXPECT_GT(mode.width, 0);
+        EXPECT_GT(mode.height, 0);
+        EXPECT_TRUE(mode.bits == 16 || mode.bits == 24 || mode.bits == 32) << mode.bits;
+    }
+    source.close();
+    EXPECT_TRUE(source.modes().empty());
+    // Open again after a release, as a second dialog would.
+    source.open();
+    EXPECT_EQ(source.modes(), modes);
+}
+
+} // namespace
+} // namespace tarvel
