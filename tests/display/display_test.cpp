@@ -224,5 +224,20 @@ TEST(Letterbox, FitKeepsTheAspectAndCentres) {
     EXPECT_LT(y, 0);
 }
 
+// Xvfb has no refresh to wait for: a display that asks for vsync there paces its flips itself,
+// one that does not (the tests, the draw benchmark) never does.
+TEST_F(GlDisplayTest, FlipsArePacedWhereTheSwapDoesNotWait) {
+    GlDisplay& d = open(modeOf(640, 480));
+    for (int i = 0; i < FramePacer::FastSwapsToPace + 5; ++i) {
+        d.flip();
+    }
+    EXPECT_FALSE(d.pacing());
+    d.setVsync(true);
+    for (int i = 0; i < FramePacer::FastSwapsToPace + 5; ++i) {
+        d.flip();
+    }
+    EXPECT_TRUE(d.pacing());
+}
+
 } // namespace
 } // namespace tarvel

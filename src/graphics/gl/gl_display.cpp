@@ -280,11 +280,35 @@ void GlDisplay::releaseGl() {
     context_ = nullptr;
 }
 
+namespace {
+
+// The refresh period of the display the window is on; 60 Hz where it does not say.
+double refreshPeriodMs(SDL_Window* window) {
+    const int index = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+    SDL_DisplayMode current;
+    if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &current) == 0 &&
+        current.refresh_rate > 0) {
+        return 1000.0 / current.refresh_rate;
+    }
+    return 1000.0 / 60;
+}
+
+double nowMs() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+} // namespace
+
 void GlDisplay::setVsync(bool on) {
     options_.vsync = on;
-    if (context_ != nullptr) {
-        SDL_GL_SetSwapInterval(on ? 1 : 0);
+    if (context_ == nullptr) {
+        return;
     }
+    const bool waits = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+    const FramePacer::Mode mode =
+        !on ? FramePacer::Mode::Off : (waits ? FramePacer::Mode::Detect : FramePacer::Mode::Always);
+    pacer_.setMode(mode, refreshPeriodMs(window_));
 }
 
 MousePosition GlDisplay::windowToBackbuffer(int x, int y) const {
@@ -323,7 +347,11 @@ void GlDisplay::flip() {
                  back.w, back.h, Rect{0, 0, back.w, back.h}, 0, Rgb{});
         glBindSampler(0, nearest_);
     }
+    if (const double wait = pacer_.beforeSwap(nowMs()); wait >= 1) {
+        SDL_Delay(static_cast<Uint32>(wait));
+    }
     SDL_GL_SwapWindow(window_);
+    pacer_.afterSwap(nowMs());
 }
 
 } // namespace tarvel

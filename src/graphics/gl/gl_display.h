@@ -6,6 +6,7 @@
 
 #include "common/display_mode.h"
 #include "graphics/drawing.h"
+#include "graphics/frame_pacer.h"
 #include "platform/platform.h"
 
 #include <SDL.h>
@@ -37,7 +38,8 @@ enum class DisplayFailure : std::uint8_t {
 struct DisplayOptions {
     // A normal window of the mode's size instead of the full desktop (development, tests).
     bool windowed = false;
-    // Wait for the monitor's refresh at every flip.
+    // Wait for the monitor's refresh at every flip; where the swap cannot wait, frames are
+    // paced to the refresh rate instead. Off: frames as fast as they can be drawn.
     bool vsync = true;
     // Where the images come from: the embedded files unless a test brings its own.
     std::function<std::span<const unsigned char>(std::string_view)> images;
@@ -70,6 +72,8 @@ class GlDisplay : public Drawing {
     // A window position in back-buffer pixels (the inverse of the fit of flip).
     MousePosition windowToBackbuffer(int x, int y) const;
     void setVsync(bool on);
+    // True once flips are paced by the program itself (the swap does not wait).
+    bool pacing() const { return pacer_.pacing(); }
     // The screen font's size in points (myx(20)).
     int fontSize() const { return fontSize_; }
     struct Size {
@@ -163,6 +167,7 @@ class GlDisplay : public Drawing {
     bool windowAccelerated_ = false;
     SDL_GLContext context_ = nullptr;
     bool has565_ = false;
+    FramePacer pacer_;
 
     std::array<Surface, SurfaceCount> surfaces_{};
     std::array<Rgb, SurfaceCount> textColors_{};
