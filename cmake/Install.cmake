@@ -1,0 +1,20 @@
+# `cmake --install`: the three programs into bin, and for the two that have windows a desktop
+# entry, an icon and AppStream metainfo, where desktops and software centres look for them.
+include(GNUInstallDirs)
+
+install(TARGETS tarvel-levelcheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET tarvel AND TARGET tunewick)
+  install(TARGETS tarvel tunewick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES
+      ${PROJECT_SOURCE_DIR}/data/io.github.tarvel.tarvel.desktop
+      ${PROJECT_SOURCE_DIR}/data/io.github.tarvel.tunewick.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES
+      ${PROJECT_SOURCE_DIR}/assets/icons/tarvel.png
+      ${PROJECT_SOURCE_DIR}/assets/icons/tunewick.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+  install(FILES
+      ${PROJECT_SOURCE_DIR}/data/io.github.tarvel.tarvel.metainfo.xml
+      ${PROJECT_SOURCE_DIR}/data/io.github.tarvel.tunewick.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endif()

@@ -1,0 +1,112 @@
+// The installed tree: programs, desktop entries, icons and metainfo where the desktop looks for
+// them, each entry pointing at what was installed beside it, and both validators content.
+
+#include "platform/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace tarvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+// The exit status of a shell command, its output going to `log`.
+int run(const std::string& command, const fs::path& log) {
+    const int status = std::system((command + " >" + quoted(log) + " 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool onPath(const std::string& tool) {
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The value of `key=` in a desktop entry, or empty.
+std::string desktopValue(const std::string& text, const std::string& key) {
+    std::smatch match;
+    const std::regex line("(^|\n)" + key + "=([^\n]*)");
+    return std::regex_search(text, match, line) ? match[2].str() : std::string();
+}
+
+class InstallTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        prefix_ = temp_.path() / "prefix";
+        const int status = run(std::string(TARVEL_CMAKE_COMMAND) + " --install " +
+                                   quoted(TARVEL_BUILD_DIR) + " --prefix " + quoted(prefix_),
+                               temp_.path() / "install.log");
+        ASSERT_EQ(status, 0) << testing::readFile(temp_.path() / "install.log");
+    }
+
+    const fs::path& prefix() const { return prefix_; }
+    fs::path log() const { return temp_.path() / "tool.log"; }
+
+  private:
+    testing::TempFolder temp_;
+    fs::path prefix_;
+};
+
+TEST_F(InstallTest, ProgramsAndTheirDesktopFilesLandInThePrefix) {
+    for (const char* program : {"tarvel", "tunewick", "tarvel-levelcheck"}) {
+        const fs::path file = prefix() / "bin" / program;
+        ASSERT_TRUE(fs::is_regular_file(file)) << file;
+        EXPECT_NE(fs::status(file).permissions() & fs::perms::owner_exec, fs::perms::none);
+    }
+    struct App {
+        const char* id;
+        const char* program;
+    };
+    for (const App app :
+         {App{"io.github.tarvel.tarvel", "tarvel"}, App{"io.github.tarvel.tunewick", "tunewick"}}) {
+        SCOPED_TRACE(app.id);
+        const fs::path desktop =
+            prefix() / "share" / "applications" / (std::string(app.id) + ".desktop");
+        const fs::path metainfo =
+            prefix() / "share" / "metainfo" / (std::string(app.id) + ".metainfo.xml");
+        ASSERT_TRUE(fs::is_regular_file(desktop));
+        ASSERT_TRUE(fs::is_regular_file(metainfo));
+
+        // The entry starts the installed program and shows the installed icon.
+        const std::string entry = testing::readFile(desktop);
+        EXPECT_EQ(desktopValue(entry, "Exec"), app.program);
+        const std::string icon = desktopValue(entry, "Icon");
+        EXPECT_TRUE(fs::is_regular_file(prefix() / "share" / "icons" / "hicolor" / "256x256" /
+                                        "apps" / (icon + ".png")))
+            << icon;
+        // The metainfo names this entry as what launches it.
+        const std::string xml = testing::readFile(metainfo);
+        EXPECT_NE(xml.find("<id>" + std::string(app.id) + "</id>"), std::string::npos);
+        EXPECT_NE(xml.find(">" + std::string(app.id) + ".desktop</launchable>"), std::string::npos);
+    }
+}
+
+TEST_F(InstallTest, TheValidatorsAcceptTheDesktopFiles) {
+    if (!onPath("desktop-file-validate") || !onPath("appstreamcli")) {
+        GTEST_SKIP() << "desktop-file-validate or appstreamcli is not installed";
+    }
+    int checked = 0;
+    for (const auto& file : fs::directory_iterator(prefix() / "share" / "applications")) {
+        EXPECT_EQ(run("desktop-file-validate " + quoted(file.path()), log()), 0)
+            << testing::readFile(log());
+        ++checked;
+    }
+    for (const auto& file : fs::directory_iterator(prefix() / "share" / "metainfo")) {
+        EXPECT_EQ(run("appstreamcli validate --no-net " + quoted(file.path()), log()), 0)
+            << testing::readFile(log());
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4);
+}
+
+} // namespace
+} // namespace tarvel
