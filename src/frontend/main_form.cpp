@@ -1,5 +1,6 @@
 #include "frontend/main_form.h"
 
+#include "frontend/start_options.h"
 #include "platform/folder_listing.h"
 #include "platform/settings_store.h"
 
@@ -46,7 +47,7 @@ void MainForm::Form_Load() {
 
     // Exact here: "/CONFIG" brought up the dialog but names a level now.
     const std::string& line = options_.commandLine;
-    if (line.empty() || line == "/config") {
+    if (showsStartScreen(line)) {
         displaySettings_ = std::make_unique<SettingsStore>("Tarvel");
         screens_ = std::make_unique<Screens>(state, platform_, *display_, *effects_,
                                              *displaySettings_, *this);

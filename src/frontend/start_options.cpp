@@ -16,17 +16,8 @@ std::string joinCommandLine(int argc, const char* const* argv) {
     return line;
 }
 
-DisplayMode startDisplayMode(const SettingsStore& store, int desktopBits) {
-    const std::string stored = store.get("DisplayMode", "Default", "");
-    if (const auto mode = parseDisplayMode(stored);
-        mode && mode->screenw > 0 && mode->screenh > 0) {
-        return *mode;
-    }
-    DisplayMode fallback;
-    fallback.screenw = 640;
-    fallback.screenh = 480;
-    fallback.screenbits = static_cast<std::int16_t>(desktopBits > 0 ? desktopBits : 32);
-    return fallback;
+bool showsStartScreen(std::string_view commandLine) {
+    return commandLine.empty() || commandLine == "/config";
 }
 
 std::filesystem::path userLevelFolder(const char* xdgDataHome, const char* home) {

@@ -1,22 +1,19 @@
 #pragma once
-// What the program takes from outside before its main form starts: the command line and the
-// stored display mode.
-
-#include "common/display_mode.h"
-#include "platform/settings_store.h"
+// What the program takes from outside before its main form starts: the command line, the
+// user's level folder and the window switch.
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace tarvel {
 
 // The command line as one text: the arguments after the program name joined by single blanks.
 std::string joinCommandLine(int argc, const char* const* argv);
 
-// The stored default display mode (application "Tarvel", section "DisplayMode", key
-// "Default"); when there is none, or it names no usable mode, 640 x 480 in the desktop's
-// colour depth.
-DisplayMode startDisplayMode(const SettingsStore& store, int desktopBits);
+// True when the main form shows the start screen: the command line is empty or exactly
+// "/config". Anything else, "/CONFIG" included, names a level to play once.
+bool showsStartScreen(std::string_view commandLine);
 
 // The user's own level folder, listed after the program folder:
 // ${XDG_DATA_HOME:-$HOME/.local/share}/tarvel/levels. Relative or empty variables do not count

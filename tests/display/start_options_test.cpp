@@ -1,7 +1,6 @@
-// What the program takes from outside before it starts: the command line and the stored mode.
+// What the program takes from outside before it starts: the command line and the level folder.
 
 #include "frontend/start_options.h"
-#include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +18,37 @@ TEST(StartOptions, CommandLineIsTheArgumentsJoinedByBlanks) {
     EXPECT_EQ(joinCommandLine(2, empty), "");
 }
 
-TEST(StartOptions, StoredModeOrSixForty) {
+TEST(StartOptions, OnlyAnEmptyCommandLineOrExactlyConfigShowsTheStartScreen) {
     struct Case {
-        const char* stored; // nullptr: nothing stored
-        DisplayMode expected;
+        const char* line;
+        bool startScreen;
     };
     const Case cases[] = {
-        {nullptr, {640, 480, 24}},           {"", {640, 480, 24}},
-        {"800x600, 32 Bit", {800, 600, 32}}, {"1024x768, 16 Bit", {1024, 768, 16}},
-        {"kein Modus", {640, 480, 24}},  // no "x": nothing to apply
-        {"0x0, 16 Bit", {640, 480, 24}}, // no picture of no size
+        {"", true},          {"/config", true},  {"/CONFIG", false}, {"/Config", false},
+        {"/config ", false}, {"Level 1", false}, {" ", false},
     };
     for (const Case& c : cases) {
-        testing::TempFolder home;
-        SettingsStore store(home.path(), "Tarvel");
-        if (c.stored != nullptr) {
-            ASSERT_TRUE(store.set("DisplayMode", "Default", c.stored));
-        }
-        EXPECT_EQ(startDisplayMode(store, 24), c.expected) << (c.stored ? c.stored : "(none)");
+        EXPECT_EQ(showsStartScreen(c.line), c.startScreen) << "\"" << c.line << "\"";
+    }
+}
+
+TEST(StartOptions, TheUsersLevelFolderFollowsTheDataHome) {
+    struct Case {
+        const char* dataHome;
+        const char* home;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/data", "/home/ich", "/data/tarvel/levels"},
+        {nullptr, "/home/ich", "/home/ich/.local/share/tarvel/levels"},
+        {"", "/home/ich", "/home/ich/.local/share/tarvel/levels"},
+        {"relativ", "/home/ich", "/home/ich/.local/share/tarvel/levels"},
+        {nullptr, nullptr, ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(userLevelFolder(c.dataHome, c.home), std::filesystem::path(c.folder))
+            << (c.dataHome ? c.dataHome : "(unset)") << ", " << (c.home ? c.home : "(unset)");
     }
 }
 
