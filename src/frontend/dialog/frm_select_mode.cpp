@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFont>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -44,6 +45,12 @@ FrmSelectMode::FrmSelectMode(SettingsStore& store, ModeSource& modes, std::strin
     if (QScreen* screen = QApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
+
+    // A small fixed face, so the captions fit their buttons whatever the desktop's font.
+    QFont face(QStringLiteral("MS Sans Serif"));
+    face.setStyleHint(QFont::SansSerif);
+    face.setPointSizeF(8.25);
+    setFont(face);
 
     lstModes = new QListWidget(this);
     lstModes->setObjectName(QStringLiteral("lstModes"));
