@@ -9,6 +9,8 @@ the rules the game and its catalogue rely on.
                                              # tarvel-levelcheck --builtins FILE)
     python3 tools/build_levels.py --draft --out FILE  # a set still being made: rules about the
                                              # whole set only warn
+    python3 tools/build_levels.py --table CHECKER     # the table of docs/levels.md, with the
+                                             # danger figures the level checker measures
 
 Python 3 standard library only.
 """
@@ -16,6 +18,7 @@ Python 3 standard library only.
 import argparse
 import pathlib
 import re
+import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -161,12 +164,57 @@ def build(draft=False):
     return "\n".join(strings + ["$"]) + "\n"
 
 
+TILE_ORDER = ".123456789TBGRgbrO<>"
+
+
+def tiles_used(lanes):
+    used = set("".join(lanes))
+    return " ".join(("`" + t + "`") for t in TILE_ORDER if t in used)
+
+
+def table(checker):
+    """The docs table: each level's values, the tiles it uses and the checker's figures."""
+    report = subprocess.run([str(checker), "--builtins", str(OUTPUT), "--all", "10", "25", "40"],
+                            capture_output=True, text=True, encoding="utf-8", check=False).stdout
+    figures = {}
+    name = None
+    for line in report.splitlines():
+        if not line.startswith(" "):
+            name = line
+            figures[name] = []
+        match = re.search(r"hazard ([\d.]+) %, peak ([\d.]+) %.*beam width (\d+)", line)
+        if match:
+            figures[name].append(tuple(float(g) for g in match.groups()))
+        elif " ms: " in line:
+            figures[name].append(None)
+    sources = {int(p.name[:3]): p for p in SOURCES.glob("*.lvl")}
+    rows = ["| Entry | Name | Grav | Length | Tiles | Hazard | Difficulty | Widest beam |",
+            "| ---: | --- | ---: | ---: | --- | ---: | ---: | ---: |"]
+    for entry, name, grav, bgimg, length, others in CATALOGUE:
+        _, lanes = parse_source(sources[entry])
+        found = figures.get(name, [])
+        if len(found) != 3 or None in found:
+            hazard = difficulty = beam = "not winnable"
+        else:
+            hazard = f"{sum(f[0] for f in found) / 3:.1f}"
+            difficulty = f"{sum(f[1] for f in found) / 3:.0f}"
+            beam = f"{max(int(f[2]) for f in found)}"
+        rows.append(f"| {entry} | {name} | {grav} | {length} | {tiles_used(lanes)} | {hazard} | "
+                    f"{difficulty} | {beam} |")
+    return "\n".join(rows) + "\n"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="check only")
     parser.add_argument("--out", type=pathlib.Path, default=OUTPUT, help="where to write the set")
     parser.add_argument("--draft", action="store_true", help="rules about the whole set only warn")
+    parser.add_argument("--table", type=pathlib.Path, metavar="CHECKER",
+                        help="print the table of docs/levels.md, measured with this checker")
     args = parser.parse_args()
+    if args.table:
+        sys.stdout.write(table(args.table))
+        return 0
     try:
         text = build(args.draft)
     except LevelError as error:
