@@ -41,8 +41,9 @@ std::optional<std::string> readFile(const fs::path& path, std::string& error) {
         return std::nullopt;
     }
     if (size > MaxLevelFileBytes) {
-        error = path.string() + " is " + std::to_string(size) + " bytes; level files of more than " +
-                std::to_string(MaxLevelFileBytes) + " bytes are not read";
+        error = path.string() + " is " + std::to_string(size) +
+                " bytes; level files of more than " + std::to_string(MaxLevelFileBytes) +
+                " bytes are not read";
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);

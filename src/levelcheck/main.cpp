@@ -178,10 +178,10 @@ void runSearch(Job& job, const Options& options) {
     if (result.end == SearchEnd::Won) {
         job.winnable = true;
         const Hazard hazard = hazardOf(result);
-        out << "winnable in " << result.inputs.size() << " frames; hazard "
-            << fixed1(hazard.whole) << " %, peak " << fixed1(hazard.peak) << " % (rows "
-            << hazard.peakFirstRow << " to " << hazard.peakFirstRow + HazardStretchRows - 1
-            << "); beam width " << result.beamWidth << "\n";
+        out << "winnable in " << result.inputs.size() << " frames; hazard " << fixed1(hazard.whole)
+            << " %, peak " << fixed1(hazard.peak) << " % (rows " << hazard.peakFirstRow << " to "
+            << hazard.peakFirstRow + HazardStretchRows - 1 << "); beam width " << result.beamWidth
+            << "\n";
         out << "    keys: " << encodeInputs(result.inputs) << "\n";
         if (options.path) {
             out << pathText(level, job.ms, result.inputs);

@@ -136,13 +136,16 @@ class BeamSearch {
 
     void run() {
         const int ms = options_.msPerFrame;
-        hold_ = std::max(1, static_cast<int>(std::lround(static_cast<double>(options_.holdMs) / ms)));
+        hold_ =
+            std::max(1, static_cast<int>(std::lround(static_cast<double>(options_.holdMs) / ms)));
         const double stepMs = static_cast<double>(hold_) * ms;
         const auto firstRewind =
             static_cast<std::size_t>(std::max(1.0, options_.rewindSeconds * 1000 / stepMs));
-        const int startWidth = std::max(1, options_.startWidth);
+        startWidth_ = std::max(1, options_.startWidth);
+        const int startWidth = startWidth_;
         const int maxWidth = std::max(startWidth, options_.maxWidth);
-        int width = startWidth;
+        int& width = width_;
+        width = startWidth;
         std::size_t rewind = firstRewind;
         sim_.restart();
         history_.assign(1, std::vector<Node>{Node{sim_.runner(), -1, 0}});
@@ -233,8 +236,11 @@ class BeamSearch {
     // Plays one held choice from the node; true on a win (the result's keys are then set).
     bool play(const Node& node, std::uint8_t step, int frame) {
         sim_.restore(node.runner, frame);
+        // Counted only at the starting width, so that a widened search does not count its
+        // wider (and more desperate) beams into the danger figures.
+        const bool counted = width_ == startWidth_;
         const std::size_t row = rowIndex(node.runner);
-        ++result_.triedByRow[row];
+        result_.triedByRow[row] += counted ? 1 : 0;
         for (int f = 0; f < hold_; ++f) {
             const Outcome outcome = sim_.step(stepKeys(step, f));
             ++result_.framesSimulated;
@@ -249,7 +255,7 @@ class BeamSearch {
                 return true;
             }
             if (outcome == Outcome::Crashed || lost(sim_.level(), r)) {
-                ++result_.crashedByRow[row];
+                result_.crashedByRow[row] += counted ? 1 : 0;
                 if (!result_.crash || r.zpos > result_.crash->zpos) {
                     result_.crash = crashAt(sim_.level(), r);
                 }
@@ -259,8 +265,8 @@ class BeamSearch {
         const RunnerState& r = sim_.runner();
         const LevelRecord& level = sim_.level();
         const int changes = node.changes + (step != parentKeys(node) ? 1 : 0);
-        candidates_.push_back(Candidate{r, node.step, step, stateKey(level, r),
-                                        stateKind(level, r), score(level, r), changes});
+        candidates_.push_back(Candidate{r, node.step, step, stateKey(level, r), stateKind(level, r),
+                                        score(level, r), changes});
         return false;
     }
 
@@ -276,11 +282,10 @@ class BeamSearch {
                       }
                       return a.changes < b.changes;
                   });
-        candidates_.erase(std::unique(candidates_.begin(), candidates_.end(),
-                                      [](const Candidate& a, const Candidate& b) {
-                                          return a.key == b.key;
-                                      }),
-                          candidates_.end());
+        candidates_.erase(
+            std::unique(candidates_.begin(), candidates_.end(),
+                        [](const Candidate& a, const Candidate& b) { return a.key == b.key; }),
+            candidates_.end());
         std::sort(candidates_.begin(), candidates_.end(),
                   [](const Candidate& a, const Candidate& b) {
                       if (a.score != b.score) {
@@ -373,6 +378,8 @@ class BeamSearch {
     Simulator sim_;
     bool jumpingLevel_;
     int hold_ = 1;
+    int startWidth_ = 1;
+    int width_ = 1;
     std::vector<Step> steps_;
     std::vector<Candidate> candidates_;
     std::vector<bool> chosen_;

@@ -68,8 +68,8 @@ struct SearchResult {
     long long framesSimulated = 0;
     int beamWidth = 0; // the widest beam the search needed
     int widenings = 0; // times it went back and widened the beam
-    // Choices tried from the runs the search kept, and how many of them crashed, counted by
-    // the tile row they started from (index = row).
+    // Choices tried from the runs the search kept (while its beam had the starting width), and
+    // how many of them crashed, counted by the tile row they started from (index = row).
     std::vector<long long> triedByRow;
     std::vector<long long> crashedByRow;
 };

@@ -99,16 +99,28 @@ TEST_F(CheckerProgram, FaultyLevelFilesGetAClearAnswer) {
         std::vector<std::string> says;
     } cases[] = {
         {"empty file", "", {"40"}, 2, {"lane 0", "is empty"}},
-        {"lane 0 missing", levelFile({"Grav=5", "Line1=GGGG", "Line4=GGGG"}), {"40"}, 2,
+        {"lane 0 missing",
+         levelFile({"Grav=5", "Line1=GGGG", "Line4=GGGG"}),
+         {"40"},
+         2,
          {"lane 0", "is empty"}},
         {"binary garbage", garbage, {"40"}, 2, {"lane 0", "is empty"}},
         // Lanes 1 to 7 end before they begin: plain floor everywhere, nothing to fall into.
-        {"only lane 0", levelFile({"Grav=5", "Line0=" + std::string(30, '.')}),
-         {"10", "25", "40"}, 0, {"10 ms: winnable", "25 ms: winnable", "40 ms: winnable"}},
-        {"start over a gap", lanes(std::string(20, '.'), "GGG" + std::string(17, '.')), {"40"},
-         1, {"not winnable", "furthest row reached 4 of 20", "fell into empty space at row 4"}},
-        {"no gravity line", levelFile({"Line0=" + std::string(10, '.'), "Line4=GGGGGGGGGG"}),
-         {"40"}, 0, {"no \"Grav=\" line", "winnable"}},
+        {"only lane 0",
+         levelFile({"Grav=5", "Line0=" + std::string(30, '.')}),
+         {"10", "25", "40"},
+         0,
+         {"10 ms: winnable", "25 ms: winnable", "40 ms: winnable"}},
+        {"start over a gap",
+         lanes(std::string(20, '.'), "GGG" + std::string(17, '.')),
+         {"40"},
+         1,
+         {"not winnable", "furthest row reached 4 of 20", "fell into empty space at row 4"}},
+        {"no gravity line",
+         levelFile({"Line0=" + std::string(10, '.'), "Line4=GGGGGGGGGG"}),
+         {"40"},
+         0,
+         {"no \"Grav=\" line", "winnable"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{file("fault.tvl", c.bytes)};
@@ -157,10 +169,10 @@ TEST_F(CheckerProgram, BadArgumentsAreRefused) {
 TEST_F(CheckerProgram, InfoDescribesTheLevel) {
     const Answer a = check({"--info", "Vorsicht Falle!"});
     EXPECT_EQ(a.status, 0) << a.text;
-    for (const char* line : {"Name:       Vorsicht Falle!", "Gravity:    0.05 (Grav=5)",
-                             "Background: 1", "Length:     52 rows",
-                             "Lanes:      0:52 1:52 2:52 3:52 4:52 5:52 6:52 7:52",
-                             "  T    tunnel                     38"}) {
+    for (const char* line :
+         {"Name:       Vorsicht Falle!", "Gravity:    0.05 (Grav=5)", "Background: 1",
+          "Length:     52 rows", "Lanes:      0:52 1:52 2:52 3:52 4:52 5:52 6:52 7:52",
+          "  T    tunnel                     38"}) {
         EXPECT_NE(a.text.find(line), std::string::npos) << line << "\n" << a.text;
     }
 }

@@ -125,10 +125,10 @@ TEST(Search, ASpentBudgetEndsTheSearch) {
 
 TEST(Search, TheNarrowBeamIsWidenedWhereItFails) {
     // Two-row islands: a narrow beam full of fast runs overshoots them.
-    const LevelRecord level = levelOf(
-        join({repeat("..GGG..", 8), repeat(".......", 2), repeat("...G...", 2),
-              repeat(".......", 3), repeat("...G...", 2), repeat(".......", 2),
-              repeat("...G...", 2), repeat(".......", 3), repeat("..GGG..", 8)}));
+    const LevelRecord level =
+        levelOf(join({repeat("..GGG..", 8), repeat(".......", 2), repeat("...G...", 2),
+                      repeat(".......", 3), repeat("...G...", 2), repeat(".......", 2),
+                      repeat("...G...", 2), repeat(".......", 3), repeat("..GGG..", 8)}));
     SearchOptions options = at(40);
     options.startWidth = 1;
     const SearchResult result = findWin(level, options);
