@@ -1,4 +1,5 @@
-// One QApplication for every test, on Qt's offscreen platform unless another one is asked for.
+// Shared by the Qt test programs: one QApplication for every test, on Qt's offscreen platform
+// unless another one is asked for.
 
 #include <QApplication>
 
@@ -20,7 +21,7 @@ class QtEnvironment : public ::testing::Environment {
 
   private:
     int argc_ = 1;
-    char name_[16] = "frontend";
+    char name_[16] = "tarvel-tests";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
 };
