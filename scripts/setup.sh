@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config git
   # game libraries
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libglm-dev
-  fonts-liberation2 nlohmann-json3-dev
+  fonts-liberation2 fonts-dejavu-core nlohmann-json3-dev
   # dialogs and tunewick
   qt6-base-dev
   # tests and benchmarks
