@@ -2,6 +2,8 @@
 
 #include "platform/scripted_platform.h"
 
+#include "levels/sentinel_record.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,15 +78,7 @@ LevelRecord builtinLevel(std::size_t index) {
     return applied(builtinLevelEntries(builtinLevelText()).at(index));
 }
 
-LevelRecord sentinelRecord() {
-    LevelRecord r;
-    for (std::size_t k = 0; k < r.lines.size(); ++k) {
-        r.lines[k] = "lane" + std::to_string(k);
-    }
-    r.grav = 0.75f;
-    r.bgimg = 7;
-    return r;
-}
+using fixtures::sentinelRecord;
 
 void expectSameRecord(const LevelRecord& actual, const LevelRecord& expected,
                       const std::string& what = "") {

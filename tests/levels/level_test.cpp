@@ -1,5 +1,7 @@
 #include "levels/level.h"
 
+#include "levels/sentinel_record.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,16 +10,7 @@
 namespace tarvel {
 namespace {
 
-// A record whose every field differs from what the items below would set by accident.
-LevelRecord sentinelRecord() {
-    LevelRecord r;
-    for (std::size_t k = 0; k < r.lines.size(); ++k) {
-        r.lines[k] = "lane" + std::to_string(k);
-    }
-    r.grav = 0.75f;
-    r.bgimg = 7;
-    return r;
-}
+using fixtures::sentinelRecord;
 
 void expectSameRecord(const LevelRecord& actual, const LevelRecord& expected) {
     EXPECT_EQ(actual.lines, expected.lines);
