@@ -258,13 +258,18 @@ void GlDisplay::releaseGl() {
         TTF_CloseFont(font_);
         font_ = nullptr;
     }
-    const GLuint programs[] = {program2d_, program3d_, program3dOpaque_};
-    for (GLuint p : programs) {
+    for (Program2d& p : programs2d_) {
+        if (p.id != 0) {
+            glDeleteProgram(p.id);
+        }
+        p = Program2d{};
+    }
+    for (const GLuint p : {program3d_, program3dOpaque_}) {
         if (p != 0) {
             glDeleteProgram(p);
         }
     }
-    program2d_ = program3d_ = program3dOpaque_ = 0;
+    program3d_ = program3dOpaque_ = 0;
     opaqueTexture_.fill(false);
     const GLuint arrays[] = {vao2d_, vao3d_};
     glDeleteVertexArrays(2, arrays);
@@ -340,11 +345,11 @@ void GlDisplay::flip() {
     glClear(GL_COLOR_BUFFER_BIT);
     const Surface& back = surfaces_[static_cast<std::size_t>(SurfaceId::Backbuffer)];
     const Letterbox box = fitLetterbox(back.w, back.h, dw, dh);
-    if (box.w > 0 && program2d_ != 0) {
+    if (box.w > 0 && has2d()) {
         const bool exact = box.w == back.w && box.h == back.h;
         glBindSampler(0, exact ? nearest_ : linear_);
         drawQuad(windowTarget, Rect{box.x, box.y, box.x + box.w, box.y + box.h}, back.texture,
-                 back.w, back.h, Rect{0, 0, back.w, back.h}, 0, Rgb{});
+                 back.w, back.h, Rect{0, 0, back.w, back.h}, QuadPlain, Rgb{});
         glBindSampler(0, nearest_);
     }
     if (const double wait = pacer_.beforeSwap(nowMs()); wait >= 1) {

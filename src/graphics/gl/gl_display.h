@@ -123,6 +123,16 @@ class GlDisplay : public Drawing {
         int h = 0;
     };
 
+    // The kinds of 2D quad, each drawn by a program of its own.
+    enum QuadKind : std::uint8_t { QuadPlain, QuadKeyed, QuadColour, QuadText, QuadKinds };
+
+    struct Program2d {
+        GLuint id = 0;
+        GLint target = -1;
+        GLint flip = -1;
+        GLint colour = -1;
+    };
+
     // One queued draw of the run scene.
     struct Instance {
         float angle;
@@ -149,7 +159,10 @@ class GlDisplay : public Drawing {
     void bindTarget(Surface& target);
     void blit(SurfaceId dst, const Rect& dstRect, SurfaceId src, const Rect& srcRect);
     void drawQuad(Surface& target, const Rect& dstRect, GLuint texture, int texW, int texH,
-                  const Rect& srcRect, int mode, Rgb color);
+                  const Rect& srcRect, QuadKind kind, Rgb color);
+    bool has2d() const { return programs2d_[QuadPlain].id != 0; }
+    // Binds the program of a kind of quad for drawing into a target.
+    void use2d(QuadKind kind, const Surface& target, Rgb color);
     const CachedText* renderText(std::string_view text);
 
     // 3D helpers
@@ -177,12 +190,9 @@ class GlDisplay : public Drawing {
     int fontSize_ = 0;
     std::unordered_map<std::string, CachedText> textCache_;
 
-    // 2D drawing
-    GLuint program2d_ = 0;
-    GLint u2dTarget_ = -1;
-    GLint u2dFlip_ = -1;
-    GLint u2dMode_ = -1;
-    GLint u2dColor_ = -1;
+    // 2D drawing: a program per kind of quad, so that no pixel pays for the others' branches
+    // (a software rasteriser runs every branch).
+    std::array<Program2d, QuadKinds> programs2d_{};
     GLuint vao2d_ = 0;
     GLuint vbo2d_ = 0;
     GLuint nearest_ = 0;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace tarvel {
 
@@ -72,28 +73,45 @@ void main() {
 }
 )";
 
-const char* const Fragment2d = R"(#version 330 core
+// The fragment programs of the 2D quads, in the order of QuadKind: a plain copy, a copy
+// without its transparent texels, a colour, and text (the colour through the glyphs' alpha).
+const char* const Fragment2d[] = {
+    R"(#version 330 core
 in vec2 texCoord;
 uniform sampler2D image;
-uniform int mode;
-uniform vec3 colour;
 out vec4 result;
 void main() {
-    if (mode == 2) {
-        result = vec4(colour, 1.0);
-        return;
-    }
+    result = texture(image, texCoord);
+}
+)",
+    R"(#version 330 core
+in vec2 texCoord;
+uniform sampler2D image;
+out vec4 result;
+void main() {
     vec4 texel = texture(image, texCoord);
-    if (mode == 3) {
-        result = vec4(colour, texel.a);
-        return;
-    }
-    if (mode == 1 && texel.a < 0.5) {
+    if (texel.a < 0.5) {
         discard;
     }
     result = texel;
 }
-)";
+)",
+    R"(#version 330 core
+uniform vec3 colour;
+out vec4 result;
+void main() {
+    result = vec4(colour, 1.0);
+}
+)",
+    R"(#version 330 core
+in vec2 texCoord;
+uniform sampler2D image;
+uniform vec3 colour;
+out vec4 result;
+void main() {
+    result = vec4(colour, texture(image, texCoord).a);
+}
+)"};
 
 // Each instance: the rotation about the lane's axis and the translation, and the tint.
 const char* const Vertex3d = R"(#version 330 core
@@ -215,19 +233,25 @@ std::array<float, 16> cameraMatrix() {
 } // namespace
 
 bool GlDisplay::buildPrograms() {
-    program2d_ = linkProgram(Vertex2d, Fragment2d);
+    static_assert(std::size(Fragment2d) == QuadKinds);
+    for (std::size_t kind = 0; kind < QuadKinds; ++kind) {
+        Program2d& p = programs2d_[kind];
+        p.id = linkProgram(Vertex2d, Fragment2d[kind]);
+        if (p.id == 0) {
+            return false;
+        }
+        p.target = glGetUniformLocation(p.id, "target");
+        p.flip = glGetUniformLocation(p.id, "flipY");
+        p.colour = glGetUniformLocation(p.id, "colour");
+        glUseProgram(p.id);
+        glUniform1i(glGetUniformLocation(p.id, "image"), 0);
+    }
     program3d_ = linkProgram(Vertex3d, Fragment3d);
     program3dOpaque_ = linkProgram(Vertex3d, Fragment3dOpaque);
-    if (program2d_ == 0 || program3d_ == 0 || program3dOpaque_ == 0) {
+    if (program3d_ == 0 || program3dOpaque_ == 0) {
         return false;
     }
-    u2dTarget_ = glGetUniformLocation(program2d_, "target");
-    u2dFlip_ = glGetUniformLocation(program2d_, "flipY");
-    u2dMode_ = glGetUniformLocation(program2d_, "mode");
-    u2dColor_ = glGetUniformLocation(program2d_, "colour");
     u3dViewProjection_ = glGetUniformLocation(program3d_, "viewProjection");
-    glUseProgram(program2d_);
-    glUniform1i(glGetUniformLocation(program2d_, "image"), 0);
     u3dOpaqueViewProjection_ = glGetUniformLocation(program3dOpaque_, "viewProjection");
     for (const GLuint program : {program3d_, program3dOpaque_}) {
         glUseProgram(program);

@@ -14,12 +14,6 @@ namespace tarvel {
 
 namespace {
 
-// Modes of the 2D shader.
-constexpr int QuadPlain = 0;
-constexpr int QuadKeyed = 1;
-constexpr int QuadColour = 2;
-constexpr int QuadText = 3;
-
 // The text cache is dropped as a whole when it grows beyond this (the frame-rate text makes a
 // new entry in most frames).
 constexpr std::size_t TextCacheLimit = 512;
@@ -270,7 +264,7 @@ void GlDisplay::stretch(SurfaceId dst, const Rect& dstRect, SurfaceId src, const
         blit(dst, dstRect, src, srcRect);
         return;
     }
-    if (from.texture == 0 || framebufferOf(to) == 0 || program2d_ == 0) {
+    if (from.texture == 0 || framebufferOf(to) == 0 || !has2d()) {
         return;
     }
     Rect s = srcRect;
@@ -313,7 +307,7 @@ void GlDisplay::fill(SurfaceId dst, const Rect& rect, std::uint32_t pixel) {
         return;
     }
     const Rgb c = pixelColour(pixel);
-    if (program2d_ != 0) {
+    if (has2d()) {
         // A coloured quad: a scissored clear costs a software rasteriser far more.
         drawQuad(to, r, whiteTexture_, 1, 1, Rect{0, 0, 1, 1}, QuadColour, c);
         return;
@@ -359,7 +353,7 @@ const GlDisplay::CachedText* GlDisplay::renderText(std::string_view text) {
 }
 
 void GlDisplay::drawText(SurfaceId dst, int x, int y, std::string_view text) {
-    if (context_ == nullptr || text.empty() || program2d_ == 0) {
+    if (context_ == nullptr || text.empty() || !has2d()) {
         return;
     }
     flushScene();
@@ -381,7 +375,7 @@ void GlDisplay::drawText(SurfaceId dst, int x, int y, std::string_view text) {
 }
 
 void GlDisplay::roundedOutline(SurfaceId dst, const Rect& rect, int radiusX, int radiusY) {
-    if (context_ == nullptr || program2d_ == 0 || emptyRect(rect)) {
+    if (context_ == nullptr || !has2d() || emptyRect(rect)) {
         return;
     }
     flushScene();
@@ -418,11 +412,7 @@ void GlDisplay::roundedOutline(SurfaceId dst, const Rect& rect, int radiusX, int
     }
     bindTarget(to);
     const Rgb colour = textColors_[static_cast<std::size_t>(dst)];
-    glUseProgram(program2d_);
-    glUniform2f(u2dTarget_, static_cast<float>(to.w), static_cast<float>(to.h));
-    glUniform1i(u2dFlip_, 0);
-    glUniform1i(u2dMode_, QuadColour);
-    glUniform3f(u2dColor_, colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f);
+    use2d(QuadColour, to, colour);
     glBindVertexArray(vao2d_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo2d_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(float)),
@@ -432,8 +422,19 @@ void GlDisplay::roundedOutline(SurfaceId dst, const Rect& rect, int radiusX, int
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size() / 4));
 }
 
+void GlDisplay::use2d(QuadKind kind, const Surface& target, Rgb color) {
+    const Program2d& p = programs2d_[kind];
+    glUseProgram(p.id);
+    glUniform2f(p.target, static_cast<float>(target.w), static_cast<float>(target.h));
+    // The window keeps its bottom row first, every surface its top row.
+    glUniform1i(p.flip, target.framebuffer == 0 ? 1 : 0);
+    if (p.colour >= 0) {
+        glUniform3f(p.colour, color.r / 255.0f, color.g / 255.0f, color.b / 255.0f);
+    }
+}
+
 void GlDisplay::drawQuad(Surface& target, const Rect& d, GLuint texture, int texW, int texH,
-                         const Rect& s, int mode, Rgb color) {
+                         const Rect& s, QuadKind kind, Rgb color) {
     const float u0 = static_cast<float>(s.left) / static_cast<float>(texW);
     const float v0 = static_cast<float>(s.top) / static_cast<float>(texH);
     const float u1 = static_cast<float>(s.right) / static_cast<float>(texW);
@@ -444,11 +445,7 @@ void GlDisplay::drawQuad(Surface& target, const Rect& d, GLuint texture, int tex
     const auto b = static_cast<float>(d.bottom);
     const float quad[] = {l, t, u0, v0, r, t, u1, v0, l, b, u0, v1, r, b, u1, v1};
     bindTarget(target);
-    glUseProgram(program2d_);
-    glUniform2f(u2dTarget_, static_cast<float>(target.w), static_cast<float>(target.h));
-    glUniform1i(u2dFlip_, target.framebuffer == 0 ? 1 : 0);
-    glUniform1i(u2dMode_, mode);
-    glUniform3f(u2dColor_, color.r / 255.0f, color.g / 255.0f, color.b / 255.0f);
+    use2d(kind, target, color);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(vao2d_);
