@@ -156,6 +156,8 @@ class GlDisplay : public Drawing {
     void openFont();
 
     // 2D helpers
+    // The surface a 2D drawing writes into, after the queued scene; null where it has none.
+    Surface* drawTarget(SurfaceId dst);
     void bindTarget(Surface& target);
     void blit(SurfaceId dst, const Rect& dstRect, SurfaceId src, const Rect& srcRect);
     void drawQuad(Surface& target, const Rect& dstRect, GLuint texture, int texW, int texH,

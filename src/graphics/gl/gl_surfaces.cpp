@@ -291,16 +291,22 @@ void GlDisplay::stretch(SurfaceId dst, const Rect& dstRect, SurfaceId src, const
     drawQuad(to, d, texture, texW, texH, s, QuadKeyed, Rgb{});
 }
 
+GlDisplay::Surface* GlDisplay::drawTarget(SurfaceId dst) {
+    flushScene();
+    textureWritten(dst);
+    Surface& to = surface(dst);
+    return framebufferOf(to) != 0 ? &to : nullptr;
+}
+
 void GlDisplay::fill(SurfaceId dst, const Rect& rect, std::uint32_t pixel) {
     if (context_ == nullptr) {
         return;
     }
-    flushScene();
-    textureWritten(dst);
-    Surface& to = surface(dst);
-    if (framebufferOf(to) == 0) {
+    Surface* target = drawTarget(dst);
+    if (target == nullptr) {
         return;
     }
+    Surface& to = *target;
     const Rect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, to.w),
                  std::min(rect.bottom, to.h)};
     if (emptyRect(r)) {
@@ -356,12 +362,11 @@ void GlDisplay::drawText(SurfaceId dst, int x, int y, std::string_view text) {
     if (context_ == nullptr || text.empty() || !has2d()) {
         return;
     }
-    flushScene();
-    textureWritten(dst);
-    Surface& to = surface(dst);
-    if (framebufferOf(to) == 0) {
+    Surface* target = drawTarget(dst);
+    if (target == nullptr) {
         return;
     }
+    Surface& to = *target;
     const CachedText* t = renderText(text);
     if (t == nullptr) {
         return;
@@ -378,12 +383,11 @@ void GlDisplay::roundedOutline(SurfaceId dst, const Rect& rect, int radiusX, int
     if (context_ == nullptr || !has2d() || emptyRect(rect)) {
         return;
     }
-    flushScene();
-    textureWritten(dst);
-    Surface& to = surface(dst);
-    if (framebufferOf(to) == 0) {
+    Surface* target = drawTarget(dst);
+    if (target == nullptr) {
         return;
     }
+    Surface& to = *target;
     // A 1-pixel pen through the centres of the rectangle's outermost pixels (right and bottom
     // edges excluded), with quarter ellipses at the corners.
     const double left = rect.left + 0.5;
