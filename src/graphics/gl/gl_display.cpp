@@ -273,12 +273,12 @@ void GlDisplay::releaseGl() {
     opaqueTexture_.fill(false);
     const GLuint arrays[] = {vao2d_, vao3d_};
     glDeleteVertexArrays(2, arrays);
-    const GLuint buffers[] = {vbo2d_, meshBuffer_, instanceBuffer_};
-    glDeleteBuffers(3, buffers);
+    const GLuint buffers[] = {vbo2d_, sceneBuffer_};
+    glDeleteBuffers(2, buffers);
     const GLuint samplers[] = {nearest_, linear_};
     glDeleteSamplers(2, samplers);
     glDeleteTextures(1, &whiteTexture_);
-    vao2d_ = vao3d_ = vbo2d_ = meshBuffer_ = instanceBuffer_ = 0;
+    vao2d_ = vao3d_ = vbo2d_ = sceneBuffer_ = 0;
     nearest_ = linear_ = whiteTexture_ = 0;
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(context_);

@@ -138,7 +138,13 @@ class GlDisplay : public Drawing {
         float angle;
         float x, y, z;
         float r, g, b;
-        float pad;
+    };
+
+    // A vertex of the scene as drawn: placed in the scene, with its texture coordinate and tint.
+    struct PlacedVertex {
+        float x, y, z;
+        float u, v;
+        float r, g, b;
     };
 
     [[noreturn]] void fail(DisplayFailure failure);
@@ -209,8 +215,7 @@ class GlDisplay : public Drawing {
     GLint u3dOpaqueViewProjection_ = -1;
     std::array<bool, 5> opaqueTexture_{};
     GLuint vao3d_ = 0;
-    GLuint meshBuffer_ = 0;
-    GLuint instanceBuffer_ = 0;
+    GLuint sceneBuffer_ = 0;
     GLuint whiteTexture_ = 0;
     std::array<float, 16> viewProjection_{};
     int texture_ = -1;
@@ -222,7 +227,9 @@ class GlDisplay : public Drawing {
     std::array<std::vector<Instance>, TextureSlots * MeshCount> queued_;
     bool anyQueued_ = false;
     bool depthClearPending_ = false;
-    std::vector<Instance> upload_;
+    // A frame's queued draws, placed on the processor: a software rasteriser runs an instanced
+    // draw as one small draw per instance, which costs far more than the placing.
+    std::vector<PlacedVertex> placed_;
 };
 
 // The failure message of a set-up step, in the game's words.

@@ -1,9 +1,10 @@
 // The run scene on OpenGL: the three meshes, the fixed camera, and the draws of a frame
-// collected per texture and mesh and issued as a few instanced draws.
+// collected per texture and mesh, placed in the scene and issued as a few draws.
 
 #include "graphics/gl/gl_display.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <iterator>
 
@@ -33,7 +34,7 @@ struct SceneVertex {
     float x, y, z, u, v;
 };
 
-std::array<SceneVertex, 31> sceneVertices() {
+constexpr std::array<SceneVertex, 31> sceneVertices() {
     std::array<SceneVertex, 31> out{};
     for (int i = 0; i < 31; ++i) {
         const Position p = VertexPositions[i];
@@ -56,6 +57,8 @@ std::array<SceneVertex, 31> sceneVertices() {
     }
     return out;
 }
+
+constexpr std::array<SceneVertex, 31> MeshVertices = sceneVertices();
 
 const char* const Vertex2d = R"(#version 330 core
 layout(location = 0) in vec2 position;
@@ -113,20 +116,16 @@ void main() {
 }
 )"};
 
-// Each instance: the rotation about the lane's axis and the translation, and the tint.
+// The vertices come placed in the scene, each with its face's tint.
 const char* const Vertex3d = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 texCoordIn;
-layout(location = 2) in vec4 placement;
-layout(location = 3) in vec3 tintIn;
+layout(location = 2) in vec3 tintIn;
 uniform mat4 viewProjection;
 out vec2 texCoord;
 flat out vec3 tint;
 void main() {
-    float c = cos(placement.x);
-    float s = sin(placement.x);
-    vec3 p = vec3(position.x * c - position.y * s, position.x * s + position.y * c, position.z);
-    gl_Position = viewProjection * vec4(p + placement.yzw, 1.0);
+    gl_Position = viewProjection * vec4(position, 1.0);
     texCoord = texCoordIn;
     tint = tintIn;
 }
@@ -280,24 +279,19 @@ bool GlDisplay::buildPrograms() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
                           reinterpret_cast<const void*>(2 * sizeof(float)));
 
-    // 3D: the vertex table once, the instances streamed per flush.
-    const auto vertices = sceneVertices();
+    // 3D: the placed vertices, streamed per flush.
     glGenVertexArrays(1, &vao3d_);
-    glGenBuffers(1, &meshBuffer_);
-    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &sceneBuffer_);
     glBindVertexArray(vao3d_);
-    glBindBuffer(GL_ARRAY_BUFFER, meshBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, sceneBuffer_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SceneVertex), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PlacedVertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SceneVertex),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(PlacedVertex),
+                          reinterpret_cast<const void*>(offsetof(PlacedVertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribDivisor(2, 1);
-    glEnableVertexAttribArray(3);
-    glVertexAttribDivisor(3, 1);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(PlacedVertex),
+                          reinterpret_cast<const void*>(offsetof(PlacedVertex, r)));
     glBindVertexArray(0);
 
     // What a draw without a texture samples.
@@ -352,7 +346,7 @@ void GlDisplay::draw(Mesh mesh) {
     const std::size_t slot =
         static_cast<std::size_t>(texture_ + 1) * MeshCount + static_cast<std::size_t>(mesh);
     queued_[slot].push_back(Instance{world_.angleZ, world_.translation.x, world_.translation.y,
-                                     world_.translation.z, tint_.r, tint_.g, tint_.b, 0});
+                                     world_.translation.z, tint_.r, tint_.g, tint_.b});
     anyQueued_ = true;
 }
 
@@ -400,11 +394,29 @@ void GlDisplay::flushScene() {
         }
         return;
     }
-    upload_.clear();
-    std::array<std::size_t, TextureSlots * MeshCount> offsets{};
+    // Each slot's draws become one run of placed vertices: the mesh turned about the lane's
+    // axis, then moved.
+    placed_.clear();
+    std::array<GLint, TextureSlots * MeshCount> firsts{};
     for (std::size_t slot = 0; slot < queued_.size(); ++slot) {
-        offsets[slot] = upload_.size();
-        upload_.insert(upload_.end(), queued_[slot].begin(), queued_[slot].end());
+        firsts[slot] = static_cast<GLint>(placed_.size());
+        const MeshRange range = MeshRanges[slot % MeshCount];
+        float angle = 0;
+        float c = 1;
+        float s = 0;
+        for (const Instance& instance : queued_[slot]) {
+            if (instance.angle != angle) {
+                angle = instance.angle;
+                c = std::cos(angle);
+                s = std::sin(angle);
+            }
+            for (GLint i = range.first; i < range.first + range.count; ++i) {
+                const SceneVertex& m = MeshVertices[static_cast<std::size_t>(i)];
+                placed_.push_back(PlacedVertex{m.x * c - m.y * s + instance.x,
+                                               m.x * s + m.y * c + instance.y, m.z + instance.z,
+                                               m.u, m.v, instance.r, instance.g, instance.b});
+            }
+        }
     }
     Surface& back = surface(SurfaceId::Backbuffer);
     bindTarget(back);
@@ -419,9 +431,9 @@ void GlDisplay::flushScene() {
     glBindVertexArray(vao3d_);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, nearest_);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)),
-                 upload_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, sceneBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(placed_.size() * sizeof(PlacedVertex)),
+                 placed_.data(), GL_STREAM_DRAW);
 
     auto opaque = [this](std::size_t slot) {
         const int textureIndex = static_cast<int>(slot / MeshCount) - 1;
@@ -439,13 +451,8 @@ void GlDisplay::flushScene() {
                 ? whiteTexture_
                 : surfaces_[static_cast<std::size_t>(textureSurface(textureIndex))].texture;
         glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : whiteTexture_);
-        const auto base = offsets[slot] * sizeof(Instance);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<const void*>(base));
-        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<const void*>(base + 4 * sizeof(float)));
-        glDrawArraysInstanced(GL_TRIANGLES, range.first, range.count,
-                              static_cast<GLsizei>(queue.size()));
+        glDrawArrays(GL_TRIANGLES, firsts[slot],
+                     static_cast<GLsizei>(queue.size()) * range.count);
     };
 
     // The order only changes how much work the depth test saves, not the picture: opaque
