@@ -2,7 +2,10 @@
 // presents, against a frame of a real run of "Vorsicht Falle!" (view depth 30, boxes on, the
 // runner standing at the start). Run under Xvfb:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_draw
-// The run frame should reach at least 0.7 of the bare frame's rate.
+// Each mode is measured as the game shows it, full screen with the picture scaled onto the
+// desktop, and in a window of the mode's own size (the development window, whose present is
+// a plain copy). The run frame should reach at least 0.7 of the bare frame's rate full screen;
+// the window's figures are reported beside them.
 
 #include "game/game.h"
 #include "graphics/gl/gl_display.h"
@@ -113,6 +116,37 @@ double runFrames(tarvel::GlDisplay& display, CountingPlatform& platform, tarvel:
     return perSecond(MeasuredFrames, end - start);
 }
 
+struct Rates {
+    double bare = 0;
+    double run = 0;
+};
+
+Rates measure(CountingPlatform& platform, int w, int h, bool windowed) {
+    tarvel::GameState state;
+    state.mode =
+        tarvel::DisplayMode{static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), 32};
+    tarvel::LevelLoader loader(state.level, state.console, platform, "bench_draw", ".");
+    loader.loadlevel("Vorsicht Falle!");
+    state.settings.viewdepth = 30;
+    state.settings.showboxes = true;
+
+    tarvel::DisplayOptions options;
+    options.windowed = windowed;
+    options.vsync = false;
+    tarvel::GlDisplay display(state.mode, platform, options);
+    display.showWindow();
+    display.initdx();
+    display.init3d();
+
+    Rates rates;
+    for (int round = 0; round < Rounds; ++round) {
+        rates.bare = std::max(rates.bare, backgroundFrames(display, state.mode));
+        rates.run = std::max(rates.run, runFrames(display, platform, state));
+    }
+    display.release();
+    return rates;
+}
+
 } // namespace
 
 int main() {
@@ -120,36 +154,29 @@ int main() {
     if (!sdl.started()) {
         return 1;
     }
+    SDL_DisplayMode desktop{};
+    SDL_GetDesktopDisplayMode(0, &desktop);
     CountingPlatform platform(sdl);
     bool allMet = true;
     for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1024, 768}}) {
-        tarvel::GameState state;
-        state.mode =
-            tarvel::DisplayMode{static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), 32};
-        tarvel::LevelLoader loader(state.level, state.console, platform, "bench_draw", ".");
-        loader.loadlevel("Vorsicht Falle!");
-        state.settings.viewdepth = 30;
-        state.settings.showboxes = true;
-
-        tarvel::DisplayOptions options;
-        options.windowed = true;
-        options.vsync = false;
-        tarvel::GlDisplay display(state.mode, platform, options);
-        display.showWindow();
-        display.initdx();
-        display.init3d();
-
-        double bare = 0;
-        double run = 0;
-        for (int round = 0; round < Rounds; ++round) {
-            bare = std::max(bare, backgroundFrames(display, state.mode));
-            run = std::max(run, runFrames(display, platform, state));
+        for (const bool windowed : {false, true}) {
+            const Rates rates = measure(platform, w, h, windowed);
+            const double ratio = rates.run / rates.bare;
+            const bool met = ratio >= 0.7;
+            if (!windowed) {
+                allMet = allMet && met;
+            }
+            char shown[32];
+            if (windowed) {
+                std::snprintf(shown, sizeof shown, "window %dx%d", w, h);
+            } else {
+                std::snprintf(shown, sizeof shown, "full screen %dx%d", desktop.w, desktop.h);
+            }
+            std::printf("%4dx%-4d  %-22s background only %7.1f fps   run frame %7.1f fps   "
+                        "ratio %.2f%s\n",
+                        w, h, shown, rates.bare, rates.run, ratio,
+                        met ? "" : (windowed ? "  (below 0.7)" : "  (below 0.7: target missed)"));
         }
-        const double ratio = run / bare;
-        allMet = allMet && ratio >= 0.7;
-        std::printf("%4dx%-4d  background only %8.1f fps   run frame %8.1f fps   ratio %.2f%s\n", w,
-                    h, bare, run, ratio, ratio >= 0.7 ? "" : "  (below 0.7)");
-        display.release();
     }
     return allMet ? 0 : 2;
 }
