@@ -134,7 +134,7 @@ class GlDisplay : public Drawing {
     };
 
     // One queued draw of the run scene.
-    struct Instance {
+    struct QueuedDraw {
         float angle;
         float x, y, z;
         float r, g, b;
@@ -224,7 +224,7 @@ class GlDisplay : public Drawing {
     // Queued draws, one list per texture (-1..4) and mesh.
     static constexpr std::size_t TextureSlots = 6;
     static constexpr std::size_t MeshCount = 3;
-    std::array<std::vector<Instance>, TextureSlots * MeshCount> queued_;
+    std::array<std::vector<QueuedDraw>, TextureSlots * MeshCount> queued_;
     bool anyQueued_ = false;
     bool depthClearPending_ = false;
     // A frame's queued draws, placed on the processor: a software rasteriser runs an instanced

@@ -345,8 +345,8 @@ void GlDisplay::setWorld(const WorldTransform& world) {
 void GlDisplay::draw(Mesh mesh) {
     const std::size_t slot =
         static_cast<std::size_t>(texture_ + 1) * MeshCount + static_cast<std::size_t>(mesh);
-    queued_[slot].push_back(Instance{world_.angleZ, world_.translation.x, world_.translation.y,
-                                     world_.translation.z, tint_.r, tint_.g, tint_.b});
+    queued_[slot].push_back(QueuedDraw{world_.angleZ, world_.translation.x, world_.translation.y,
+                                       world_.translation.z, tint_.r, tint_.g, tint_.b});
     anyQueued_ = true;
 }
 
@@ -404,17 +404,17 @@ void GlDisplay::flushScene() {
         float angle = 0;
         float c = 1;
         float s = 0;
-        for (const Instance& instance : queued_[slot]) {
-            if (instance.angle != angle) {
-                angle = instance.angle;
+        for (const QueuedDraw& queued : queued_[slot]) {
+            if (queued.angle != angle) {
+                angle = queued.angle;
                 c = std::cos(angle);
                 s = std::sin(angle);
             }
             for (GLint i = range.first; i < range.first + range.count; ++i) {
                 const SceneVertex& m = MeshVertices[static_cast<std::size_t>(i)];
-                placed_.push_back(PlacedVertex{m.x * c - m.y * s + instance.x,
-                                               m.x * s + m.y * c + instance.y, m.z + instance.z,
-                                               m.u, m.v, instance.r, instance.g, instance.b});
+                placed_.push_back(PlacedVertex{m.x * c - m.y * s + queued.x,
+                                               m.x * s + m.y * c + queued.y, m.z + queued.z, m.u,
+                                               m.v, queued.r, queued.g, queued.b});
             }
         }
     }
@@ -451,8 +451,7 @@ void GlDisplay::flushScene() {
                 ? whiteTexture_
                 : surfaces_[static_cast<std::size_t>(textureSurface(textureIndex))].texture;
         glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : whiteTexture_);
-        glDrawArrays(GL_TRIANGLES, firsts[slot],
-                     static_cast<GLsizei>(queue.size()) * range.count);
+        glDrawArrays(GL_TRIANGLES, firsts[slot], static_cast<GLsizei>(queue.size()) * range.count);
     };
 
     // The order only changes how much work the depth test saves, not the picture: opaque
