@@ -54,6 +54,7 @@ class CountingPlatform : public tarvel::Platform {
         real_.pumpMessages(typed);
     }
     bool displayLost() override { return real_.displayLost(); }
+    bool quitRequested() override { return real_.quitRequested(); }
     void sleepMs(int ms) override { real_.sleepMs(ms); }
     void messageBox(std::string_view text) override { real_.messageBox(text); }
     [[noreturn]] void exitProcess(int code) override {

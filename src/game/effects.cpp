@@ -125,7 +125,7 @@ void Game::dissolve() {
         drawing.copy(SurfaceId::Backbuffer, 0, 0, SurfaceId::Worksurf, screen, false);
         drawing.flip();
         // Escape leaves the picture half dissolved; the next frame draws over it.
-        if (keyDown(platform.keyState(vk::Escape))) {
+        if (keyDown(platform.keyState(vk::Escape)) || platform.quitRequested()) {
             return;
         }
         dxDoEvents();
@@ -157,7 +157,7 @@ void Game::winning() {
             drawing.stretch(SurfaceId::Backbuffer, screenRect(mode), *background, source, false);
         }
         drawing.flip();
-        if (keyDown(platform.keyState(vk::Escape))) {
+        if (keyDown(platform.keyState(vk::Escape)) || platform.quitRequested()) {
             return;
         }
         dxDoEvents();

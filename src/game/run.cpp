@@ -48,7 +48,7 @@ void Game::runStart() {
     // A click that started the run must be let go first; holding it is part of the cheat.
     for (;;) {
         dxDoEvents();
-        if (platform.keyState(vk::LeftButton) == 0) {
+        if (platform.keyState(vk::LeftButton) == 0 || platform.quitRequested()) {
             break;
         }
         platform.sleepMs(1);
@@ -108,7 +108,8 @@ bool Game::frame() {
     if (dxDoEvents()) {
         resetFrameClock();
     }
-    if (keyPressed(platform.keyState(vk::Escape))) {
+    // A quit request (window closed, SIGTERM) leaves the run as Escape does.
+    if (keyPressed(platform.keyState(vk::Escape)) || platform.quitRequested()) {
         return true;
     }
     keystates();
@@ -179,7 +180,7 @@ void Game::pauseKey() {
     state_.settings.paused = !state_.settings.paused;
     // Wait for the key to be let go, so one press toggles once.
     int spins = 0;
-    while (platform.keyState(vk::Pause) != 0) {
+    while (platform.keyState(vk::Pause) != 0 && !platform.quitRequested()) {
         if (++spins > kPauseSpinsBeforeSleep) {
             platform.sleepMs(1);
         }
@@ -219,7 +220,7 @@ bool Game::dxDoEvents() {
         services_.music->TestMusic();
     }
     bool wasLost = false;
-    while (platform.displayLost()) {
+    while (platform.displayLost() && !platform.quitRequested()) {
         wasLost = true;
         pumpTyped();
         if (services_.music != nullptr) {

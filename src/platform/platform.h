@@ -56,6 +56,10 @@ public:
     // True while the game's display is lost (its window minimised or hidden).
     virtual bool displayLost() = 0;
 
+    // True once the program was asked to end (its window closed, SIGTERM, SIGINT, SIGHUP):
+    // every loop leaves as Escape would, and the program shuts down in order.
+    virtual bool quitRequested() = 0;
+
     // Lets a waiting loop give the processor away.
     virtual void sleepMs(int milliseconds) = 0;
 

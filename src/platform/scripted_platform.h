@@ -39,6 +39,7 @@ public:
     std::string clipboard;
     MousePosition mouse;
     bool lost = false; // display lost
+    bool quit = false; // a quit request arrived
     std::vector<std::string> messages; // message boxes shown
     int pumps = 0;
 
@@ -51,6 +52,7 @@ public:
     void setClipboardText(std::string_view text) override { clipboard = std::string(text); }
     void pumpMessages(std::u32string& typed) override;
     bool displayLost() override { return lost; }
+    bool quitRequested() override { return quit; }
     void sleepMs(int milliseconds) override { tick(milliseconds); }
     void messageBox(std::string_view text) override { messages.emplace_back(text); }
     [[noreturn]] void exitProcess(int code) override { throw ProcessExit{code}; }

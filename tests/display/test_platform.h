@@ -34,6 +34,7 @@ class ObservedPlatform : public Platform {
         real_.pumpMessages(typed);
     }
     bool displayLost() override { return real_.displayLost(); }
+    bool quitRequested() override { return real_.quitRequested(); }
     void sleepMs(int milliseconds) override { real_.sleepMs(milliseconds); }
     void messageBox(std::string_view text) override { messages.emplace_back(text); }
     [[noreturn]] void exitProcess(int code) override { throw ProcessExit{code}; }

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include "platform/key_codes.h"
+#include "platform/quit_signal.h"
 #include "platform/sdl/sdl_keys.h"
 
 #include <cstdio>
@@ -19,6 +20,9 @@ std::int32_t axisReading(Sint16 value) {
 } // namespace
 
 SdlPlatform::SdlPlatform() {
+    // Our own handlers turn the signals into a quit request the loops see.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    quitsignal::install();
     started_ = SDL_InitSubSystem(Subsystems) == 0;
     if (!started_) {
         std::fprintf(stderr, "tarvel: SDL: %s\n", SDL_GetError());
@@ -67,8 +71,14 @@ void SdlPlatform::onEvent(const SDL_Event& event) {
             releaseKey(MouseSlot, vk::LeftButton);
         }
         break;
+    case SDL_QUIT:
+        quit_ = true;
+        break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            quit_ = true;
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             lost_ = true;
@@ -229,6 +239,15 @@ bool SdlPlatform::displayLost() {
     pumpForQuery();
     const std::lock_guard lock(mutex_);
     return lost_;
+}
+
+bool SdlPlatform::quitRequested() {
+    if (quitsignal::raised()) {
+        return true;
+    }
+    pumpForQuery();
+    const std::lock_guard lock(mutex_);
+    return quit_;
 }
 
 void SdlPlatform::sleepMs(int milliseconds) {

@@ -44,6 +44,7 @@ class SdlPlatform : public Platform {
     void setClipboardText(std::string_view text) override;
     void pumpMessages(std::u32string& typed) override;
     bool displayLost() override;
+    bool quitRequested() override;
     void sleepMs(int milliseconds) override;
     void messageBox(std::string_view text) override;
     [[noreturn]] void exitProcess(int code) override;
@@ -66,6 +67,7 @@ class SdlPlatform : public Platform {
     std::array<bool, SDL_NUM_SCANCODES + 1> held_{};
     std::array<int, 256> holders_{};
     bool lost_ = false;
+    bool quit_ = false;
     std::uint32_t lastPump_ = 0;
     std::uint32_t clockOffset_ = 0;
     SDL_Joystick* joystick_ = nullptr;
