@@ -81,10 +81,20 @@ bool Screens::down(int vk) {
     return keyDown(platform_.keyState(vk));
 }
 
+bool Screens::clicked() {
+    // Down now, or pressed and let go since the previous pass: a quick tap between two polls
+    // (a touchpad's tap-to-click) is a click too.
+    return keyPressed(platform_.keyState(vk::LeftButton));
+}
+
+bool Screens::quitting() {
+    return platform_.quitRequested();
+}
+
 void Screens::releaseWait(int vk) {
     do {
         host_.dxDoEvents();
-    } while (platform_.keyState(vk) != 0);
+    } while (platform_.keyState(vk) != 0 && !quitting());
 }
 
 Rect Screens::screenArea() const {
@@ -130,10 +140,11 @@ void Screens::text(std::int16_t x, std::int16_t y, const std::string& value) {
 // --- Start screen ---
 
 void Screens::mainscreen() {
-    for (;;) {
+    // A quit request leaves without storing anything: the mode is stored only through ENDE.
+    while (!quitting()) {
         const VirtualPoint p = mouse();
         background(SurfaceId::Start);
-        if (down(vk::LeftButton)) {
+        if (clicked()) {
             // A click acts as the button goes down, and plays wherever it lands.
             sound_.playsound(sound::Click);
             const MenuEntry* entry = menuEntryAt(p.y);
@@ -217,7 +228,7 @@ bool Screens::slide(float& slideoffset) {
              names[static_cast<std::size_t>(wrapIndex(levelindex + 1, count))]);
         drawing_.stretch(SurfaceId::Worksurf, nameBand, SurfaceId::Select, overlay, true);
         show();
-        if (down(vk::Escape)) {
+        if (down(vk::Escape) || quitting()) {
             return false;
         }
         host_.dxDoEvents();
@@ -236,7 +247,7 @@ void Screens::selectlevel() {
     // The catalogue may have shrunk since the last visit.
     levelindex = static_cast<std::int16_t>(std::clamp<int>(levelindex, 0, levelcount() - 1));
 
-    for (;;) {
+    while (!quitting()) {
         const VirtualPoint p = mouse();
         background(SurfaceId::Select);
         if (down(vk::Left)) {
@@ -248,7 +259,7 @@ void Screens::selectlevel() {
         if (down(vk::Enter) && !playSelected()) {
             return;
         }
-        if (down(vk::LeftButton)) {
+        if (clicked()) {
             sound_.playsound(sound::Click);
             if (between(p.y, 200, 250)) {
                 if (p.x < 100) {
@@ -296,7 +307,7 @@ void Screens::options() {
     const long count = static_cast<long>(entries.size());
     long scrollindex = 1;
 
-    for (;;) {
+    while (!quitting()) {
         const VirtualPoint p = mouse();
         background(SurfaceId::Options);
 
@@ -315,7 +326,7 @@ void Screens::options() {
             }
             const bool under =
                 inside(p, 10, 150, 614, 400) && inside(p, 10, y, 614, y + lineHeight);
-            if (under && down(vk::LeftButton)) {
+            if (under && clicked()) {
                 chosen = i;
                 break;
             }
@@ -333,7 +344,7 @@ void Screens::options() {
         drawing_.stretch(SurfaceId::Worksurf, band(400, 80), SurfaceId::Options,
                          Rect{0, 400, 640, 480}, false);
 
-        if (down(vk::LeftButton)) {
+        if (clicked()) {
             sound_.playsound(sound::Click);
             if (inside(p, 230, 430, 440, 470)) {
                 return;
@@ -359,16 +370,16 @@ void Screens::infoscreen() {
         const std::int16_t button = platform_.keyState(vk::LeftButton);
         const std::int16_t space = platform_.keyState(vk::Space);
         const std::int16_t escape = platform_.keyState(vk::Escape);
-        if (button == 0 && space == 0 && escape == 0) {
+        if ((button == 0 && space == 0 && escape == 0) || quitting()) {
             break;
         }
     }
-    for (;;) {
+    while (!quitting()) {
         background(SurfaceId::Info);
         const VirtualPoint p = mouse();
         pointer(p);
         present();
-        const bool button = down(vk::LeftButton);
+        const bool button = clicked();
         const bool space = down(vk::Space);
         const bool escape = down(vk::Escape);
         if (button || space || escape) {

@@ -50,7 +50,8 @@ class Screens {
     Screens(const Screens&) = delete;
     Screens& operator=(const Screens&) = delete;
 
-    // The start screen; returns when its end entry has stored the mode in force as "Default".
+    // The start screen; returns when its end entry has stored the mode in force as "Default",
+    // or on a quit request (storing nothing).
     void mainscreen();
     // The sub-screens the start screen enters; each returns when it is left.
     virtual void selectlevel();
@@ -69,7 +70,12 @@ class Screens {
     const DisplayMode& mode() const { return state_.mode; }
     VirtualPoint mouse();
     bool down(int vk);
-    // Repeats the message pump and the query of `vk` until the query returns 0.
+    // The left button went down since the previous pass (held now, or tapped in between).
+    bool clicked();
+    // A quit request arrived: every screen leaves as with Escape, and stores nothing.
+    bool quitting();
+    // Repeats the message pump and the query of `vk` until the query returns 0 (or a quit
+    // request arrives).
     void releaseWait(int vk);
 
     // 2D pieces shared by the screens, in virtual units.
