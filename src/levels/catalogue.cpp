@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <set>
 
 namespace tarvel {
 
@@ -150,10 +151,14 @@ void LevelLoader::buildCatalogue() {
     }
 
     // Hidden files are not listed, so a file called only ".tvl" never gives an empty name
-    // (which would rebuild the catalogue instead of loading a level).
+    // (which would rebuild the catalogue instead of loading a level). A file of a name already
+    // listed from an earlier folder is left out: loading takes the earlier one anyway.
+    std::set<std::string> files;
     for (const auto& folder : levelFolders()) {
         for (const std::string& file : listFiles(folder, LevelFilePattern)) {
-            levelnames_.push_back(file.substr(0, file.size() - LevelFileExtension.size()));
+            if (files.insert(file).second) {
+                levelnames_.push_back(file.substr(0, file.size() - LevelFileExtension.size()));
+            }
         }
     }
 }

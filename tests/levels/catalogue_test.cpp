@@ -370,7 +370,7 @@ TEST_F(CatalogueTest, AnUnreadableFileLeavesTheRecordToTheBuiltinStep) {
     EXPECT_EQ(console.consolelines[4], "Level 1");
 }
 
-TEST_F(CatalogueTest, FurtherFoldersAreListedAfterTheProgramFolder) {
+TEST_F(CatalogueTest, FurtherFoldersAreListedAfterTheProgramFolderEachNameOnce) {
     writeFile(app / "Feurig.tvl", "Grav=9\r\n");
     writeFile(root / "mehr" / "Feurig.tvl", "Grav=3\r\n");
     writeFile(root / "mehr" / "Zusatz.tvl", "Line1=ZZ\r\n");
@@ -379,7 +379,8 @@ TEST_F(CatalogueTest, FurtherFoldersAreListedAfterTheProgramFolder) {
     levels.loadlevel("");
     const std::vector<std::string> files(levels.levelnames().begin() + 26,
                                          levels.levelnames().end());
-    EXPECT_EQ(files, (std::vector<std::string>{"Feurig", "Feurig", "Zusatz"}));
+    // The user's copy of "Feurig" could never be played: the program folder's is the entry.
+    EXPECT_EQ(files, (std::vector<std::string>{"Feurig", "Zusatz"}));
 
     levels.loadlevel("Feurig");
     EXPECT_EQ(level.grav, static_cast<float>(0.09)) << "the program folder comes first";
