@@ -155,6 +155,9 @@ void Game::winning() {
                 myx(mode, roundToInt16(4.0 * w)), myy(mode, roundToInt16(3.0 * w)),
                 myx(mode, roundToInt16(640 - 8.0 * w)), myy(mode, roundToInt16(480 - 6.0 * w)));
             drawing.stretch(SurfaceId::Backbuffer, screenRect(mode), *background, source, false);
+        } else {
+            // No picture to zoom into: black rather than the run's last frame.
+            drawing.fill(SurfaceId::Backbuffer, screenRect(mode), Black);
         }
         drawing.flip();
         if (keyDown(platform.keyState(vk::Escape)) || platform.quitRequested()) {

@@ -159,6 +159,9 @@ void sceneStart(Drawing& drawing, const Rect& runnerCell, int bgimg, const Displ
         drawing.copy(SurfaceId::Backbuffer, 0, 0, SurfaceId::Background1, whole, false);
     } else if (bgimg == 2) {
         drawing.copy(SurfaceId::Backbuffer, 0, 0, SurfaceId::Background2, whole, false);
+    } else {
+        // No picture: black, or the last screen shows through and the moving tiles smear.
+        drawing.fill(SurfaceId::Backbuffer, whole, Black);
     }
     drawing.beginScene();
 }

@@ -17,7 +17,8 @@ class Drawing;
 void sceneSetup(Drawing& drawing);
 
 // Frame start: the runner's sprite-sheet cell into texture 0, depth cleared, the background of
-// picture bgimg (1 or 2; other numbers have none) copied to the back buffer, scene begun.
+// picture bgimg (1 or 2; other numbers have none and get black) copied to the back buffer,
+// scene begun.
 void sceneStart(Drawing& drawing, const Rect& runnerCell, int bgimg, const DisplayMode& mode);
 
 // Tiles from the runner's row to viewdepth rows beyond, the runner and (unless exploding) its

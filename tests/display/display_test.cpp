@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 namespace tarvel {
 namespace {
 
@@ -169,6 +173,90 @@ TEST_F(GlDisplayTest, TextInItsColourOnATransparentBackground) {
     d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, White);
     d.drawText(SurfaceId::Backbuffer, 100, 100, "MMMM");
     EXPECT_EQ(d.readSurface(SurfaceId::Backbuffer), first);
+}
+
+// A console-length line: characters that all differ from their neighbours.
+std::string longLine(std::size_t chars) {
+    static constexpr std::string_view pattern = "Tarvel 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
+    std::string line;
+    while (line.size() < chars) {
+        line += pattern;
+    }
+    line.resize(chars);
+    return line;
+}
+
+TEST_F(GlDisplayTest, ATextWiderThanTheLargestTextureShowsItsStartAsAShortOneDoes) {
+    GlDisplay& d = open(modeOf(640, 480));
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    // Every character is wider than 8 pixels at this size.
+    const std::string line = longLine(static_cast<std::size_t>(maxTexture) / 8 + 100);
+    // A start still far wider than any of the surfaces, yet a texture of its own.
+    const std::string start = line.substr(0, 120);
+    struct Case {
+        SurfaceId surface;
+        int x;
+    };
+    for (const Case c : {Case{SurfaceId::Backbuffer, 10}, Case{SurfaceId::Backbuffer, -300},
+                         Case{SurfaceId::Worksurf, 10}}) {
+        SCOPED_TRACE(c.x);
+        const GlDisplay::Size size = d.surfaceSize(c.surface);
+        const Rect whole{0, 0, size.w, size.h};
+        d.setTextColor(c.surface, Rgb{255, 0, 0});
+        d.fill(c.surface, whole, White);
+        d.drawText(c.surface, c.x, 100, start);
+        const auto expected = d.readSurface(c.surface);
+        d.fill(c.surface, whole, White);
+        const std::size_t before = d.textCacheUse().texels;
+        d.drawText(c.surface, c.x, 100, line);
+        EXPECT_TRUE(d.readSurface(c.surface) == expected);
+        // The long line keeps no more than what shows on its surface.
+        EXPECT_LE(d.textCacheUse().texels, before + static_cast<std::size_t>(size.w) *
+                                                        static_cast<std::size_t>(d.textHeight()));
+        // Red and white alternate along the line, red and white across its glyphs.
+        int red = 0;
+        int white = 0;
+        for (int x = 0; x < size.w; ++x) {
+            const Rgb p = d.readPixel(c.surface, x, 100 + d.textHeight() / 2);
+            red += p == testing::Colour{255, 0, 0} ? 1 : 0;
+            white += p == testing::White ? 1 : 0;
+        }
+        EXPECT_GT(red, size.w / 20);
+        EXPECT_GT(white, size.w / 4);
+    }
+}
+
+TEST_F(GlDisplayTest, TheTextCacheStaysWithinItsBoundsAndDrawsEvictedTextsAgain) {
+    GlDisplay& d = open(modeOf(640, 480));
+    const Rect whole{0, 0, 640, 480};
+    d.fill(SurfaceId::Backbuffer, whole, White);
+    d.drawText(SurfaceId::Backbuffer, 100, 100, "Level 1");
+    const auto first = d.readSurface(SurfaceId::Backbuffer);
+
+    // Many short texts (the frame rate), then many long ones (a console line as it is typed).
+    std::size_t mostEntries = 0;
+    std::size_t mostTexels = 0;
+    const auto draw = [&](const std::string& text) {
+        d.drawText(SurfaceId::Backbuffer, 10, 200, text);
+        mostEntries = std::max(mostEntries, d.textCacheUse().entries);
+        mostTexels = std::max(mostTexels, d.textCacheUse().texels);
+    };
+    for (std::size_t i = 0; i < GlDisplay::TextCacheEntries + 50; ++i) {
+        draw(std::to_string(i) + " fps");
+    }
+    EXPECT_EQ(mostEntries, GlDisplay::TextCacheEntries);
+    const std::string line = longLine(600);
+    for (std::size_t i = 0; i < 100; ++i) {
+        draw(line.substr(0, 500 + i));
+    }
+    EXPECT_LE(mostEntries, GlDisplay::TextCacheEntries);
+    EXPECT_LE(mostTexels, GlDisplay::TextCacheTexels);
+    EXPECT_GT(mostTexels, GlDisplay::TextCacheTexels * 3 / 4);
+
+    d.fill(SurfaceId::Backbuffer, whole, White);
+    d.drawText(SurfaceId::Backbuffer, 100, 100, "Level 1");
+    EXPECT_TRUE(d.readSurface(SurfaceId::Backbuffer) == first);
 }
 
 TEST_F(GlDisplayTest, RoundedOutlineRunsAlongTheEdgesWithRoundCorners) {

@@ -164,5 +164,25 @@ TEST_F(SceneTest, PushersTiltToOppositeSides) {
     }
 }
 
+TEST_F(SceneTest, TheSkyShowsTheBackgroundPictureOrBlack) {
+    struct Case {
+        int bgimg;
+        Colour sky;
+    };
+    const Case cases[] = {
+        {1, testing::Blue}, {2, testing::Navy}, {0, testing::Black}, {7, testing::Black}};
+    GlDisplay& d = open(modeOf(640, 480));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bgimg);
+        // What the screen before left behind.
+        d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, White);
+        LevelRecord level = fixtureLevel();
+        level.bgimg = static_cast<std::uint8_t>(c.bgimg);
+        drawFrame(d, level, RunnerState{});
+        EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 320, 20), c.sky);
+        EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 5, 5), c.sky);
+    }
+}
+
 } // namespace
 } // namespace tarvel

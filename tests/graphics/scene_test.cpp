@@ -343,18 +343,17 @@ TEST(SceneStart, RunnerFrameDepthAndBackground) {
     } cases[] = {
         {1, DisplayMode{800, 600, 32}, "copy Backbuffer 0 0 Background1 0 0 800 600 plain"},
         {2, DisplayMode{640, 480, 16}, "copy Backbuffer 0 0 Background2 0 0 640 480 plain"},
-        {0, DisplayMode{640, 480, 16}, nullptr},
-        {3, DisplayMode{640, 480, 16}, nullptr},
+        // No picture: the whole screen black, so that nothing of the last frame stays.
+        {0, DisplayMode{640, 480, 16}, "fill Backbuffer 0 0 640 480 0"},
+        {3, DisplayMode{800, 600, 32}, "fill Backbuffer 0 0 800 600 0"},
+        {7, DisplayMode{640, 480, 16}, "fill Backbuffer 0 0 640 480 0"},
+        {255, DisplayMode{640, 480, 16}, "fill Backbuffer 0 0 640 480 0"},
     };
     for (const auto& c : cases) {
         RecordingDrawing drawing;
         sceneStart(drawing, Rect{128, 192, 192, 256}, c.bgimg, c.mode);
-        std::vector<std::string> expected = {"copy Texture0 0 0 Tiles 128 192 192 256 plain",
-                                             "cleardepth"};
-        if (c.background != nullptr) {
-            expected.emplace_back(c.background);
-        }
-        expected.emplace_back("beginscene");
+        const std::vector<std::string> expected = {"copy Texture0 0 0 Tiles 128 192 192 256 plain",
+                                                   "cleardepth", c.background, "beginscene"};
         EXPECT_EQ(drawing.calls, expected) << c.bgimg;
     }
 }

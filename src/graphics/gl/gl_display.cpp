@@ -148,6 +148,7 @@ void GlDisplay::initdx() {
     GLint maxRenderbuffer = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    maxTexture_ = maxTexture;
     const bool fits = w + 200 <= maxTexture && h + 200 <= maxTexture && w <= maxRenderbuffer &&
                       h <= maxRenderbuffer;
 
@@ -234,10 +235,12 @@ void GlDisplay::freeSurface(Surface& s) {
 }
 
 void GlDisplay::freeTextCache() {
-    for (auto& [text, cached] : textCache_) {
+    for (CachedText& cached : textLru_) {
         glDeleteTextures(1, &cached.texture);
     }
     textCache_.clear();
+    textLru_.clear();
+    textTexels_ = 0;
 }
 
 void GlDisplay::releaseGl() {

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <span>
 #include <string>
@@ -86,6 +87,16 @@ class GlDisplay : public Drawing {
     // The whole surface, rows from the top, 4 bytes (r, g, b, a) per pixel (tests).
     std::vector<std::uint8_t> readSurface(SurfaceId id);
 
+    // The rendered texts are kept as textures up to both bounds, the least recently drawn
+    // going first: the frame-rate text and every keystroke in the console make new ones.
+    static constexpr std::size_t TextCacheEntries = 512;
+    static constexpr std::size_t TextCacheTexels = std::size_t{8} << 20; // 32 MB
+    struct TextCacheUse {
+        std::size_t entries = 0;
+        std::size_t texels = 0;
+    };
+    TextCacheUse textCacheUse() const { return {textLru_.size(), textTexels_}; }
+
     // Drawing
     void initsurfaces() override;
     void restoreSurfaces() override;
@@ -117,11 +128,25 @@ class GlDisplay : public Drawing {
         int h = 0;
     };
 
+    // Pixel columns of a rendered text, from its left edge.
+    struct Columns {
+        int from = 0;
+        int to = 0;
+        friend bool operator==(const Columns&, const Columns&) = default;
+    };
+
     struct CachedText {
+        std::string text;
         GLuint texture = 0;
         int w = 0;
         int h = 0;
+        // A text wider than the largest texture keeps only the columns that showed on its
+        // surface; drawn elsewhere it is rendered anew.
+        bool cut = false;
+        Columns kept;
+        int fullWidth = 0;
     };
+    using TextList = std::list<CachedText>;
 
     // The kinds of 2D quad, each drawn by a program of its own.
     enum QuadKind : std::uint8_t { QuadPlain, QuadKeyed, QuadColour, QuadText, QuadKinds };
@@ -171,7 +196,9 @@ class GlDisplay : public Drawing {
     bool has2d() const { return programs2d_[QuadPlain].id != 0; }
     // Binds the program of a kind of quad for drawing into a target.
     void use2d(QuadKind kind, const Surface& target, Rgb color);
-    const CachedText* renderText(std::string_view text);
+    // The text as a texture, drawn at x on a surface targetWidth wide; null if nothing shows.
+    const CachedText* renderText(std::string_view text, int x, int targetWidth);
+    void forgetText(TextList::iterator entry);
 
     // 3D helpers
     bool buildPrograms();
@@ -196,7 +223,11 @@ class GlDisplay : public Drawing {
 
     TTF_Font* font_ = nullptr;
     int fontSize_ = 0;
-    std::unordered_map<std::string, CachedText> textCache_;
+    GLint maxTexture_ = 0;
+    // Most recently drawn first; the map's keys view the entries' own texts.
+    TextList textLru_;
+    std::unordered_map<std::string_view, TextList::iterator> textCache_;
+    std::size_t textTexels_ = 0;
 
     // 2D drawing: a program per kind of quad, so that no pixel pays for the others' branches
     // (a software rasteriser runs every branch).

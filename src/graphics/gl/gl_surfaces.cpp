@@ -14,10 +14,6 @@ namespace tarvel {
 
 namespace {
 
-// The text cache is dropped as a whole when it grows beyond this (the frame-rate text makes a
-// new entry in most frames).
-constexpr std::size_t TextCacheLimit = 512;
-
 struct SdlSurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
@@ -49,7 +45,11 @@ SurfacePtr decodeImage(std::span<const unsigned char> bytes, bool keyed) {
     return rgba;
 }
 
-GLuint uploadTexture(const SDL_Surface* rgba) {
+// Uploads the columns [left, left + width) of an RGBA image; all of it by default.
+GLuint uploadTexture(const SDL_Surface* rgba, int left = 0, int width = -1) {
+    if (width < 0) {
+        width = rgba->w - left;
+    }
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -59,8 +59,8 @@ GLuint uploadTexture(const SDL_Surface* rgba) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba->pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 static_cast<const std::uint8_t*>(rgba->pixels) + 4 * left);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     return texture;
 }
@@ -90,6 +90,24 @@ bool clipToSource(Rect& src, Rect& dst, int srcW, int srcH) {
     src = inside;
     dst = clippedDst;
     return !emptyRect(dst);
+}
+
+// The start of a text up to the character at pixel column `columns`, and a few characters
+// more, so that the glyphs at that column are whole.
+std::string textStart(TTF_Font* font, const std::string& text, int columns) {
+    int extent = 0;
+    int count = 0;
+    if (TTF_MeasureUTF8(font, text.c_str(), columns, &extent, &count) != 0) {
+        return text;
+    }
+    std::size_t end = 0;
+    for (int n = 0; n < count + 3 && end < text.size(); ++n) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            ++end;
+        }
+    }
+    return text.substr(0, end);
 }
 
 Rgb pixelColour(std::uint32_t pixel) {
@@ -334,19 +352,53 @@ int GlDisplay::textHeight() {
     return font_ != nullptr ? TTF_FontHeight(font_) : 0;
 }
 
-const GlDisplay::CachedText* GlDisplay::renderText(std::string_view text) {
-    std::string key(text);
-    if (const auto it = textCache_.find(key); it != textCache_.end()) {
-        return &it->second;
+void GlDisplay::forgetText(TextList::iterator entry) {
+    glDeleteTextures(1, &entry->texture);
+    textTexels_ -= static_cast<std::size_t>(entry->w) * static_cast<std::size_t>(entry->h);
+    textCache_.erase(entry->text);
+    textLru_.erase(entry);
+}
+
+const GlDisplay::CachedText* GlDisplay::renderText(std::string_view text, int x, int targetWidth) {
+    // What of a text of this width shows on the target.
+    const auto visible = [x, targetWidth](int width) {
+        return Columns{std::max(0, -x), std::clamp(targetWidth - x, 0, width)};
+    };
+    if (const auto it = textCache_.find(text); it != textCache_.end()) {
+        const TextList::iterator entry = it->second;
+        if (!entry->cut || entry->kept == visible(entry->fullWidth)) {
+            textLru_.splice(textLru_.begin(), textLru_, entry);
+            return &*entry;
+        }
+        forgetText(entry);
     }
     if (font_ == nullptr) {
         return nullptr;
     }
-    if (textCache_.size() >= TextCacheLimit) {
-        freeTextCache();
+    CachedText cached;
+    cached.text = std::string(text);
+    int height = 0;
+    if (TTF_SizeUTF8(font_, cached.text.c_str(), &cached.fullWidth, &height) != 0) {
+        return nullptr;
+    }
+    // Beyond the largest texture only what shows on the target is rendered and kept.
+    cached.cut = cached.fullWidth > maxTexture_;
+    if (cached.cut) {
+        cached.kept = visible(cached.fullWidth);
+        if (cached.kept.to <= cached.kept.from) {
+            return nullptr;
+        }
+    }
+    std::string glyphs = cached.cut ? textStart(font_, cached.text, cached.kept.to) : cached.text;
+    int startHeight = 0;
+    if (cached.cut && (TTF_SizeUTF8(font_, glyphs.c_str(), nullptr, &startHeight) != 0 ||
+                       startHeight != height)) {
+        // A taller glyph further on moves the whole line: only the full text looks the same.
+        glyphs = cached.text;
     }
     // White glyphs: the colour is applied when the text is drawn.
-    SurfacePtr rendered(TTF_RenderUTF8_Blended(font_, key.c_str(), SDL_Color{255, 255, 255, 255}));
+    SurfacePtr rendered(
+        TTF_RenderUTF8_Blended(font_, glyphs.c_str(), SDL_Color{255, 255, 255, 255}));
     if (!rendered) {
         return nullptr;
     }
@@ -354,8 +406,32 @@ const GlDisplay::CachedText* GlDisplay::renderText(std::string_view text) {
     if (!rgba) {
         return nullptr;
     }
-    CachedText cached{uploadTexture(rgba.get()), rgba->w, rgba->h};
-    return &textCache_.emplace(std::move(key), cached).first->second;
+    if (!cached.cut) {
+        cached.kept = Columns{0, rgba->w};
+    }
+    const int right = std::min(cached.kept.to, rgba->w);
+    if (right <= cached.kept.from) {
+        return nullptr;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    cached.texture = uploadTexture(rgba.get(), cached.kept.from, right - cached.kept.from);
+    cached.w = right - cached.kept.from;
+    cached.h = rgba->h;
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &cached.texture);
+        return nullptr;
+    }
+    const std::size_t texels =
+        static_cast<std::size_t>(cached.w) * static_cast<std::size_t>(cached.h);
+    while (!textLru_.empty() &&
+           (textLru_.size() >= TextCacheEntries || textTexels_ + texels > TextCacheTexels)) {
+        forgetText(std::prev(textLru_.end()));
+    }
+    textLru_.push_front(std::move(cached));
+    textTexels_ += texels;
+    textCache_.emplace(textLru_.front().text, textLru_.begin());
+    return &textLru_.front();
 }
 
 void GlDisplay::drawText(SurfaceId dst, int x, int y, std::string_view text) {
@@ -367,15 +443,16 @@ void GlDisplay::drawText(SurfaceId dst, int x, int y, std::string_view text) {
         return;
     }
     Surface& to = *target;
-    const CachedText* t = renderText(text);
+    const CachedText* t = renderText(text, x, to.w);
     if (t == nullptr) {
         return;
     }
+    const int left = x + t->kept.from;
     // Transparent background: only the glyphs are blended in.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    drawQuad(to, Rect{x, y, x + t->w, y + t->h}, t->texture, t->w, t->h, Rect{0, 0, t->w, t->h},
-             QuadText, textColors_[static_cast<std::size_t>(dst)]);
+    drawQuad(to, Rect{left, y, left + t->w, y + t->h}, t->texture, t->w, t->h,
+             Rect{0, 0, t->w, t->h}, QuadText, textColors_[static_cast<std::size_t>(dst)]);
     glDisable(GL_BLEND);
 }
 
