@@ -54,6 +54,7 @@ Options:
   --budget N       frames the search may simulate per frame time (default 60000000)
   --jobs N         searches run side by side (default: one per processor)
   --help           this text
+  --version        the checker's version
 
 For each frame time it prints either
   winnable in N frames, the danger figures below, and the keys of the winning run as runs
@@ -328,6 +329,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::cout << kHelp;
+            return kExitWinnable;
+        }
+        if (arg == "--version") {
+            std::cout << "tarvel-levelcheck " << TARVEL_VERSION << "\n";
             return kExitWinnable;
         }
         if (arg == "--info") {

@@ -241,6 +241,10 @@ TEST_F(CheckerProgram, BadArgumentsAreRefused) {
         {{}, "no level named"},
         {{"--budget", "-5", "Level 1"}, "needs a whole number above 0"},
         {{"--frobnicate", "Level 1"}, "unknown option"},
+        // Only the exact word asks for the version; "-v" is a level name like any other.
+        {{"--Version"}, "unknown option --Version"},
+        {{"--version=1"}, "unknown option --version=1"},
+        {{"-v"}, "no built-in level or level file is called \"-v\""},
         {{"--replay", (folder.path() / "none.keys").string(), "Level 1"}, "cannot read"},
     };
     for (const auto& c : cases) {
@@ -281,10 +285,23 @@ TEST_F(CheckerProgram, SavedKeysReplayToTheirEnd) {
 }
 
 TEST_F(CheckerProgram, HelpExplainsTheSearch) {
-    const Answer a = check({"--help"});
-    EXPECT_EQ(a.status, 0);
-    for (const char* words : {"beam search", "budget", "Exit status", "--info", "--replay"}) {
-        EXPECT_NE(a.text.find(words), std::string::npos) << words;
+    for (const char* option : {"--help", "-h"}) {
+        const Answer a = check({option});
+        EXPECT_EQ(a.status, 0) << option;
+        for (const char* words :
+             {"beam search", "budget", "Exit status", "--info", "--replay", "--version"}) {
+            EXPECT_NE(a.text.find(words), std::string::npos) << option << ": " << words;
+        }
+    }
+}
+
+TEST_F(CheckerProgram, VersionNamesTheProgramAndTheProjectVersion) {
+    // Asked for anywhere on the line, it answers before any level is looked at.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, {"No such level", "--version"}}) {
+        const Answer a = check(args);
+        EXPECT_EQ(a.status, 0) << a.text;
+        EXPECT_EQ(a.text, std::string("tarvel-levelcheck ") + TARVEL_VERSION + "\n");
     }
 }
 
