@@ -17,6 +17,8 @@ constexpr float kCell = 64;
 constexpr float kExplosionRow = 0;
 constexpr float kWalkingRow = 128;
 constexpr float kRunningRow = 192;
+// The explosion's ten cells take this many units of the clock.
+constexpr float kExplosionUnits = 10;
 
 // Int(value) Mod 10, kept in 0 to 9 also for a negative clock.
 int spriteFrame(double value) {
@@ -57,6 +59,11 @@ bool Game::explosionStep() {
     RunnerState& r = state_.runner;
     runnerCell_ = cell(spriteFrame(r.animtime), kExplosionRow);
     r.animtime = single(r.animtime + static_cast<double>(r.frametime));
+    // A frame of ten clock units or more outlasts the whole explosion; the wrap test below
+    // would see the same rounded clock before and after it and never end.
+    if (r.frametime >= kExplosionUnits) {
+        return true;
+    }
     // Played once when the rounded clock wraps past a multiple of ten.
     const int a = mod10(roundToInt32(static_cast<double>(r.animtime) - r.frametime));
     const int b = mod10(roundToInt32(r.animtime));

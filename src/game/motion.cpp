@@ -84,7 +84,10 @@ void Game::motionStep() {
         r.xspeed = single(sign(r.xspeed) * limit);
     }
 
-    testx(level, r);
+    // The sideways step is not scaled by the frame time, so a paused runner would drift on.
+    if (!paused) {
+        testx(level, r);
+    }
 
     if (r.ypos > bhoehe(level, r)) {
         bool hovering = false;

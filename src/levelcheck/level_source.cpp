@@ -60,15 +60,79 @@ std::optional<std::string> readFile(const fs::path& path, std::string& error) {
     return bytes;
 }
 
-bool hasItem(std::string_view bytes, std::string_view key) {
-    // An item starts a line.
-    for (std::size_t at = bytes.find(key); at != std::string_view::npos;
-         at = bytes.find(key, at + 1)) {
-        if (at == 0 || bytes[at - 1] == '\n' || bytes[at - 1] == '\r') {
-            return true;
+// Which fields of the record a level file writes, found with the game's own reading: the file
+// is applied over two records that differ in every field, and what it writes ends up the same
+// in both.
+struct WrittenFields {
+    std::array<bool, 8> lanes{};
+    bool grav = false;
+};
+
+WrittenFields writtenFields(std::string_view bytes) {
+    LevelRecord a;
+    LevelRecord b;
+    for (std::size_t k = 0; k < a.lines.size(); ++k) {
+        a.lines[k] = "a";
+        b.lines[k] = "b";
+    }
+    a.grav = 1;
+    b.grav = 2;
+    applyLevelFile(a, bytes);
+    applyLevelFile(b, bytes);
+    WrittenFields written;
+    for (std::size_t k = 0; k < a.lines.size(); ++k) {
+        written.lanes[k] = a.lines[k] == b.lines[k];
+    }
+    written.grav = a.grav == b.grav;
+    return written;
+}
+
+// The name item of the last built-in entry: the level whose lanes a catalogue build leaves.
+std::string lastBuiltinName(std::string_view builtins) {
+    const std::vector<std::string_view> entries = builtinLevelEntries(builtins);
+    if (entries.empty()) {
+        return {};
+    }
+    const std::string_view first = entries.back().substr(0, entries.back().find('$'));
+    return first.starts_with("Nam=") ? std::string(first.substr(4)) : std::string();
+}
+
+// The built-in entries called `name` (names are unique, so one at most).
+std::vector<std::string_view> builtinsNamed(std::string_view builtins, const std::string& name) {
+    const std::string nameItem = "Nam=" + name;
+    std::vector<std::string_view> found;
+    for (const std::string_view entry : builtinLevelEntries(builtins)) {
+        if (entry.substr(0, entry.find('$')) == nameItem) {
+            found.push_back(entry);
         }
     }
-    return false;
+    return found;
+}
+
+// What the game makes of the items a level file leaves out. `before` says whose values the
+// record held when the file was applied.
+void noteMissingItems(NamedLevel& level, const WrittenFields& written, const std::string& before) {
+    std::string missing;
+    int count = 0;
+    for (std::size_t k = 0; k < written.lanes.size(); ++k) {
+        if (!written.lanes[k]) {
+            missing += std::string(count++ == 0 ? "" : ", ") + "\"Line" + std::to_string(k) + "=\"";
+        }
+    }
+    if (count > 0) {
+        level.notes.push_back("the file has no " + std::string(count == 1 ? "line " : "lines ") +
+                              missing +
+                              ": the game keeps those lanes of the level loaded before it; "
+                              "checked with the lanes of " +
+                              before);
+    }
+    if (!written.grav) {
+        std::ostringstream grav;
+        grav << level.record.grav;
+        level.notes.push_back("the file has no \"Grav=\" line: the game keeps the gravity of the "
+                              "level loaded before it; checked with " +
+                              grav.str() + ", that of " + before);
+    }
 }
 
 std::string tileLabel(int tile) {
@@ -132,40 +196,65 @@ std::vector<std::string> LevelSource::names() const {
 
 std::optional<NamedLevel> LevelSource::load(std::string_view argument, std::string& error) const {
     NamedLevel level;
+    ConsoleState console;
+    ScriptedPlatform platform;
+    LevelLoader loader(level.record, console, platform, "tarvel-levelcheck", executableFolder());
+    if (!builtins_.empty()) {
+        loader.builtins = builtins_;
+    }
+    // The level selection rebuilds the catalogue each time it opens, so a chosen level is
+    // applied over the record as the last built-in level left it.
+    loader.loadlevel("");
+    const std::string lastBuiltin = "\"" + lastBuiltinName(loader.builtins) +
+                                    "\" (the last built-in level), as when chosen from the "
+                                    "level selection";
+
     const fs::path path{std::string(argument)};
     std::error_code ec;
+    std::optional<std::string> bytes; // the level file, when there is one
     if (fs::exists(path, ec) || endsWith(argument, ".tvl")) {
-        const std::optional<std::string> bytes = readFile(path, error);
+        bytes = readFile(path, error);
         if (!bytes) {
             return std::nullopt;
         }
         level.name = path.stem().string();
-        // A file is checked on its own; the game applies it over what the record held.
+        // Beside the game, a file named like a built-in level is applied over that level.
+        for (const std::string_view entry : builtinsNamed(loader.builtins, level.name)) {
+            applyBuiltinLevel(level.record, entry);
+        }
         level.record.bgimg = 1;
         applyLevelFile(level.record, *bytes);
-        if (!hasItem(*bytes, "Grav=")) {
-            level.notes.push_back("the file has no \"Grav=\" line: checked with gravity 0, but "
-                                  "the game keeps the gravity of the level loaded before it");
-        }
     } else {
         if (argument.empty()) {
             error = "no level named";
             return std::nullopt;
         }
-        const std::vector<std::string> known = names();
+        const std::vector<std::string>& known = loader.levelnames();
         if (std::find(known.begin(), known.end(), argument) == known.end()) {
             error = "no built-in level or level file is called \"" + std::string(argument) + "\"";
             return std::nullopt;
         }
-        ConsoleState console;
-        ScriptedPlatform platform;
-        LevelLoader loader(level.record, console, platform, "tarvel-levelcheck",
-                           executableFolder());
-        if (!builtins_.empty()) {
-            loader.builtins = builtins_;
-        }
         level.name = std::string(argument);
+        const fs::path beside = loader.apppath / (level.name + ".tvl");
+        if (fs::is_regular_file(beside, ec)) {
+            std::string ignored;
+            bytes = readFile(beside, ignored);
+        }
+        // The game's own load, which also finds the file beside the program.
         loader.loadlevel(level.name);
+    }
+    if (bytes) {
+        const WrittenFields written = writtenFields(*bytes);
+        if (std::none_of(written.lanes.begin(), written.lanes.end(), [](bool w) { return w; })) {
+            error = "\"" + level.name +
+                    "\" has no \"Line0=\" to \"Line7=\" line: the game "
+                    "would play the lanes of the level loaded before it";
+            return std::nullopt;
+        }
+        const bool overBuiltin = !builtinsNamed(loader.builtins, level.name).empty();
+        noteMissingItems(level, written,
+                         overBuiltin ? "the built-in level \"" + level.name + "\" of the same name"
+                                     : lastBuiltin);
     }
     if (level.record.lines[0].empty()) {
         error = "lane 0 of \"" + level.name + "\" is empty: the level has no length";

@@ -29,8 +29,10 @@ class LevelSource {
     explicit LevelSource(std::string builtins = {});
 
     // A path (an existing file, or any argument ending in ".tvl") is read as a level file;
-    // anything else is looked up by name. Nothing, with the reason in `error`, when the level
-    // cannot be had or has no length (an empty lane 0).
+    // anything else is looked up by name. Either is loaded as when chosen from the level
+    // selection, over what its catalogue build left in the record; the notes name the lanes
+    // and gravity a file leaves out. Nothing, with the reason in `error`, when the level cannot
+    // be had, a file has no lane at all, or lane 0 is empty.
     std::optional<NamedLevel> load(std::string_view argument, std::string& error) const;
 
     // The names of the catalogue, built-in levels first.

@@ -37,7 +37,10 @@ mode. The runs are played by the game's own code: motion, tile effects, crashes 
 are the game's, not a copy of its rules.
 
 LEVEL  a built-in level by its exact name ("Level 1", "Vorsicht Falle!"), or the path of a
-       level file (*.tvl)
+       level file (*.tvl). A file is checked as the game plays it when it is chosen from the
+       level selection: the lanes and gravity it leaves out keep the values of the level
+       loaded before it there (the last built-in level, or the built-in level of the file's
+       name), and the report names the missing lines.
 MS     frame times in milliseconds, 1 to 1000 (default: 10 25 40). Steering acts once per
        frame, so a level can be winnable at one frame rate and not at another.
 
@@ -51,6 +54,7 @@ Options:
   --budget N       frames the search may simulate per frame time (default 60000000)
   --jobs N         searches run side by side (default: one per processor)
   --help           this text
+  --version        the checker's version
 
 For each frame time it prints either
   winnable in N frames, the danger figures below, and the keys of the winning run as runs
@@ -325,6 +329,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::cout << kHelp;
+            return kExitWinnable;
+        }
+        if (arg == "--version") {
+            std::cout << "tarvel-levelcheck " << TARVEL_VERSION << "\n";
             return kExitWinnable;
         }
         if (arg == "--info") {

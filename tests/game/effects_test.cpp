@@ -113,6 +113,44 @@ TEST_F(GameTest, TheExplosionShowsFramesOneToNineThenTheRunnerStartsAgain) {
     EXPECT_EQ(state.runner.xspeed, 0.0f);
 }
 
+TEST_F(GameTest, TheExplosionEndsAlsoWhenOneFrameTakesASecondOrMore) {
+    struct Case {
+        float frametime;
+        int steps; // explosion steps until the runner starts again
+    };
+    // From the clock at 1: 0.4 wraps at 9.8 (22 steps), 2.5 at 11 (4 steps); a frame of 10 or
+    // more units is longer than the whole explosion.
+    for (const Case c : {Case{0.4f, 22}, Case{2.5f, 4}, Case{10, 1}, Case{10.5f, 1}, Case{40, 1}}) {
+        SCOPED_TRACE(c.frametime);
+        state.runner.animtime = 0;
+        place(200, 2, 0, 3, c.frametime);
+        game.tot();
+        int steps = 0;
+        while (state.runner.crashed && steps < 100) {
+            game.logicFrame(c.frametime);
+            ++steps;
+        }
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_FALSE(state.runner.crashed);
+        EXPECT_EQ(state.runner.zpos, 10.0f);
+        EXPECT_EQ(state.runner.xpos, 0.0f);
+    }
+}
+
+TEST_F(GapTest, AtOneSecondFramesTheExplosionEndsAndTheRunnerStartsAgain) {
+    platform.setMsPerFrame(1000);
+    game.spiel();
+
+    ASSERT_TRUE(atCrash);
+    ASSERT_TRUE(restarted);
+    // The frame after the crash ends the explosion, then the dissolve and the restart.
+    EXPECT_EQ(restartFlips - crashFlips - kDissolveFlips, 1);
+    EXPECT_EQ(restarted->zpos, 10.0f);
+    EXPECT_EQ(restarted->xpos, 0.0f);
+    EXPECT_EQ(restarted->ypos, 0.0f);
+    EXPECT_EQ(backend.count(sound::Explosion), 1);
+}
+
 TEST_F(GameTest, ASecondCrashDuringTheExplosionDoesNothing) {
     place(10, 0, 0, 3, 0.4f);
     game.tot();

@@ -144,6 +144,33 @@ TEST_F(GameTest, SteeringOnTheGroundInTheAirInATunnelAndOnIce) {
     }
 }
 
+TEST_F(GameTest, APausedRunnerStandsStillSidewaysAndRunsOnSafelyAfterThePause) {
+    // Right held long enough for a sideways speed that would carry the runner off the track
+    // (lanes span -7 to 7) within the pause.
+    hold(2, vk::Right);
+    tapDuring(20, vk::Pause);
+    platform.releaseKey(21, vk::Right);
+    tapDuring(140, vk::Pause);
+    traceFrames(150);
+    escapeAt(150);
+    game.spiel();
+
+    ASSERT_EQ(trace.size(), 150u);
+    const RunnerState& pausedAt = trace[19];
+    ASSERT_GT(pausedAt.xspeed, 0.1f);
+    for (std::size_t k = 20; k < 140; ++k) {
+        SCOPED_TRACE(k + 1);
+        EXPECT_EQ(trace[k].xpos, pausedAt.xpos);
+        EXPECT_EQ(trace[k].xspeed, pausedAt.xspeed); // kept for after the pause
+    }
+    // The first frame after the pause stops on the ground as ever, with no key held.
+    EXPECT_EQ(trace[140].xspeed, 0.0f);
+    EXPECT_EQ(trace.back().xpos, pausedAt.xpos);
+    EXPECT_EQ(trace.back().ypos, 0.0f);
+    EXPECT_FALSE(trace.back().crashed);
+    EXPECT_EQ(backend.count(sound::Explosion), 0);
+}
+
 TEST_F(GameTest, InsideATunnelTheRunnerSteersLikeOnTheGroundButCannotJump) {
     setLevel({flatLane(20), flatLane(20), flatLane(20), "===T======", flatLane(20), flatLane(20),
               flatLane(20)},

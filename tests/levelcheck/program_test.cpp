@@ -98,16 +98,18 @@ TEST_F(CheckerProgram, FaultyLevelFilesGetAClearAnswer) {
         int status;
         std::vector<std::string> says;
     } cases[] = {
-        {"empty file", "", {"40"}, 2, {"lane 0", "is empty"}},
-        {"lane 0 missing",
-         levelFile({"Grav=5", "Line1=GGGG", "Line4=GGGG"}),
+        // Without any lane the game would play the level before it under the file's name.
+        {"empty file", "", {"40"}, 2, {"has no \"Line0=\" to \"Line7=\" line"}},
+        {"binary garbage", garbage, {"40"}, 2, {"has no \"Line0=\" to \"Line7=\" line"}},
+        {"lane 0 written empty",
+         levelFile({"Grav=5", "Line0=", "Line4=GGGG"}),
          {"40"},
          2,
          {"lane 0", "is empty"}},
-        {"binary garbage", garbage, {"40"}, 2, {"lane 0", "is empty"}},
         // Lanes 1 to 7 end before they begin: plain floor everywhere, nothing to fall into.
-        {"only lane 0",
-         levelFile({"Grav=5", "Line0=" + std::string(30, '.')}),
+        {"empty lanes 1 to 7",
+         levelFile({"Grav=5", "Line0=" + std::string(30, '.'),
+                    "Line1=", "Line2=", "Line3=", "Line4=", "Line5=", "Line6=", "Line7="}),
          {"10", "25", "40"},
          0,
          {"10 ms: winnable", "25 ms: winnable", "40 ms: winnable"}},
@@ -126,6 +128,88 @@ TEST_F(CheckerProgram, FaultyLevelFilesGetAClearAnswer) {
         std::vector<std::string> args{file("fault.tvl", c.bytes)};
         args.insert(args.end(), c.times.begin(), c.times.end());
         const Answer a = check(args);
+        EXPECT_EQ(a.status, c.status) << c.what << "\n" << a.text;
+        for (const std::string& s : c.says) {
+            EXPECT_NE(a.text.find(s), std::string::npos) << c.what << ": " << s << "\n" << a.text;
+        }
+    }
+}
+
+TEST_F(CheckerProgram, MissingItemsAreThoseOfTheLevelBeforeAndNamedInTheReport) {
+    const std::string gemein = "checked with the lanes of \"Gemein\" (the last built-in level)";
+    const std::string schnipsel = "the built-in level \"Ein Schnipsel\" of the same name";
+    const struct {
+        const char* what;
+        std::string fileName;
+        std::string bytes;
+        std::vector<std::string> says;
+        std::vector<std::string> doesNotSay;
+    } cases[] = {
+        {"lane 0 and four more missing",
+         "some.tvl",
+         levelFile({"Grav=9", "Line1=GGGG", "Line4=GGGG", "line2=GGGG"}),
+         {"Lanes:      0:83 1:4 2:83 3:83 4:4 5:83 6:83 7:83", "Gravity:    0.09",
+          "no lines \"Line0=\", \"Line2=\", \"Line3=\", \"Line5=\", \"Line6=\", \"Line7=\": the "
+          "game keeps those lanes of the level loaded before it; " +
+              gemein},
+         {"Grav=\" line"}},
+        {"gravity and one lane missing",
+         "some.tvl",
+         levelFile({"Line0=" + std::string(10, '.'), "Line1=", "Line2=", "Line3=", "Line4=GG",
+                    "Line5=", "Line6="}),
+         {"Lanes:      0:10 1:0 2:0 3:0 4:2 5:0 6:0 7:83", "no line \"Line7=\": ",
+          "no \"Grav=\" line: the game keeps the gravity of the level loaded before it; checked "
+          "with 0.05, that of \"Gemein\""},
+         {}},
+        // The file load sets the background to 1 before the file's items.
+        {"named like a built-in level",
+         "Ein Schnipsel.tvl",
+         levelFile({"Line0=" + std::string(10, '.')}),
+         {"Lanes:      0:10 1:78 2:78", "Gravity:    0.07", "Background: 1",
+          "checked with the lanes of " + schnipsel, "checked with 0.07, that of " + schnipsel},
+         {}},
+        {"complete",
+         "some.tvl",
+         lanes(std::string(10, '.'), "GG"),
+         {"Lanes:      0:10 1:2 2:2"},
+         {"Note:"}},
+    };
+    for (const auto& c : cases) {
+        const Answer a = check({"--info", file(c.fileName, c.bytes)});
+        EXPECT_EQ(a.status, 0) << c.what << "\n" << a.text;
+        for (const std::string& s : c.says) {
+            EXPECT_NE(a.text.find(s), std::string::npos) << c.what << ": " << s << "\n" << a.text;
+        }
+        for (const std::string& s : c.doesNotSay) {
+            EXPECT_EQ(a.text.find(s), std::string::npos) << c.what << ": " << s << "\n" << a.text;
+        }
+    }
+}
+
+// The way round the deadly lane 4 is over lanes 3 and 5, which the file leaves out: plain floor
+// when written empty, the gaps and red floor of the level before when left out.
+TEST_F(CheckerProgram, ALevelFileMissingLanesIsCheckedWithTheLanesTheGameKeeps) {
+    const std::string fixture =
+        std::string(TARVEL_LEVELCHECK_LEVELS) + "/way_round_on_missing_lanes.tvl";
+    const std::string bytes = tarvel::testing::readFile(fixture);
+    ASSERT_NE(bytes.find("Line4="), std::string::npos) << fixture;
+    const struct {
+        const char* what;
+        std::string path;
+        int status;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"lanes 3 and 5 left out",
+         fixture,
+         1,
+         {"no lines \"Line3=\", \"Line5=\": the game keeps those lanes", "40 ms: not winnable"}},
+        {"lanes 3 and 5 written empty",
+         file("written.tvl", bytes + "Line3=\r\nLine5=\r\n"),
+         0,
+         {"40 ms: winnable"}},
+    };
+    for (const auto& c : cases) {
+        const Answer a = check({"--budget", "1000000", c.path, "40"});
         EXPECT_EQ(a.status, c.status) << c.what << "\n" << a.text;
         for (const std::string& s : c.says) {
             EXPECT_NE(a.text.find(s), std::string::npos) << c.what << ": " << s << "\n" << a.text;
@@ -157,6 +241,10 @@ TEST_F(CheckerProgram, BadArgumentsAreRefused) {
         {{}, "no level named"},
         {{"--budget", "-5", "Level 1"}, "needs a whole number above 0"},
         {{"--frobnicate", "Level 1"}, "unknown option"},
+        // Only the exact word asks for the version; "-v" is a level name like any other.
+        {{"--Version"}, "unknown option --Version"},
+        {{"--version=1"}, "unknown option --version=1"},
+        {{"-v"}, "no built-in level or level file is called \"-v\""},
         {{"--replay", (folder.path() / "none.keys").string(), "Level 1"}, "cannot read"},
     };
     for (const auto& c : cases) {
@@ -197,10 +285,23 @@ TEST_F(CheckerProgram, SavedKeysReplayToTheirEnd) {
 }
 
 TEST_F(CheckerProgram, HelpExplainsTheSearch) {
-    const Answer a = check({"--help"});
-    EXPECT_EQ(a.status, 0);
-    for (const char* words : {"beam search", "budget", "Exit status", "--info", "--replay"}) {
-        EXPECT_NE(a.text.find(words), std::string::npos) << words;
+    for (const char* option : {"--help", "-h"}) {
+        const Answer a = check({option});
+        EXPECT_EQ(a.status, 0) << option;
+        for (const char* words :
+             {"beam search", "budget", "Exit status", "--info", "--replay", "--version"}) {
+            EXPECT_NE(a.text.find(words), std::string::npos) << option << ": " << words;
+        }
+    }
+}
+
+TEST_F(CheckerProgram, VersionNamesTheProgramAndTheProjectVersion) {
+    // Asked for anywhere on the line, it answers before any level is looked at.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, {"No such level", "--version"}}) {
+        const Answer a = check(args);
+        EXPECT_EQ(a.status, 0) << a.text;
+        EXPECT_EQ(a.text, std::string("tarvel-levelcheck ") + TARVEL_VERSION + "\n");
     }
 }
 
