@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace tarvel {
@@ -132,6 +136,210 @@ INSTANTIATE_TEST_SUITE_P(Table, BadSettingsFile,
                                            BadFileCase{"NotUtf8", "{\"A\": {\"k\": \"\xff\"}}"},
                                            BadFileCase{"Binary", std::string("\0\x01\x02", 3)}),
                          [](const auto& info) { return info.param.name; });
+
+// What lies at settings.json, and whether it is read. A file that is not read is kept aside as
+// it was (same kind, same bytes) when the next write replaces it with a plain settings file.
+struct OddFileCase {
+    std::string name;
+    // Puts it in place; gives the bytes written when it is a regular file.
+    std::function<std::string(const std::filesystem::path& file)> make;
+    bool read;
+    std::filesystem::file_type keptAs = std::filesystem::file_type::regular;
+};
+
+void PrintTo(const OddFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Settings holding "S"/"k" = "v" and one more entry, nested `depth` levels deep in all.
+std::string nestedSettings(int depth) {
+    const int arrays = depth - 1;
+    return R"({"S": {"k": "v"}, "deep": )" + std::string(arrays, '[') + std::string(arrays, ']') +
+           "}";
+}
+
+// Settings holding "S"/"k" = "v", padded to exactly `size` bytes.
+std::string settingsOfSize(std::size_t size) {
+    const std::string head = R"({"S": {"k": "v", "pad": ")";
+    const std::string tail = R"("}})";
+    return head + std::string(size - head.size() - tail.size(), 'x') + tail;
+}
+
+std::function<std::string(const std::filesystem::path&)> writing(std::string bytes) {
+    return [bytes](const std::filesystem::path& file) {
+        writeFile(file, bytes);
+        return bytes;
+    };
+}
+
+class OddSettingsFile : public SettingsStoreTest,
+                        public ::testing::WithParamInterface<OddFileCase> {};
+
+TEST_P(OddSettingsFile, IsReadOnlyWhenItIsASaneRegularFile) {
+    namespace fs = std::filesystem;
+    const OddFileCase& c = GetParam();
+    fs::create_directories(folder());
+    const std::string bytes = c.make(store.file());
+    const std::string expected = c.read ? "v" : "default";
+
+    EXPECT_EQ(store.get("S", "k", "default"), expected);
+    // A write that fails moves nothing.
+    EXPECT_FALSE(store.set("S", "k", "\xff"));
+    EXPECT_THAT(folderContents(folder()), ElementsAre("settings.json"));
+
+    ASSERT_TRUE(store.set("S", "new", "n"));
+    EXPECT_EQ(store.get("S", "new"), "n");
+    EXPECT_EQ(store.get("S", "k", "default"), expected);
+    EXPECT_EQ(fs::symlink_status(store.file()).type(), fs::file_type::regular);
+    if (c.read) {
+        EXPECT_THAT(folderContents(folder()), ElementsAre("settings.json"));
+        return;
+    }
+    // The refused file does not come back into the new one.
+    EXPECT_LT(fs::file_size(store.file()), 100u);
+    EXPECT_THAT(folderContents(folder()), ElementsAre("settings.json", "settings.json.bad"));
+    const fs::path bad = folder() / "settings.json.bad";
+    EXPECT_EQ(fs::symlink_status(bad).type(), c.keptAs);
+    if (c.keptAs == fs::file_type::regular) {
+        EXPECT_EQ(readFile(bad), bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OddSettingsFile,
+    ::testing::Values(
+        OddFileCase{"Depth32", writing(nestedSettings(32)), true},
+        OddFileCase{"Depth33", writing(nestedSettings(33)), false},
+        OddFileCase{"Depth50000", writing(nestedSettings(50000)), false},
+        OddFileCase{
+            "BracketsInTextsDoNotNest",
+            writing(R"({"S": {"k": "v", "t": "[[[[[[[[[[\"[[[[[[[[[[[[[[[[[[[[[[[[[[[[["}})"),
+            true},
+        OddFileCase{"OverOneMiB", writing(settingsOfSize((1 << 20) + 1)), false},
+        OddFileCase{"Fifo",
+                    [](const std::filesystem::path& file) {
+                        EXPECT_EQ(::mkfifo(file.c_str(), 0644), 0);
+                        return std::string();
+                    },
+                    false, std::filesystem::file_type::fifo},
+        OddFileCase{"LinkToDevZero",
+                    [](const std::filesystem::path& file) {
+                        std::filesystem::create_symlink("/dev/zero", file);
+                        return std::string();
+                    },
+                    false, std::filesystem::file_type::symlink}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SettingsStoreTest, AFileOfExactlyOneMiBIsReadAndNoWriteGoesPastIt) {
+    std::filesystem::create_directories(folder());
+    const std::string full = settingsOfSize(1 << 20);
+    writeFile(store.file(), full);
+    EXPECT_EQ(store.get("S", "k"), "v");
+
+    // The store would not read back what it wrote.
+    EXPECT_FALSE(store.set("S", "new", "n"));
+    EXPECT_EQ(readFile(store.file()), full);
+    EXPECT_THAT(folderContents(folder()), ElementsAre("settings.json"));
+
+    ASSERT_TRUE(store.set("S", "pad", ""));
+    ASSERT_TRUE(store.set("S", "new", "n"));
+    EXPECT_THAT(store.entries("S"), ElementsAre(Pair("k", "v"), Pair("pad", ""), Pair("new", "n")));
+}
+
+TEST_F(SettingsStoreTest, KeptAsideFilesNeverOverwriteEachOtherAndTheLastThreeStay) {
+    std::filesystem::create_directories(folder());
+    std::vector<std::string> corrupt;
+    for (int round = 1; round <= 4; ++round) {
+        corrupt.push_back("{corrupt " + std::to_string(round));
+        writeFile(store.file(), corrupt.back());
+        ASSERT_TRUE(store.set("S", "k", std::to_string(round)));
+        EXPECT_EQ(store.get("S", "k"), std::to_string(round));
+
+        // Newest first: .bad, .bad.1, .bad.2.
+        std::vector<std::string> expected = {"settings.json"};
+        for (int age = 0; age < std::min(round, 3); ++age) {
+            const std::string name =
+                age == 0 ? "settings.json.bad" : "settings.json.bad." + std::to_string(age);
+            expected.push_back(name);
+            EXPECT_EQ(readFile(folder() / name), corrupt[round - 1 - age]) << name;
+        }
+        EXPECT_EQ(folderContents(folder()), expected) << "round " << round;
+    }
+}
+
+TEST_F(SettingsStoreTest, SaveRemovesStaleTemporaryFilesAndLeavesFreshOnes) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(store.set("S", "k", "old"));
+    const auto twoMinutesAgo = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+    // A save killed mid-way, one another process is writing now, and someone else's file.
+    for (const char* name : {"settings.json.tmp-4242", "settings.json.tmp-4343", "notes.tmp-1"}) {
+        writeFile(folder() / name, "{");
+    }
+    fs::last_write_time(folder() / "settings.json.tmp-4242", twoMinutesAgo);
+    fs::last_write_time(folder() / "notes.tmp-1", twoMinutesAgo);
+
+    // Reading and a failed write leave them.
+    EXPECT_EQ(store.get("S", "k"), "old");
+    EXPECT_FALSE(store.set("S", "k", "\xff"));
+    EXPECT_THAT(folderContents(folder()),
+                ElementsAre("notes.tmp-1", "settings.json", "settings.json.tmp-4242",
+                            "settings.json.tmp-4343"));
+
+    ASSERT_TRUE(store.set("S", "k", "new"));
+    EXPECT_EQ(store.get("S", "k"), "new");
+    EXPECT_THAT(folderContents(folder()),
+                ElementsAre("notes.tmp-1", "settings.json", "settings.json.tmp-4343"));
+}
+
+struct LinkCase {
+    std::string name;
+    std::optional<std::string> target; // the target's bytes; none: the link dangles
+    std::vector<std::string> dotfilesAfter;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LinkedSettingsFile : public SettingsStoreTest,
+                           public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkedSettingsFile, StaysALinkAndItsTargetIsWritten) {
+    namespace fs = std::filesystem;
+    const LinkCase& c = GetParam();
+    const fs::path dotfiles = home.path() / "dotfiles";
+    fs::create_directories(dotfiles);
+    fs::create_directories(folder());
+    const fs::path link = "../dotfiles/tarvel.json";
+    fs::create_symlink(link, store.file());
+    if (c.target) {
+        writeFile(dotfiles / "tarvel.json", *c.target);
+        fs::permissions(dotfiles / "tarvel.json", fs::perms::owner_read | fs::perms::owner_write);
+    }
+
+    ASSERT_TRUE(store.set("S", "new", "n"));
+    EXPECT_EQ(store.get("S", "new"), "n");
+    ASSERT_TRUE(fs::is_symlink(store.file()));
+    EXPECT_EQ(fs::read_symlink(store.file()), link);
+    EXPECT_THAT(folderContents(folder()), ElementsAre("settings.json"));
+    EXPECT_EQ(folderContents(dotfiles), c.dotfilesAfter);
+    auto json = nlohmann::json::parse(readFile(dotfiles / "tarvel.json"));
+    EXPECT_EQ(json["S"]["new"], "n");
+    if (c.target) {
+        EXPECT_EQ(fs::status(dotfiles / "tarvel.json").permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+    }
+    if (c.dotfilesAfter.size() > 1) {
+        EXPECT_EQ(readFile(dotfiles / "tarvel.json.bad"), *c.target);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LinkedSettingsFile,
+    ::testing::Values(LinkCase{"Good", R"({"S": {"k": "v"}})", {"tarvel.json"}},
+                      LinkCase{"Corrupt", "{", {"tarvel.json", "tarvel.json.bad"}},
+                      LinkCase{"Dangling", std::nullopt, {"tarvel.json"}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(SettingsStoreTest, ValuesThatAreNotTextsReadAsAbsentButAreNotLost) {
     std::filesystem::create_directories(folder());
