@@ -51,14 +51,48 @@ TEST(Volumes, ContainingFolderIsTheLongestMountPointOnItsPath) {
     }
 }
 
+TEST(Volumes, ListFromMountTableStartsAtRootAndLeavesOutPseudoFileSystems) {
+    struct Case {
+        const char* name;
+        QByteArray table;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", {"/"}},
+        {"root missing",
+         "proc /proc proc rw 0 0\n/dev/sdb1 /media/usb vfat rw 0 0\n",
+         {"/", "/media/usb"}},
+        {"root present",
+         "/dev/sda1 / ext4 rw 0 0\n"
+         "/dev/sda2 /home ext4 rw 0 0\n"
+         "sysfs /sys sysfs rw 0 0\n"
+         "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
+         "devpts /dev/pts devpts rw 0 0\n"
+         "tmpfs /dev/shm tmpfs rw 0 0\n"
+         "tmpfs /run tmpfs rw 0 0\n"
+         "tmpfs /run/user/1000 tmpfs rw 0 0\n"
+         "/dev/sdc1 /run/media/u/STICK vfat rw 0 0\n"
+         "systemd-1 /mnt/auto autofs rw 0 0\n"
+         "tmpfs /tmp tmpfs rw 0 0\n",
+         {"/", "/home", "/run/media/u/STICK", "/tmp"}},
+        {"duplicates",
+         "rootfs / rootfs rw 0 0\noverlay / overlay rw 0 0\n/dev/sda2 /home ext4 rw 0 0\n"
+         "/dev/sda2 /home ext4 rw 0 0\n/dev/sda3 /data/ ext4 rw 0 0\n",
+         {"/", "/data", "/home"}},
+        {"escaped blanks", "/dev/sdb1 /media/My\\040Music vfat rw 0 0\n", {"/", "/media/My Music"}},
+        {"lines that are no entries", "nonsense\n\n  \nx relative ext4 rw 0 0\n", {"/"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(volumesFromMountTable(c.table), c.expected) << c.name;
+    }
+}
+
 TEST(Volumes, MachineListStartsAtRootAndHoldsReadableFolders) {
     const QStringList volumes = mountedVolumes();
     ASSERT_FALSE(volumes.isEmpty());
     EXPECT_EQ(volumes.first(), "/");
     for (const QString& volume : volumes) {
         EXPECT_TRUE(isReadableFolder(volume)) << volume.toStdString();
-        EXPECT_FALSE(volume.startsWith("/proc") || volume.startsWith("/sys"))
-            << volume.toStdString();
     }
 }
 
