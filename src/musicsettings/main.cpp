@@ -2,14 +2,60 @@
 
 #include "musicsettings/options_form.h"
 #include "musicsettings/volumes.h"
+#include "platform/quit_signal.h"
 #include "platform/settings_store.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+const char* const help = R"(Usage: tunewick [--help | --version]
+
+Opens a small window in which you choose the background music of tarvel: no music, or the
+music files of one folder. OK stores the choice for the game's next start; closing the
+window stores nothing.
+
+The choice is stored in ${XDG_CONFIG_HOME:-~/.config}/WEXA2003/settings.json,
+key "MusicPath" of section "Settings" (empty: no music).
+
+  --help     print this text and exit
+  --version  print the version and exit
+)";
+
+} // namespace
 
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so they work without a display.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "--version") {
+            if (arg == "--help") {
+                std::fputs(help, stdout);
+            } else {
+                std::printf("tunewick %s\n", TARVEL_VERSION);
+            }
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+    }
+
+    // A signal that comes before the window waits in the pipe until the event loop runs.
+    tarvel::quitsignal::install();
     QApplication app(argc, argv);
     tarvel::SettingsStore store(tunewick::settingsApplication);
     tunewick::FrmOptions frmOptions(store, tunewick::mountedVolumes());
+    // SIGTERM, SIGINT or SIGHUP close the window as its close box does: nothing is stored.
+    std::unique_ptr<QSocketNotifier> quitRequest;
+    if (tarvel::quitsignal::notifyFd() >= 0) {
+        quitRequest = std::make_unique<QSocketNotifier>(tarvel::quitsignal::notifyFd(),
+                                                        QSocketNotifier::Read);
+        QObject::connect(quitRequest.get(), &QSocketNotifier::activated, &frmOptions,
+                         [&frmOptions] { frmOptions.close(); });
+    }
     frmOptions.exec();
     return 0;
 }
