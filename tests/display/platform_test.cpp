@@ -97,12 +97,12 @@ TEST_F(SdlPlatformTest, MinimisedOrHiddenWindowIsALostDisplayUntilRestored) {
     EXPECT_FALSE(platform.displayLost());
 }
 
-TEST_F(SdlPlatformTest, ClockFollowsSdlTicksAndCanBeMovedOn) {
-    const std::int32_t before = platform.msclock();
-    platform.advanceClock(5000);
-    const std::int32_t after = platform.msclock();
-    EXPECT_GE(after - before, 5000);
-    EXPECT_LT(after - before, 6000);
+TEST_F(SdlPlatformTest, ClockIsSdlsMillisecondTicks) {
+    const Uint32 before = SDL_GetTicks();
+    const std::int32_t clock = platform.msclock();
+    const Uint32 after = SDL_GetTicks();
+    EXPECT_GE(clock, static_cast<std::int32_t>(before));
+    EXPECT_LE(clock, static_cast<std::int32_t>(after));
 }
 
 TEST_F(SdlPlatformTest, ClipboardRoundTrip) {
