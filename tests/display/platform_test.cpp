@@ -1,12 +1,16 @@
 // The SDL platform: key state from events (also without a message pump), typed characters in
-// order, the mouse button, display loss, the clock, clipboard and joystick.
+// order, the mouse button, display loss, quit requests, the clock, clipboard and joystick.
 
 #include "display/test_platform.h"
 #include "platform/key_codes.h"
+#include "platform/quit_signal.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_platform.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
 
 namespace tarvel {
 namespace {
@@ -95,6 +99,39 @@ TEST_F(SdlPlatformTest, MinimisedOrHiddenWindowIsALostDisplayUntilRestored) {
     EXPECT_TRUE(platform.displayLost());
     pushWindowEvent(SDL_WINDOWEVENT_SHOWN);
     EXPECT_FALSE(platform.displayLost());
+}
+
+TEST(SdlPlatformQuit, TheWindowsCloseBoxSdlsQuitAndTheSignalsAreAQuitRequest) {
+    struct Case {
+        const char* what;
+        std::function<void()> request;
+    };
+    const Case cases[] = {
+        {"close box", [] { pushWindowEvent(SDL_WINDOWEVENT_CLOSE); }},
+        {"SDL_QUIT",
+         [] {
+             SDL_Event e{};
+             e.type = SDL_QUIT;
+             SDL_PushEvent(&e);
+         }},
+        {"SIGTERM", [] { std::raise(SIGTERM); }},
+        {"SIGINT", [] { std::raise(SIGINT); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quitsignal::reset();
+        SdlPlatform platform;
+        ASSERT_TRUE(platform.started()) << SDL_GetError();
+        std::u32string ignored;
+        platform.pumpMessages(ignored);
+        EXPECT_FALSE(platform.quitRequested());
+        c.request();
+        EXPECT_TRUE(platform.quitRequested());
+        // Still there at the next question: every loop on the way out sees it.
+        platform.pumpMessages(ignored);
+        EXPECT_TRUE(platform.quitRequested());
+    }
+    quitsignal::reset();
 }
 
 TEST_F(SdlPlatformTest, ClockIsSdlsMillisecondTicks) {
