@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program as a player starts and ends it: without a display, on a private Xvfb through
-# the first start's dialog, and asked to quit by a signal in a run and on the start screen.
+# the first start's dialog, asked to quit by a signal in a run and on the start screen, and
+# losing its X server.
 #
 # usage: program_test.sh CASE TARVEL VERSION
 # Every case runs with its own settings and data folders, so nothing of the user is touched, and
@@ -87,6 +88,43 @@ wait_for_end() {
   game_pid=""
 }
 
+# Starts the game in the background: "@dialog" is a first start through the display-mode dialog
+# (nothing stored, its first entry chosen with a click and Enter), anything else the command line
+# with a stored mode. Returns once the game's window shows, or fails saying why in $why.
+why=""
+launch() {
+  local args=$1 dialog
+  if [ "$args" = "@dialog" ]; then
+    rm -rf "$XDG_CONFIG_HOME/Tarvel"
+    QT_QPA_PLATFORM=xcb "$tarvel" >"$tmp/game.txt" 2>&1 &
+    game_pid=$!
+    if ! dialog=$(wait_for_window 'Grafikmodus'); then
+      why="no dialog"
+      return 1
+    fi
+    # Xvfb's only mode is listed but not selected: pick the first entry, then Enter starts. The
+    # window shows before its list is filled: again until the dialog goes.
+    local deadline=$(($(now_ms) + 60000))
+    while xdotool search --onlyvisible --name 'Grafikmodus' >/dev/null 2>&1; do
+      if [ "$(now_ms)" -gt "$deadline" ] || ! kill -0 "$game_pid" 2>/dev/null; then
+        why="the dialog did not start the game"
+        return 1
+      fi
+      xdotool mousemove --window "$dialog" 30 14 click 1 key Return
+      sleep 0.2
+    done
+  else
+    store_mode
+    if [ -n "$args" ]; then "$tarvel" "$args" >"$tmp/game.txt" 2>&1 &
+    else "$tarvel" >"$tmp/game.txt" 2>&1 & fi
+    game_pid=$!
+  fi
+  if ! wait_for_window '^tarvel$' >/dev/null; then
+    why="no game window"
+    return 1
+  fi
+}
+
 store_mode() {
   mkdir -p "$(dirname "$settings")"
   printf '{"DisplayMode":{"Default":"640x480, 32 Bit"}}' >"$settings"
@@ -131,11 +169,8 @@ case_quit_signal() {
     IFS='|' read -r signal args <<<"$row"
     store_mode
     before=$(cat "$settings")
-    if [ -n "$args" ]; then "$tarvel" "$args" >"$tmp/game.txt" 2>&1 &
-    else "$tarvel" >"$tmp/game.txt" 2>&1 & fi
-    game_pid=$!
-    if ! wait_for_window '^tarvel$' >/dev/null; then
-      fail "no game window ($signal, '$args'): $(cat "$tmp/game.txt")"
+    if ! launch "$args"; then
+      fail "$why ($signal, '$args'): $(cat "$tmp/game.txt")"
       wait_for_end 0
       continue
     fi
@@ -151,20 +186,10 @@ case_quit_signal() {
 # leaves: the game's window comes up every time.
 case_first_start_dialog() {
   start_xvfb
-  local n dialog
+  local n
   for n in 1 2 3 4 5; do
-    rm -rf "$XDG_CONFIG_HOME/Tarvel"
-    QT_QPA_PLATFORM=xcb "$tarvel" >"$tmp/game.txt" 2>&1 &
-    game_pid=$!
-    if ! dialog=$(wait_for_window 'Grafikmodus'); then
-      fail "start $n: no dialog: $(cat "$tmp/game.txt")"
-      wait_for_end 0
-      continue
-    fi
-    # Xvfb's only mode is listed but not selected: pick the first entry, then Enter starts.
-    xdotool mousemove --window "$dialog" 30 14 click 1 key Return
-    if ! wait_for_window '^tarvel$' >/dev/null; then
-      fail "start $n: no game window after the dialog: $(cat "$tmp/game.txt")"
+    if ! launch @dialog; then
+      fail "start $n: $why: $(cat "$tmp/game.txt")"
       wait_for_end 0
       continue
     fi
@@ -172,6 +197,31 @@ case_first_start_dialog() {
     wait_for_end 2000
     echo "start $n: game window shown; SIGTERM: status $status after $elapsed ms"
     [ "$status" = 0 ] || fail "start $n: status $status: $(cat "$tmp/game.txt")"
+  done
+}
+
+# The X server dies under the running game: it ends with a message and a status other than 0,
+# neither hanging nor going on without a display.
+case_lost_display() {
+  local args
+  # After the dialog too: its toolkit puts in a handler of its own for a broken connection.
+  for args in "Level 1" "" "@dialog"; do
+    start_xvfb
+    if ! launch "$args"; then
+      fail "$why ('$args'): $(cat "$tmp/game.txt")"
+      wait_for_end 0
+    else
+      kill "$xvfb_pid"
+      wait "$xvfb_pid"
+      wait_for_end 5000
+      echo "X server gone, arguments '$args': status $status after $elapsed ms"
+      [ "$status" != running ] && [ "$status" != 0 ] ||
+        fail "status $status ('$args'): $(cat "$tmp/game.txt")"
+      grep -q "Verbindung zur Anzeige" "$tmp/game.txt" ||
+        fail "no message ('$args'): $(cat "$tmp/game.txt")"
+    fi
+    if kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; wait "$xvfb_pid"; fi
+    xvfb_pid=""
   done
 }
 
