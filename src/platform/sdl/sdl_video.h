@@ -41,7 +41,7 @@ class SdlVideo {
 // other video drivers.
 void endOnLostDisplay();
 
-// The message that ends a start without a usable display, and what the lost display prints.
+// The message that ends a start without a usable display.
 inline constexpr std::string_view noDisplayMessage = "Grafikmodus nicht erlaubt.";
 
 } // namespace tarvel
