@@ -8,12 +8,12 @@ packages=(
   # build
   g++ cmake ninja-build pkg-config git
   # game libraries
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libglm-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libglm-dev libx11-dev
   fonts-liberation2 fonts-dejavu-core nlohmann-json3-dev
   # dialogs and tunewick
   qt6-base-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
   # install checks
   desktop-file-utils appstream
 )

@@ -30,9 +30,37 @@ void MainForm::Form_Load() {
     display_->showWindow();
     platform_.pumpMessages(state.typedkeys);
 
-    display_->initdx();
-    display_->init3d();
+    if (setUp()) {
+        // Exact here: "/CONFIG" brought up the dialog but names a level now.
+        const std::string& line = options_.commandLine;
+        if (showsStartScreen(line)) {
+            displaySettings_ = std::make_unique<SettingsStore>("Tarvel");
+            screens_ = std::make_unique<Screens>(state, platform_, *display_, *effects_,
+                                                 *displaySettings_, *this);
+            screens_->mainscreen();
+        } else {
+            loader_->loadlevel(line);
+            game_->spiel();
+        }
+    }
+    shutdown();
+}
 
+bool MainForm::setUp() {
+    // A quit request (SIGTERM, the window closed) while setting up skips what is left of it:
+    // the steps take long enough on a slow machine for the player to give up waiting.
+    const auto quitting = [this] { return platform_.quitRequested(); };
+    if (quitting()) {
+        return false;
+    }
+    display_->initdx();
+    if (quitting()) {
+        return false;
+    }
+    display_->init3d();
+    if (quitting()) {
+        return false;
+    }
     sound_ = std::make_unique<SdlSound>(platform_);
     sound_->initsound();
     effects_ = std::make_unique<SoundEffects>(state.settings, *sound_);
@@ -44,19 +72,7 @@ void MainForm::Form_Load() {
                                             options_.programName, apppath);
     loader_->moreLevelFolders = options_.moreLevelFolders;
     game_ = std::make_unique<Game>(state, Services{platform_, *display_, *effects_, music_.get()});
-
-    // Exact here: "/CONFIG" brought up the dialog but names a level now.
-    const std::string& line = options_.commandLine;
-    if (showsStartScreen(line)) {
-        displaySettings_ = std::make_unique<SettingsStore>("Tarvel");
-        screens_ = std::make_unique<Screens>(state, platform_, *display_, *effects_,
-                                             *displaySettings_, *this);
-        screens_->mainscreen();
-    } else {
-        loader_->loadlevel(line);
-        game_->spiel();
-    }
-    shutdown();
+    return !quitting();
 }
 
 bool MainForm::dxDoEvents() {

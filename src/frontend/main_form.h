@@ -45,6 +45,8 @@ class MainForm : public ScreenHost {
     void SelectMode(const std::string& scrnmode) override;
 
   private:
+    // Graphics, sound, music and the run; false when a quit request came first.
+    bool setUp();
     void shutdown();
 
     SdlPlatform& platform_;

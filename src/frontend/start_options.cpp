@@ -35,6 +35,46 @@ std::filesystem::path userLevelFolder() {
     return userLevelFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
+std::optional<std::string> informationText(std::string_view commandLine, std::string_view version,
+                                           const std::filesystem::path& levelFolder) {
+    if (commandLine == "--version") {
+        return "tarvel " + std::string(version) + "\n";
+    }
+    if (commandLine != "--help") {
+        return std::nullopt;
+    }
+    std::string text = R"(Usage: tarvel [LEVEL | /config]
+       tarvel --help | --version
+
+A 3D arcade runner. Without arguments the start screen opens; at the first start a dialog asks
+for the display mode first.
+
+LEVEL     plays the level of that name once, then the program ends, as in: tarvel "Level 1".
+          Levels are looked for among the built-in ones and as level files in the user's
+          level folder ${XDG_DATA_HOME:-~/.local/share}/tarvel/levels)";
+    if (!levelFolder.empty()) {
+        text += "\n          (here " + levelFolder.string() + ")";
+    }
+    text += R"(.
+/config   shows the display-mode dialog again before the start screen.
+--help    this text
+--version the program's version
+
+Environment:
+  TARVEL_WINDOWED=1  a window of the display mode's size instead of the full screen
+
+Keys in a run:
+  Up           accelerates
+  Down         brakes
+  Left, Right  steer
+  Space        jumps
+  Pause        pauses
+  Home, End    open and close the console
+  Esc          leaves the run
+)";
+    return text;
+}
+
 bool windowedFromEnvironment() {
     const char* value = std::getenv("TARVEL_WINDOWED");
     return value != nullptr && std::string_view(value) == "1";

@@ -3,6 +3,7 @@
 // user's level folder and the window switch.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ bool showsStartScreen(std::string_view commandLine);
 // (the base directory rules); without either there is none.
 std::filesystem::path userLevelFolder(const char* xdgDataHome, const char* home);
 std::filesystem::path userLevelFolder();
+
+// What "--help" or "--version" prints, each only as the whole command line; any other command
+// line gives nothing and stays a level name. levelFolder: the user's level folder, if any.
+std::optional<std::string> informationText(std::string_view commandLine, std::string_view version,
+                                           const std::filesystem::path& levelFolder);
 
 // TARVEL_WINDOWED=1: a normal window of the mode's size instead of the full screen.
 bool windowedFromEnvironment();

@@ -1,12 +1,16 @@
 // The SDL platform: key state from events (also without a message pump), typed characters in
-// order, the mouse button, display loss, the clock, clipboard and joystick.
+// order, the mouse button, display loss, quit requests, the clock, clipboard and joystick.
 
 #include "display/test_platform.h"
 #include "platform/key_codes.h"
+#include "platform/quit_signal.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_platform.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
 
 namespace tarvel {
 namespace {
@@ -97,12 +101,45 @@ TEST_F(SdlPlatformTest, MinimisedOrHiddenWindowIsALostDisplayUntilRestored) {
     EXPECT_FALSE(platform.displayLost());
 }
 
-TEST_F(SdlPlatformTest, ClockFollowsSdlTicksAndCanBeMovedOn) {
-    const std::int32_t before = platform.msclock();
-    platform.advanceClock(5000);
-    const std::int32_t after = platform.msclock();
-    EXPECT_GE(after - before, 5000);
-    EXPECT_LT(after - before, 6000);
+TEST(SdlPlatformQuit, TheWindowsCloseBoxSdlsQuitAndTheSignalsAreAQuitRequest) {
+    struct Case {
+        const char* what;
+        std::function<void()> request;
+    };
+    const Case cases[] = {
+        {"close box", [] { pushWindowEvent(SDL_WINDOWEVENT_CLOSE); }},
+        {"SDL_QUIT",
+         [] {
+             SDL_Event e{};
+             e.type = SDL_QUIT;
+             SDL_PushEvent(&e);
+         }},
+        {"SIGTERM", [] { std::raise(SIGTERM); }},
+        {"SIGINT", [] { std::raise(SIGINT); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quitsignal::reset();
+        SdlPlatform platform;
+        ASSERT_TRUE(platform.started()) << SDL_GetError();
+        std::u32string ignored;
+        platform.pumpMessages(ignored);
+        EXPECT_FALSE(platform.quitRequested());
+        c.request();
+        EXPECT_TRUE(platform.quitRequested());
+        // Still there at the next question: every loop on the way out sees it.
+        platform.pumpMessages(ignored);
+        EXPECT_TRUE(platform.quitRequested());
+    }
+    quitsignal::reset();
+}
+
+TEST_F(SdlPlatformTest, ClockIsSdlsMillisecondTicks) {
+    const Uint32 before = SDL_GetTicks();
+    const std::int32_t clock = platform.msclock();
+    const Uint32 after = SDL_GetTicks();
+    EXPECT_GE(clock, static_cast<std::int32_t>(before));
+    EXPECT_LE(clock, static_cast<std::int32_t>(after));
 }
 
 TEST_F(SdlPlatformTest, ClipboardRoundTrip) {

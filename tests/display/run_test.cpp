@@ -1,6 +1,7 @@
 // Whole runs of the real game on the real platform and display: keys come as SDL events, the
 // picture is read back from the back buffer after each frame's flip (at the message pump that
-// follows it).
+// follows it). The clock is the test's: every frame takes the same time however long it
+// really took, so what a frame shows is the same on a busy machine.
 
 #include "display/display_fixture.h"
 #include "game/game.h"
@@ -43,16 +44,18 @@ bool isRed(const std::uint8_t* p) {
 class RunTest : public testing::DisplayFixture {
   protected:
     // Plays one run of the level in the given mode. script[n] runs at the n-th message pump
-    // (1 is the run start's, n + 1 the one after frame n). A run still going after 300 pumps
-    // is left with Escape.
-    void play(DisplayMode m, const LevelRecord& level,
-              std::map<int, std::function<void()>> script) {
+    // (1 is the run start's, n + 1 the one after frame n); the clock moves on by frameMs at
+    // every pump, before the script. A run still going after 300 pumps is left with Escape.
+    void play(DisplayMode m, const LevelRecord& level, std::map<int, std::function<void()>> script,
+              std::int32_t frameMs = 20) {
         open(m);
         state.mode = mode;
         state.level = level;
+        platform.holdClock(1000);
         platform.pumps = 0;
-        platform.onPump = [this, script = std::move(script)] {
+        platform.onPump = [this, frameMs, script = std::move(script)] {
             const int n = platform.pumps;
+            platform.advanceClock(frameMs);
             if (const auto it = script.find(n); it != script.end()) {
                 it->second();
             }
@@ -209,7 +212,7 @@ TEST_F(RunTest, CheatBannerNeedsThePhraseAndTheButtonHeldOverFourSeconds) {
         play(modeOf(640, 480), plainLevel(),
              {{1,
                [&] {
-                   sdl.advanceClock(c.heldMs);
+                   platform.advanceClock(c.heldMs);
                    pushMouseButton(false);
                }},
               {3, [&] {
@@ -279,20 +282,20 @@ TEST_F(RunTest, WinZoomsIntoTheBackgroundAndEndsWithLevelStepOne) {
         for (int n = 2; n < 300; ++n) {
             script[n] = [&] {
                 corners.push_back(pixel(0, 0));
-                sdl.advanceClock(100); // the zoom takes 1.6 seconds of clock
                 if (c.escapeDuringZoom) {
                     escape();
                 }
             };
         }
-        play(modeOf(640, 480), level, script);
+        // 100 ms frames: the zoom's 1.6 seconds are 16 of them.
+        play(modeOf(640, 480), level, script, 100);
         EXPECT_EQ(state.settings.levelstep, c.levelstep);
         ASSERT_FALSE(corners.empty());
         EXPECT_EQ(corners.front(), testing::Blue);
         if (!c.escapeDuringZoom) {
             // Zoomed into the yellow middle of the picture.
             EXPECT_EQ(corners.back(), testing::Yellow);
-            EXPECT_GE(corners.size(), 10u);
+            EXPECT_EQ(corners.size(), 16u);
         } else {
             EXPECT_EQ(corners.size(), 1u);
         }

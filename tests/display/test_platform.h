@@ -1,11 +1,13 @@
 #pragma once
 // The real SDL platform seen through a thin wrapper: message boxes are recorded instead of
-// shown, exitProcess throws instead of ending the test, and a test may look at every pump of
-// the message queue (the game pumps once per frame, after the flip).
+// shown, exitProcess throws instead of ending the test, a test may look at every pump of the
+// message queue (the game pumps once per frame, after the flip), and the clock can be the
+// test's own, so that what a frame shows does not depend on how busy the machine is.
 
 #include "platform/sdl/sdl_platform.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,16 @@ class ObservedPlatform : public Platform {
     std::function<void()> onPump;
     int pumps = 0;
 
-    std::int32_t msclock() override { return real_.msclock(); }
+    // From here on msclock stands still at `at` and moves only by advanceClock.
+    void holdClock(std::int32_t at = 0) { heldClock_ = at; }
+    void advanceClock(std::int32_t ms) {
+        if (!heldClock_) {
+            holdClock(real_.msclock());
+        }
+        *heldClock_ += ms;
+    }
+
+    std::int32_t msclock() override { return heldClock_ ? *heldClock_ : real_.msclock(); }
     std::int16_t keyState(int vk) override { return real_.keyState(vk); }
     MousePosition mousePosition() override { return real_.mousePosition(); }
     bool readJoystick(JoystickReading& reading) override { return real_.readJoystick(reading); }
@@ -41,6 +52,7 @@ class ObservedPlatform : public Platform {
 
   private:
     SdlPlatform& real_;
+    std::optional<std::int32_t> heldClock_;
 };
 
 // Pushes SDL events the way a keyboard would.

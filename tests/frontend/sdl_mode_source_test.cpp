@@ -1,7 +1,11 @@
-// The display modes as SDL reports them, on the X display the tests run under.
+// The display modes as SDL reports them, on the X display the tests run under, with the video
+// held as the program holds it.
 
 #include "frontend/dialog/sdl_mode_source.h"
 #include "frontend/dialog_support.h"
+#include "platform/sdl/sdl_video.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -32,10 +36,13 @@ TEST(ModeDepth, StorageBitsOfAPixel) {
     }
 }
 
-TEST(SdlModeSource, ListsTheDisplaysModesOnlyWhileOpen) {
+TEST(SdlModeSource, ListsTheDisplaysModesOnlyWhileOpenAndLeavesTheVideoToTheProgram) {
     if (std::getenv("DISPLAY") == nullptr) {
         GTEST_SKIP() << "needs an X display (the tests run under xvfb-run)";
     }
+    // The program's own hold on the video, from before the dialog to its end.
+    SdlVideo video;
+    ASSERT_TRUE(video.started()) << video.error();
     SdlModeSource source;
     EXPECT_TRUE(source.modes().empty());
     source.open();
@@ -48,6 +55,10 @@ TEST(SdlModeSource, ListsTheDisplaysModesOnlyWhileOpen) {
     }
     source.close();
     EXPECT_TRUE(source.modes().empty());
+    // The display is still held: an X server whose last client left would reset, and the
+    // game's window would find none.
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     // Open again after a release, as a second dialog would.
     source.open();
     EXPECT_EQ(source.modes(), modes);

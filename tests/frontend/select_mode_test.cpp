@@ -4,6 +4,7 @@
 #include "frontend/dialog/frm_select_mode.h"
 #include "frontend/dialog/select_mode.h"
 #include "frontend/dialog_support.h"
+#include "platform/quit_signal.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <string>
@@ -439,16 +441,35 @@ TEST(RunSelectMode, ReturnsTheModeStartedFromTheDialog) {
     EXPECT_EQ(DialogScript::shownDialog(), nullptr);
 }
 
-TEST(RunSelectMode, ClosingTheDialogChoosesNothing) {
+TEST(RunSelectMode, ClosingTheDialogOrAQuitSignalChoosesNothing) {
     // Closed once the dialog is idle, and closed while its first refresh is still going on: the
-    // refresh completes, so the next start finds the whole list.
-    for (const DialogScript::When when :
-         {DialogScript::When::whenIdle, DialogScript::When::atFirstChance}) {
-        SCOPED_TRACE(when == DialogScript::When::whenIdle ? "idle" : "during the refresh");
+    // refresh completes, so the next start finds the whole list. SIGTERM and SIGINT close it as
+    // the close box does.
+    quitsignal::install();
+    struct Case {
+        const char* what;
+        DialogScript::When when;
+        int signal; // 0: the close box
+    };
+    const Case cases[] = {
+        {"closed when idle", DialogScript::When::whenIdle, 0},
+        {"closed during the refresh", DialogScript::When::atFirstChance, 0},
+        {"SIGTERM when idle", DialogScript::When::whenIdle, SIGTERM},
+        {"SIGINT during the refresh", DialogScript::When::atFirstChance, SIGINT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quitsignal::reset();
         StoreFolder settings;
         ScriptedModes modes;
         modes.list = {{640, 480, 16}, {800, 600, 32}};
-        DialogScript script(modes, when, [](FrmSelectMode& form) { form.close(); });
+        DialogScript script(modes, c.when, [&c](FrmSelectMode& form) {
+            if (c.signal != 0) {
+                std::raise(c.signal);
+            } else {
+                form.close();
+            }
+        });
         EXPECT_EQ(runSelectMode("tarvel", "", settings.store, modes), std::nullopt);
         EXPECT_TRUE(script.ranStep);
         EXPECT_FALSE(script.timedOut);
@@ -459,6 +480,18 @@ TEST(RunSelectMode, ClosingTheDialogChoosesNothing) {
             (Entries{listHeader, {"mode1", "640x480, 16 Bit"}, {"mode2", "800x600, 32 Bit"}}));
         EXPECT_EQ(DialogScript::shownDialog(), nullptr);
     }
+    quitsignal::reset();
+}
+
+TEST(RunSelectMode, AQuitRequestBeforeTheDialogShowsNone) {
+    quitsignal::install();
+    std::raise(SIGTERM);
+    StoreFolder settings;
+    ScriptedModes modes;
+    EXPECT_EQ(runSelectMode("tarvel", "", settings.store, modes), std::nullopt);
+    EXPECT_EQ(modes.opens, 0);
+    EXPECT_TRUE(settings.section().empty());
+    quitsignal::reset();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
-// The display modes of SDL's primary display, through a video subsystem of the dialog's own.
+// The display modes of SDL's primary display. Opening and closing take and give back one hold
+// on SDL's video subsystem; the program holds one of its own from before the dialog to its end
+// (SdlVideo), so closing here never lets go of the display.
 
 #include "frontend/dialog/mode_source.h"
 

@@ -1,9 +1,11 @@
 #include "frontend/dialog/select_mode.h"
 
 #include "frontend/dialog/frm_select_mode.h"
+#include "platform/quit_signal.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QSocketNotifier>
 
 #include <clocale>
 #include <memory>
@@ -97,6 +99,21 @@ std::optional<DisplayMode> runSelectMode(const char* programName, std::string_vi
             finished = true;
             loop.quit();
         });
+        // A quit request (SIGTERM, SIGINT) closes the dialog as its close box does.
+        std::unique_ptr<QSocketNotifier> quitWatch;
+        if (quitsignal::notifyFd() >= 0) {
+            quitWatch =
+                std::make_unique<QSocketNotifier>(quitsignal::notifyFd(), QSocketNotifier::Read);
+            QObject::connect(quitWatch.get(), &QSocketNotifier::activated, &frmSelectMode,
+                             [&frmSelectMode, watch = quitWatch.get()] {
+                                 // The pipe stays readable: once is enough.
+                                 watch->setEnabled(false);
+                                 frmSelectMode.close();
+                             });
+        }
+        if (quitsignal::raised()) {
+            return std::nullopt;
+        }
         frmSelectMode.Form_Load();
         if (!finished) {
             loop.exec();

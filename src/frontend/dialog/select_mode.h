@@ -32,8 +32,9 @@ std::optional<DisplayMode> invisibleStartMode(const SettingsStore& store,
 // The whole choice: the invisible start returns at once, without a window system; otherwise
 // the dialog is shown (with a QApplication of its own if there is none yet, gone again on
 // return) until the player starts the game, which returns the chosen mode, or closes the
-// dialog, which returns nothing and means the program ends. The mode source is open only while
-// the dialog is loaded and has been released when this returns.
+// dialog or asks the program to quit (SIGTERM, SIGINT: quitsignal), which returns nothing and
+// means the program ends. The mode source is open only while the dialog is loaded and has been
+// released when this returns.
 std::optional<DisplayMode> runSelectMode(const char* programName, std::string_view commandLine,
                                          SettingsStore& store, ModeSource& modes);
 

@@ -145,7 +145,7 @@ void SdlPlatform::pumpForQuery() {
 }
 
 std::int32_t SdlPlatform::msclock() {
-    return static_cast<std::int32_t>(SDL_GetTicks() + clockOffset_);
+    return static_cast<std::int32_t>(SDL_GetTicks());
 }
 
 std::int16_t SdlPlatform::keyState(int vk) {
@@ -257,6 +257,10 @@ void SdlPlatform::sleepMs(int milliseconds) {
 }
 
 void SdlPlatform::messageBox(std::string_view text) {
+    showMessage(text);
+}
+
+void showMessage(std::string_view text) {
     const std::string message(text);
     std::fprintf(stderr, "Tarvel: %s\n", message.c_str());
     std::fflush(stderr);

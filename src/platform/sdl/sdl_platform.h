@@ -16,6 +16,9 @@
 
 namespace tarvel {
 
+// A message for the player: always on stderr, and in a message box where one can be shown.
+void showMessage(std::string_view text);
+
 class SdlPlatform : public Platform {
   public:
     // Starts SDL's video, event and joystick services and text input.
@@ -32,9 +35,6 @@ class SdlPlatform : public Platform {
     void setPointerMapping(std::function<MousePosition(int, int)> mapping) {
         pointerMapping_ = std::move(mapping);
     }
-
-    // Moves msclock on without waiting (tests that need long holds).
-    void advanceClock(std::int32_t ms) { clockOffset_ += static_cast<std::uint32_t>(ms); }
 
     std::int32_t msclock() override;
     std::int16_t keyState(int vk) override;
@@ -69,7 +69,6 @@ class SdlPlatform : public Platform {
     bool lost_ = false;
     bool quit_ = false;
     std::uint32_t lastPump_ = 0;
-    std::uint32_t clockOffset_ = 0;
     SDL_Joystick* joystick_ = nullptr;
     std::function<MousePosition(int, int)> pointerMapping_;
 };

@@ -1,0 +1,259 @@
+#!/usr/bin/env bash
+# The real program as a player starts and ends it: without a display, on a private Xvfb through
+# the first start's dialog, asked to quit by a signal in a run and on the start screen, and
+# losing its X server.
+#
+# usage: program_test.sh CASE TARVEL VERSION
+# Every case runs with its own settings and data folders, so nothing of the user is touched, and
+# starts its own X server where it needs one (a free display number, no other client).
+set -uo pipefail
+
+case_name=$1
+tarvel=$2
+version=$3
+
+tmp=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+failures=0
+
+cleanup() {
+  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill -KILL "$game_pid"; fi
+  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; wait "$xvfb_pid"; fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data
+export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
+unset SDL_VIDEODRIVER TARVEL_WINDOWED
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+settings=$XDG_CONFIG_HOME/Tarvel/settings.json
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+now_ms() { date +%s%3N; }
+
+# Starts an X server on a display number it picks itself; it resets whenever its last client
+# leaves (no -noreset), as a bare X server does.
+start_xvfb() {
+  local fd_file=$tmp/displayfd
+  : >"$fd_file"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >"$tmp/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local deadline=$(($(now_ms) + 20000))
+  while [ ! -s "$fd_file" ]; do
+    if [ "$(now_ms)" -gt "$deadline" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      echo "Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1
+    fi
+    sleep 0.05
+  done
+  export DISPLAY=:$(head -n1 "$fd_file")
+}
+
+# Waits for a visible window whose name matches; prints its id. Fails after 60 s.
+wait_for_window() {
+  local pattern=$1 deadline=$(($(now_ms) + 60000)) id
+  while [ "$(now_ms)" -le "$deadline" ]; do
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    if ! kill -0 "$game_pid" 2>/dev/null; then return 1; fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# Waits up to the given milliseconds for the game to end; sets status and elapsed (ms).
+status=""
+elapsed=""
+wait_for_end() {
+  local limit=$1 start deadline
+  start=$(now_ms)
+  deadline=$((start + limit))
+  while kill -0 "$game_pid" 2>/dev/null && [ "$(now_ms)" -le "$deadline" ]; do
+    sleep 0.01
+  done
+  elapsed=$(($(now_ms) - start))
+  if kill -0 "$game_pid" 2>/dev/null; then
+    status=running
+    kill -KILL "$game_pid"
+    wait "$game_pid" 2>/dev/null
+  else
+    wait "$game_pid"
+    status=$?
+  fi
+  game_pid=""
+}
+
+# Starts the game in the background: "@dialog" is a first start through the display-mode dialog
+# (nothing stored, its first entry chosen with a click and Enter), anything else the command line
+# with a stored mode. Returns once the game's window shows, or fails saying why in $why.
+why=""
+launch() {
+  local args=$1 dialog
+  if [ "$args" = "@dialog" ]; then
+    rm -rf "$XDG_CONFIG_HOME/Tarvel"
+    QT_QPA_PLATFORM=xcb "$tarvel" >"$tmp/game.txt" 2>&1 &
+    game_pid=$!
+    if ! dialog=$(wait_for_window 'Grafikmodus'); then
+      why="no dialog"
+      return 1
+    fi
+    # Xvfb's only mode is listed but not selected: pick the first entry, then Enter starts. The
+    # window shows before its list is filled: again until the dialog goes.
+    local deadline=$(($(now_ms) + 60000))
+    while xdotool search --onlyvisible --name 'Grafikmodus' >/dev/null 2>&1; do
+      if [ "$(now_ms)" -gt "$deadline" ] || ! kill -0 "$game_pid" 2>/dev/null; then
+        why="the dialog did not start the game"
+        return 1
+      fi
+      xdotool mousemove --window "$dialog" 30 14 click 1 key Return
+      sleep 0.2
+    done
+  else
+    store_mode
+    if [ -n "$args" ]; then "$tarvel" "$args" >"$tmp/game.txt" 2>&1 &
+    else "$tarvel" >"$tmp/game.txt" 2>&1 & fi
+    game_pid=$!
+  fi
+  if ! wait_for_window '^tarvel$' >/dev/null; then
+    why="no game window"
+    return 1
+  fi
+}
+
+store_mode() {
+  mkdir -p "$(dirname "$settings")"
+  printf '{"DisplayMode":{"Default":"640x480, 32 Bit"}}' >"$settings"
+}
+
+# A start without a usable display ends at once with the message, before the dialog too.
+case_no_display() {
+  # A display number with no server behind it.
+  local free=900
+  while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+  local rows=(
+    "DISPLAY=:$free|stored|Level 1"
+    "unset|stored|Level 1"
+    "DISPLAY=:$free|none|"
+  )
+  local row display stored args out rc
+  for row in "${rows[@]}"; do
+    IFS='|' read -r display stored args <<<"$row"
+    rm -rf "$XDG_CONFIG_HOME/Tarvel"
+    if [ "$stored" = stored ]; then store_mode; fi
+    out=$tmp/no_display.txt
+    (
+      if [ "$display" = unset ]; then unset DISPLAY; else export "$display"; fi
+      # Qt on xcb aborts without a display: the dialog must never be made.
+      export QT_QPA_PLATFORM=xcb
+      if [ -n "$args" ]; then exec timeout 10 "$tarvel" "$args"; else exec timeout 10 "$tarvel"; fi
+    ) >"$out" 2>&1
+    rc=$?
+    echo "$display, stored mode: $stored, arguments '$args': status $rc"
+    [ "$rc" -eq 1 ] || fail "status $rc instead of 1 ($display, '$args')"
+    grep -q "Grafikmodus nicht erlaubt." "$out" || fail "no message ($display, '$args'): $(cat "$out")"
+  done
+}
+
+# SIGTERM or SIGINT ends the game in order, status 0, within 2 s, in a run and on the start
+# screen; the start screen stores nothing when it is left this way.
+case_quit_signal() {
+  start_xvfb
+  local rows=("TERM|Level 1" "INT|Level 1" "TERM|")
+  local row signal args before
+  for row in "${rows[@]}"; do
+    IFS='|' read -r signal args <<<"$row"
+    store_mode
+    before=$(cat "$settings")
+    if ! launch "$args"; then
+      fail "$why ($signal, '$args'): $(cat "$tmp/game.txt")"
+      wait_for_end 0
+      continue
+    fi
+    kill -"$signal" "$game_pid"
+    wait_for_end 2000
+    echo "SIG$signal, arguments '$args': status $status after $elapsed ms"
+    [ "$status" = 0 ] || fail "status $status ($signal, '$args'): $(cat "$tmp/game.txt")"
+    [ "$(cat "$settings")" = "$before" ] || fail "the settings changed: $(cat "$settings")"
+  done
+}
+
+# The first start through the dialog, five times, on a server that resets when its last client
+# leaves: the game's window comes up every time.
+case_first_start_dialog() {
+  start_xvfb
+  local n
+  for n in 1 2 3 4 5; do
+    if ! launch @dialog; then
+      fail "start $n: $why: $(cat "$tmp/game.txt")"
+      wait_for_end 0
+      continue
+    fi
+    kill -TERM "$game_pid"
+    wait_for_end 2000
+    echo "start $n: game window shown; SIGTERM: status $status after $elapsed ms"
+    [ "$status" = 0 ] || fail "start $n: status $status: $(cat "$tmp/game.txt")"
+  done
+}
+
+# The X server dies under the running game: it ends with a message and a status other than 0,
+# neither hanging nor going on without a display.
+case_lost_display() {
+  local args
+  # After the dialog too: its toolkit puts in a handler of its own for a broken connection.
+  for args in "Level 1" "" "@dialog"; do
+    start_xvfb
+    if ! launch "$args"; then
+      fail "$why ('$args'): $(cat "$tmp/game.txt")"
+      wait_for_end 0
+    else
+      kill "$xvfb_pid"
+      wait "$xvfb_pid"
+      wait_for_end 5000
+      echo "X server gone, arguments '$args': status $status after $elapsed ms"
+      [ "$status" != running ] && [ "$status" != 0 ] ||
+        fail "status $status ('$args'): $(cat "$tmp/game.txt")"
+      grep -q "Verbindung zur Anzeige" "$tmp/game.txt" ||
+        fail "no message ('$args'): $(cat "$tmp/game.txt")"
+    fi
+    if kill -0 "$xvfb_pid" 2>/dev/null; then kill "$xvfb_pid"; wait "$xvfb_pid"; fi
+    xvfb_pid=""
+  done
+}
+
+# --help and --version answer without a display; any other word is a level name.
+case_help_version() {
+  local out rc
+  out=$(env -u DISPLAY "$tarvel" --version 2>&1)
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "--version: status $rc"
+  [ "$out" = "tarvel $version" ] || fail "--version printed '$out'"
+
+  out=$(env -u DISPLAY "$tarvel" --help 2>&1)
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "--help: status $rc"
+  local word
+  for word in "Usage: tarvel" "LEVEL" "/config" "TARVEL_WINDOWED" \
+    '${XDG_DATA_HOME:-~/.local/share}/tarvel/levels' "$XDG_DATA_HOME/tarvel/levels" \
+    "Up " "Down " "Left, Right" "Space " "Pause " "Home, End" "Esc "; do
+    grep -qF -- "$word" <<<"$out" || fail "--help does not mention '$word'"
+  done
+
+  for args in "--HELP" "--help me" "-h"; do
+    out=$(env -u DISPLAY QT_QPA_PLATFORM=xcb timeout 10 "$tarvel" $args 2>&1)
+    rc=$?
+    [ "$rc" -eq 1 ] && grep -q "Grafikmodus nicht erlaubt." <<<"$out" ||
+      fail "'$args' was not taken as a level name (status $rc): $out"
+  done
+}
+
+"case_$case_name"
+if [ "$failures" -gt 0 ]; then
+  echo "$case_name: $failures failure(s)"
+  exit 1
+fi
+echo "$case_name: passed"
