@@ -50,8 +50,8 @@ A 3D arcade runner. Without arguments the start screen opens; at the first start
 for the display mode first.
 
 LEVEL     plays the level of that name once, then the program ends, as in: tarvel "Level 1".
-          Levels are looked for among the built-in ones and as level files in the user's
-          level folder ${XDG_DATA_HOME:-~/.local/share}/tarvel/levels)";
+          Levels are the built-in ones and the level files (NAME.tvl) beside the program
+          and in the user's level folder ${XDG_DATA_HOME:-~/.local/share}/tarvel/levels)";
     if (!levelFolder.empty()) {
         text += "\n          (here " + levelFolder.string() + ")";
     }
