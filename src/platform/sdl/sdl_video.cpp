@@ -12,6 +12,10 @@ namespace tarvel {
 
 namespace {
 
+// How long a start waits for an X server in the middle of a reset.
+constexpr int ResetRetries = 10;
+constexpr Uint32 ResetRetryMs = 100;
+
 bool windowless(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
 }
@@ -64,7 +68,17 @@ SdlVideo::SdlVideo() {
         // SDL tries the listed drivers in turn and takes none that is not listed.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
-    started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // An X server that has just lost its last client resets and refuses connections for a
+    // moment; a display that is really missing still ends the start within a second.
+    const char* display = std::getenv("DISPLAY");
+    const bool xDisplayNamed = display != nullptr && display[0] != '\0';
+    for (int attempt = 0;; ++attempt) {
+        started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (started_ || !xDisplayNamed || attempt >= ResetRetries) {
+            break;
+        }
+        SDL_Delay(ResetRetryMs);
+    }
     if (!started_) {
         error_ = SDL_GetError();
         return;
