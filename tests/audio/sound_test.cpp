@@ -173,8 +173,9 @@ class SoundTest : public ::testing::Test {
 
     std::filesystem::path file;
     ScriptedPlatform platform;
-    std::unique_ptr<SdlSound> sound;
+    // Outlives the sound: the mixer calls it until the device is closed.
     MixWatch watch;
+    std::unique_ptr<SdlSound> sound;
     std::vector<std::string> asked;
 
   private:
