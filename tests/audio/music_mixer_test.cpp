@@ -4,6 +4,7 @@
 
 #include "audio/music/bg_music.h"
 #include "audio/music/mixer_music.h"
+#include "mixed_levels.h"
 #include "platform/temp_folder.h"
 
 #include <SDL.h>
@@ -19,6 +20,7 @@ namespace tarvel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::levelsHeard;
 using testing::readFile;
 using testing::TempFolder;
 using testing::writeFile;
@@ -117,18 +119,20 @@ TEST_F(MixerMusicTest, PiecesPlayEndAndGiveWayTextFilePassedOver) {
     {
         BgMusic player(music.string(), std::make_unique<RecordingMedia>(log), [] { return 0.0; });
         player.StartMusic();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (log.size() < 4 && std::chrono::steady_clock::now() < deadline) {
+        // Until the second a.wav has ended too, so that it has been mixed for certain: the
+        // fifth start comes only once the fourth piece is over.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (log.size() < 5 && std::chrono::steady_clock::now() < deadline) {
             player.TestMusic();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         player.StopMusic();
     }
 
-    ASSERT_EQ(log.size(), 4U) << "the pieces did not come to an end in time";
-    const char* names[] = {"a.wav", "b.wav", "notes.txt", "a.wav"};
-    const bool playing[] = {true, true, false, true};
-    for (std::size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(log.size(), 5U) << "the pieces did not come to an end in time";
+    const char* names[] = {"a.wav", "b.wav", "notes.txt", "a.wav", "b.wav"};
+    const bool playing[] = {true, true, false, true, true};
+    for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(log[i].name, names[i]) << i;
         EXPECT_EQ(log[i].playing, playing[i]) << i;
         if (playing[i]) {
@@ -136,28 +140,27 @@ TEST_F(MixerMusicTest, PiecesPlayEndAndGiveWayTextFilePassedOver) {
         }
     }
 
-    // Both levels reached the output at full volume (8-bit 168 and 88 are about +-10240).
-    int high = 0;
-    int low = 0;
-    for (const std::int16_t s : mixed()) {
-        high += std::abs(s - 10240) < 300 ? 1 : 0;
-        low += std::abs(s + 10240) < 300 ? 1 : 0;
+    // The output went a, b, a at full volume, the text file adding nothing. The last b.wav was
+    // stopped as it began and may or may not have been mixed.
+    std::vector<int> heard = levelsHeard(mixed());
+    if (heard.size() == 4 && heard.back() == -40) {
+        heard.pop_back();
     }
-    EXPECT_GT(high, 2 * samples) << "a.wav was not heard twice";
-    EXPECT_GT(low, samples) << "b.wav was not heard";
+    EXPECT_EQ(heard, (std::vector<int>{40, -40, 40}));
 }
 
 TEST_F(MixerMusicTest, PieceReportsItsLengthAndProgressThenStops) {
-    writeFile(folder.path() / "music" / "long.wav", constantWave(20, 2 * Frequency));
+    // Long enough that the polls below see it under way even when they come seldom.
+    writeFile(folder.path() / "music" / "long.wav", constantWave(20, 10 * Frequency));
     std::unique_ptr<MusicMedia> mixer = makeMixerMusic();
     std::unique_ptr<MusicPiece> piece = mixer->play(folder.path() / "music" / "long.wav");
     ASSERT_NE(piece, nullptr) << Mix_GetError();
-    EXPECT_NEAR(piece->duration().value_or(-1), 2.0, 0.002);
+    EXPECT_NEAR(piece->duration().value_or(-1), 10.0, 0.002);
     EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
 
     std::optional<double> position = piece->position();
     std::optional<double> last = position;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (position && std::chrono::steady_clock::now() < deadline) {
         last = position;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -166,7 +169,7 @@ TEST_F(MixerMusicTest, PieceReportsItsLengthAndProgressThenStops) {
     EXPECT_FALSE(position) << "a piece that has stopped must report no position";
     ASSERT_TRUE(last);
     EXPECT_GT(*last, 0.0);
-    EXPECT_LE(*last, 2.0 + 1e-9);
+    EXPECT_LE(*last, 10.0 + 1e-9);
 
     EXPECT_EQ(mixer->play(folder.path() / "music" / "missing.wav"), nullptr);
 }

@@ -4,22 +4,89 @@
 #include "audio/sdl/sdl_sound.h"
 #include "game/game.h"
 #include "graphics/recording_drawing.h"
+#include "mixed_levels.h"
 #include "platform/key_codes.h"
 #include "platform/scripted_platform.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <unistd.h>
 
 namespace tarvel {
 namespace {
+
+using testing::levelsHeard;
+
+constexpr int Frequency = 22050;
+
+// Watches the stream as the mixer hands it to the device, so that a test waits for what it
+// needs to have been mixed rather than for a stretch of time: a busy machine mixes less in
+// the same time.
+class MixWatch {
+  public:
+    void start() {
+        {
+            std::lock_guard lock(mutex_);
+            stream_.clear();
+        }
+        Mix_SetPostMix(&MixWatch::mixed, this);
+    }
+    void stop() { Mix_SetPostMix(nullptr, nullptr); }
+
+    // Waits until a sample at this 8-bit level has been mixed.
+    bool heard(int level) {
+        return waitFor([level](const std::vector<std::int16_t>& stream) {
+            for (const std::int16_t s : stream) {
+                if (std::abs(s - level * 256) < 128) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+    // Waits until this many more stereo frames have been mixed.
+    bool mixFor(int frames) {
+        std::size_t wanted = 0;
+        {
+            std::lock_guard lock(mutex_);
+            wanted = stream_.size() + 2 * static_cast<std::size_t>(frames);
+        }
+        return waitFor(
+            [wanted](const std::vector<std::int16_t>& stream) { return stream.size() >= wanted; });
+    }
+
+  private:
+    static void mixed(void* self, Uint8* stream, int length) {
+        auto& watch = *static_cast<MixWatch*>(self);
+        {
+            std::lock_guard lock(watch.mutex_);
+            const std::size_t at = watch.stream_.size();
+            watch.stream_.resize(at + static_cast<std::size_t>(length) / 2);
+            std::memcpy(watch.stream_.data() + at, stream, static_cast<std::size_t>(length));
+        }
+        watch.changed_.notify_all();
+    }
+
+    template <typename Done> bool waitFor(Done done) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return done(stream_); });
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::int16_t> stream_;
+};
 
 // A RIFF WAVE of 8-bit unsigned mono PCM at 22050 Hz, every sample `level` above the middle.
 std::vector<unsigned char> constantWave(int level, int samples) {
@@ -43,12 +110,12 @@ std::vector<unsigned char> constantWave(int level, int samples) {
     text("WAVE");
     text("fmt ");
     u32(16);
-    u16(1);     // PCM
-    u16(1);     // mono
-    u32(22050); // samples per second
-    u32(22050); // bytes per second
-    u16(1);     // block
-    u16(8);     // bits
+    u16(1);         // PCM
+    u16(1);         // mono
+    u32(Frequency); // samples per second
+    u32(Frequency); // bytes per second
+    u16(1);         // block
+    u16(8);         // bits
     text("data");
     u32(static_cast<std::uint32_t>(samples));
     w.resize(w.size() + static_cast<std::size_t>(samples), static_cast<unsigned char>(128 + level));
@@ -81,13 +148,13 @@ class SoundTest : public ::testing::Test {
         }
         sound = std::make_unique<SdlSound>(platform, source);
         sound->initsound();
+        watch.start();
         return *sound;
     }
 
-    // Lets the mixer run for a while, closes the device and reads what it wrote: 16-bit
-    // stereo samples, one value per channel.
-    std::vector<std::int16_t> mixed(int waitMs = 400) {
-        SDL_Delay(static_cast<Uint32>(waitMs));
+    // Closes the device and reads what it wrote: 16-bit stereo samples, one value per channel.
+    std::vector<std::int16_t> mixed() {
+        watch.stop();
         sound.reset();
         std::ifstream in(file, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
@@ -106,6 +173,8 @@ class SoundTest : public ::testing::Test {
 
     std::filesystem::path file;
     ScriptedPlatform platform;
+    // Outlives the sound: the mixer calls it until the device is closed.
+    MixWatch watch;
     std::unique_ptr<SdlSound> sound;
     std::vector<std::string> asked;
 
@@ -113,15 +182,15 @@ class SoundTest : public ::testing::Test {
     std::map<std::string, std::vector<unsigned char>, std::less<>> files_;
 };
 
-// The six test sounds: constant levels, long enough to overlap.
+// The six test sounds: constant levels, long enough to outlast every wait below.
 std::map<std::string, std::vector<unsigned char>, std::less<>> levelSounds() {
     std::map<std::string, std::vector<unsigned char>, std::less<>> files;
     const char* names[] = {"AUFPRALL.wav", "KLICK.wav", "XPLOSION.wav",
                            "JUMP.wav",     "CHEAT.wav", "WIN.wav"};
     for (const char* name : names) {
-        files[name] = constantWave(40, 22050);
+        files[name] = constantWave(40, 4 * Frequency);
     }
-    files["KLICK.wav"] = constantWave(10, 22050);
+    files["KLICK.wav"] = constantWave(10, 4 * Frequency);
     return files;
 }
 
@@ -141,23 +210,23 @@ TEST_F(SoundTest, TwoQuickPlaysOverlap) {
     RunSettings settings;
     SoundEffects effects(settings, open(levelSounds()));
     effects.playsound(sound::Jump);
-    SDL_Delay(50);
+    ASSERT_TRUE(watch.heard(40)) << "the first jump was never mixed";
     effects.playsound(sound::Jump);
-    const auto samples = mixed();
-    // One instance alone gives 40 x 256; both together twice that.
-    EXPECT_NEAR(peak(samples), 2 * 40 * 256, 256);
+    EXPECT_TRUE(watch.heard(80)) << "the second jump did not join the first";
+    // One instance alone, then both together.
+    EXPECT_EQ(levelsHeard(mixed()), (std::vector<int>{40, 80}));
 }
 
 TEST_F(SoundTest, ANewSoundInASlotStopsTheOldOne) {
     SdlSound& s = open(levelSounds());
     s.startVoice(7, sound::Jump);
-    SDL_Delay(50);
+    ASSERT_TRUE(watch.heard(40)) << "the jump was never mixed";
     s.startVoice(7, sound::Click);
     EXPECT_EQ(s.playing(), 1);
-    const auto samples = mixed();
-    EXPECT_NEAR(peak(samples), 40 * 256, 256); // never both at once
-    EXPECT_NE(samples.back(), 0);              // the click still sounds at the end
-    EXPECT_NEAR(samples.back(), 10 * 256, 256);
+    EXPECT_TRUE(watch.heard(10)) << "the click was never mixed";
+    EXPECT_EQ(s.playing(), 1); // the click still sounds
+    // The jump, then the click alone: never both at once (50), and the jump never comes back.
+    EXPECT_EQ(levelsHeard(mixed()), (std::vector<int>{40, 10}));
 }
 
 TEST_F(SoundTest, SoundSwitchedOffPlaysNothing) {
@@ -166,6 +235,7 @@ TEST_F(SoundTest, SoundSwitchedOffPlaysNothing) {
     SoundEffects effects(settings, open(levelSounds()));
     effects.playsound(sound::Win);
     EXPECT_EQ(effects.voicecounter(), 0);
+    ASSERT_TRUE(watch.mixFor(Frequency / 2));
     EXPECT_EQ(peak(mixed()), 0);
 }
 
@@ -213,6 +283,9 @@ TEST_F(SoundTest, AJumpInARunMakesSoundAndNoneWithSoundOff) {
         run.pressKey(5, vk::Escape);
         Game game(state, Services{run, drawing, effects, nullptr});
         game.spiel();
+        // Half a second of stream after the run holds the jump's start, however slowly it
+        // came.
+        ASSERT_TRUE(watch.mixFor(Frequency / 2));
         const auto samples = mixed();
         if (soundon) {
             EXPECT_GT(peak(samples), 1000);
