@@ -3,6 +3,7 @@
 #include "platform/key_codes.h"
 #include "platform/quit_signal.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_video.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +21,7 @@ std::int32_t axisReading(Sint16 value) {
 } // namespace
 
 SdlPlatform::SdlPlatform() {
-    // Our own handlers turn the signals into a quit request the loops see.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    quitsignal::install();
+    takeQuitSignals();
     started_ = SDL_InitSubSystem(Subsystems) == 0;
     if (!started_) {
         std::fprintf(stderr, "tarvel: SDL: %s\n", SDL_GetError());

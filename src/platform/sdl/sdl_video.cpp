@@ -55,9 +55,13 @@ std::string displayDrivers(const std::vector<std::string>& available) {
     return list;
 }
 
-SdlVideo::SdlVideo() {
+void takeQuitSignals() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     quitsignal::install();
+}
+
+SdlVideo::SdlVideo() {
+    takeQuitSignals();
     const char* named = std::getenv("SDL_VIDEODRIVER");
     if (named == nullptr || named[0] == '\0') {
         const std::string drivers = displayDrivers(compiledInDrivers());

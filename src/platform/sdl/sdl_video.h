@@ -35,6 +35,10 @@ class SdlVideo {
     std::string error_;
 };
 
+// SIGTERM, SIGINT and SIGHUP as the game's quit request, with SDL's own handlers kept out;
+// whatever starts SDL first calls it.
+void takeQuitSignals();
+
 // Ends the program at once when the connection to the X server breaks (the server died or was
 // killed): a message on stderr and exit status 1. Xlib would end it too, but through exit(),
 // whose clean-up can wait forever on threads that talk to the dead display. Does nothing on
