@@ -14,6 +14,8 @@ packages=(
   qt6-base-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+  # the formatting check (Debian 12's clang-format is version 14)
+  clang-format
   # install checks
   desktop-file-utils appstream
 )

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: all tests (the display ones under Xvfb), then the unit
-# tests once more built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every check: the source files' formatting, all tests (the display
+# ones under Xvfb), then the unit tests once more built with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
+
+echo "== formatting"
+bash scripts/check_format.sh
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}

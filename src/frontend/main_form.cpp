@@ -1,5 +1,6 @@
 #include "frontend/main_form.h"
 
+#include "audio/music/mixer_music.h"
 #include "frontend/start_options.h"
 #include "platform/folder_listing.h"
 #include "platform/settings_store.h"
@@ -8,7 +9,7 @@ namespace tarvel {
 
 MainForm::MainForm(SdlPlatform& platform, DisplayMode mode, StartOptions options)
     : platform_(platform), options_(std::move(options)),
-      music_(std::make_unique<BgMusic>(SettingsStore("WEXA2003"))) {
+      music_(std::make_unique<BgMusic>(SettingsStore("WEXA2003"), makeMixerMusic())) {
     state.mode = mode;
 }
 

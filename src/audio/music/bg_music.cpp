@@ -1,6 +1,5 @@
 #include "audio/music/bg_music.h"
 
-#include "audio/music/mixer_music.h"
 #include "common/numeric.h"
 #include "platform/folder_listing.h"
 #include "platform/settings_store.h"
@@ -23,7 +22,7 @@ BgMusic::BgMusic(const SettingsStore& settings, std::unique_ptr<MusicMedia> medi
 
 BgMusic::BgMusic(std::string musicPath, std::unique_ptr<MusicMedia> media, Random random)
     : musicPath_(std::move(musicPath)), enabled_(!musicPath_.empty() && musicPath_ != "none"),
-      media_(media ? std::move(media) : makeMixerMusic()), random_(std::move(random)) {}
+      media_(std::move(media)), random_(std::move(random)) {}
 
 BgMusic::~BgMusic() = default;
 

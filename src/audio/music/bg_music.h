@@ -22,11 +22,10 @@ class BgMusic : public MusicService {
     // A number in [0, 1) that picks the first piece.
     using Random = std::function<double()>;
 
-    // Reads MusicPath once from the store of "WEXA2003" (section "Settings"). Without a media
-    // library the player uses SDL2_mixer; without a random source it draws from a generator
-    // seeded with the seconds since midnight.
-    explicit BgMusic(const SettingsStore& settings, std::unique_ptr<MusicMedia> media = {},
-                     Random random = {});
+    // Reads MusicPath once from the store of "WEXA2003" (section "Settings"). The media library
+    // plays the files (the game's is SDL2_mixer's, makeMixerMusic()); without a random source
+    // the player draws from a generator seeded with the seconds since midnight.
+    BgMusic(const SettingsStore& settings, std::unique_ptr<MusicMedia> media, Random random = {});
     BgMusic(std::string musicPath, std::unique_ptr<MusicMedia> media, Random random = {});
     ~BgMusic() override;
     BgMusic(const BgMusic&) = delete;

@@ -1,9 +1,9 @@
 // The display-mode dialog on Qt's offscreen platform, with a scripted list of modes and a
 // settings store in a temporary folder, driven through its controls as a player would.
 
+#include "frontend/dialog/dialog_support.h"
 #include "frontend/dialog/frm_select_mode.h"
 #include "frontend/dialog/select_mode.h"
-#include "frontend/dialog_support.h"
 #include "platform/quit_signal.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The options screen: the stored modes it lists, scrolling, cancel and choosing a mode.
 
-#include "screens_fixture.h"
+#include "recorded_frames.h"
 
 #include <utility>
 
@@ -20,7 +20,7 @@ std::string line(int row, const std::string& text) {
     return "text Worksurf 110 " + std::to_string(250 + 23 * row) + " " + text;
 }
 
-class OptionsTest : public ScreensTest {
+class OptionsTest : public RecordedFramesTest {
   protected:
     void storeSection(const Section& section) {
         for (const auto& [key, value] : section) {
@@ -28,24 +28,6 @@ class OptionsTest : public ScreensTest {
         }
     }
 
-    // Texts drawn in each presented frame, and the clicks heard by then.
-    struct Frame {
-        int clicks = 0;
-        std::vector<std::string> texts;
-    };
-    void recordFrames() {
-        seen_ = drawing.calls.size();
-        drawing.onFlip = [this] {
-            Frame frame{sounds.clicks(), {}};
-            for (std::size_t i = seen_; i < drawing.calls.size(); ++i) {
-                if (drawing.calls[i].starts_with("text ")) {
-                    frame.texts.push_back(drawing.calls[i]);
-                }
-            }
-            seen_ = drawing.calls.size();
-            frames.push_back(std::move(frame));
-        };
-    }
     void cancelAt(int frame) {
         platform.at(frame, [this] {
             platform.pointAt(300, 450);
@@ -54,10 +36,6 @@ class OptionsTest : public ScreensTest {
     }
 
     Screens screens{state, platform, drawing, effects, store, host};
-    std::vector<Frame> frames;
-
-  private:
-    std::size_t seen_ = 0;
 };
 
 TEST_F(OptionsTest, ListsTheStoredModesButNeverTheBlankOrDefaultEntry) {

@@ -3,15 +3,18 @@
 // message boxes.
 
 #include "common/display_mode.h"
-#include "display/test_images.h"
-#include "display/test_platform.h"
 #include "graphics/gl/gl_display.h"
+#include "graphics/gl/test_images.h"
+#include "levels/level.h"
 #include "platform/sdl/sdl_platform.h"
+#include "support/test_platform.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <ostream>
+#include <string>
 
 namespace tarvel {
 
@@ -29,6 +32,17 @@ inline DisplayMode modeOf(int w, int h, int bits = 32) {
     m.screenh = static_cast<std::int16_t>(h);
     m.screenbits = static_cast<std::int16_t>(bits);
     return m;
+}
+
+// Seven lanes of `length` "R" tiles and a lane 0 of 100 tiles, on background picture 1.
+inline LevelRecord laneLevel(std::size_t length) {
+    LevelRecord level;
+    level.bgimg = 1;
+    level.lines[0] = std::string(100, '.');
+    for (int k = 1; k <= 7; ++k) {
+        level.lines[static_cast<std::size_t>(k)] = std::string(length, 'R');
+    }
+    return level;
 }
 
 inline bool operator==(Rgb a, Colour b) {

@@ -3,8 +3,8 @@
 // follows it). The clock is the test's: every frame takes the same time however long it
 // really took, so what a frame shows is the same on a busy machine.
 
-#include "display/display_fixture.h"
 #include "game/game.h"
+#include "graphics/gl/display_fixture.h"
 #include "platform/key_codes.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +28,7 @@ class SilentSound : public SoundBackend {
 
 // Seven lanes of "R" and a lane 0 of 100 tiles.
 LevelRecord plainLevel() {
-    LevelRecord level;
-    level.bgimg = 1;
-    level.lines[0] = std::string(100, '.');
-    for (int k = 1; k <= 7; ++k) {
-        level.lines[static_cast<std::size_t>(k)] = std::string(100, 'R');
-    }
-    return level;
+    return testing::laneLevel(100);
 }
 
 bool isRed(const std::uint8_t* p) {

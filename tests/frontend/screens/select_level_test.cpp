@@ -1,43 +1,21 @@
 // The level selection: the step after a run, the keys and clicks that step or play, the
 // carousel slide and the index kept within the catalogue.
 
-#include "screens_fixture.h"
+#include "recorded_frames.h"
 
 #include <ostream>
 
 namespace tarvel {
 namespace {
 
-class SelectLevelTest : public ScreensTest {
+class SelectLevelTest : public RecordedFramesTest {
   protected:
     // The resting name in the 640 x 480 mode: virtual (105, 210).
     static std::string restingName(const std::string& name) {
         return "text Worksurf 205 310 " + name;
     }
 
-    // The texts drawn in each presented frame, with the clock at its flip.
-    struct Frame {
-        std::int32_t clock = 0;
-        std::vector<std::string> texts;
-    };
-    void recordFrames() {
-        drawing.onFlip = [this] {
-            Frame frame{platform.msclock(), {}};
-            for (std::size_t i = seen_; i < drawing.calls.size(); ++i) {
-                if (drawing.calls[i].starts_with("text ")) {
-                    frame.texts.push_back(drawing.calls[i]);
-                }
-            }
-            seen_ = drawing.calls.size();
-            frames.push_back(std::move(frame));
-        };
-    }
-
     Screens screens{state, platform, drawing, effects, store, host};
-    std::vector<Frame> frames;
-
-  private:
-    std::size_t seen_ = 0;
 };
 
 struct RunCase {

@@ -2,7 +2,7 @@
 // copies with and without the transparent colour, fills, text, the rounded outline, the fit
 // of the picture into the window.
 
-#include "display/display_fixture.h"
+#include "graphics/gl/display_fixture.h"
 #include "graphics/gl/letterbox.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // audio driver: short WAVE pieces play, end and give way to the next, a text file is passed
 // over, and what was mixed is read back.
 
+#include "audio/mixed_levels.h"
 #include "audio/music/bg_music.h"
 #include "audio/music/mixer_music.h"
-#include "mixed_levels.h"
 #include "platform/temp_folder.h"
 
 #include <SDL.h>

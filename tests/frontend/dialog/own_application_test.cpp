@@ -1,8 +1,8 @@
 // The dialog started by a program that has no QApplication of its own yet, as the game is.
 
+#include "frontend/dialog/dialog_support.h"
 #include "frontend/dialog/frm_select_mode.h"
 #include "frontend/dialog/select_mode.h"
-#include "frontend/dialog_support.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "display/test_platform.h"
+#include "support/test_platform.h"
 
 #include <cstring>
 

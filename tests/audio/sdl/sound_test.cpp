@@ -1,10 +1,10 @@
 // The sound effects through SDL2_mixer into SDL's disk audio driver: what was mixed is read
 // back from the file and looked at.
 
+#include "audio/mixed_levels.h"
 #include "audio/sdl/sdl_sound.h"
 #include "game/game.h"
 #include "graphics/recording_drawing.h"
-#include "mixed_levels.h"
 #include "platform/key_codes.h"
 #include "platform/scripted_platform.h"
 

@@ -1,4 +1,4 @@
-#include "display/test_images.h"
+#include "graphics/gl/test_images.h"
 
 #include <SDL.h>
 

@@ -1,11 +1,11 @@
 // The SDL platform: key state from events (also without a message pump), typed characters in
 // order, the mouse button, display loss, quit requests, the clock, clipboard and joystick.
 
-#include "display/test_platform.h"
 #include "platform/key_codes.h"
 #include "platform/quit_signal.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_platform.h"
+#include "support/test_platform.h"
 
 #include <gtest/gtest.h>
 

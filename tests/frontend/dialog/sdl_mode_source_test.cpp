@@ -1,8 +1,8 @@
 // The display modes as SDL reports them, on the X display the tests run under, with the video
 // held as the program holds it.
 
+#include "frontend/dialog/dialog_support.h"
 #include "frontend/dialog/sdl_mode_source.h"
-#include "frontend/dialog_support.h"
 #include "platform/sdl/sdl_video.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 // The run scene drawn by the real OpenGL back end: where tiles land on the screen, their
 // tints, the runner and its shadow, the culling of faces seen from behind.
 
-#include "display/display_fixture.h"
+#include "graphics/gl/display_fixture.h"
 #include "graphics/scene.h"
 #include "levels/track.h"
 
@@ -36,12 +36,7 @@ bool near(Rgb got, Colour expected) {
 // Seven lanes of "R" with a few marked tiles on row 5 (0-based row 4); lane 1 has a gap
 // there, lane 4 ends after row 4.
 LevelRecord fixtureLevel() {
-    LevelRecord level;
-    level.bgimg = 1;
-    level.lines[0] = std::string(100, '.');
-    for (int k = 1; k <= 7; ++k) {
-        level.lines[static_cast<std::size_t>(k)] = std::string(40, 'R');
-    }
+    LevelRecord level = testing::laneLevel(40);
     level.lines[2][4] = 'r';
     level.lines[6][4] = 'O';
     level.lines[7][4] = 'g';
