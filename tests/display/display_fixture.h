@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 namespace tarvel {
 
@@ -52,6 +53,14 @@ class DisplayFixture : public ::testing::Test {
         display->initdx();
         display->init3d();
         return *display;
+    }
+
+    // Switches the display's mode as the main form does: the game keeps the mode the display
+    // reports.
+    void selectMode(const std::string& text) {
+        if (const auto shown = display->SelectMode(text)) {
+            mode = *shown;
+        }
     }
 
     SdlPlatform sdl;
