@@ -74,10 +74,7 @@ class GlDisplay : public Drawing {
     bool pacing() const { return window_.pacing(); }
     // The screen font's size in points (myx(20)).
     int fontSize() const;
-    struct Size {
-        int w = 0;
-        int h = 0;
-    };
+    using Size = GlWindow::Size;
     Size surfaceSize(SurfaceId id) const;
     // Reads back a pixel of a surface, (0, 0) being its top-left corner (tests).
     Rgb readPixel(SurfaceId id, int x, int y);
