@@ -93,7 +93,10 @@ void MainForm::spiel() {
 }
 
 void MainForm::SelectMode(const std::string& scrnmode) {
-    display_->SelectMode(scrnmode);
+    // The display says which mode it now shows; the game's state keeps it.
+    if (const auto mode = display_->SelectMode(scrnmode)) {
+        state.mode = *mode;
+    }
 }
 
 void MainForm::shutdown() {

@@ -83,101 +83,95 @@ const char* surfaceName(SurfaceId id) {
     return "?";
 }
 
-void RecordingDrawing::initsurfaces() {
+void RecordingDrawing::record(const std::function<std::string()>& line) {
     if (recording) {
-        calls.emplace_back("initsurfaces");
+        calls.push_back(line());
     }
 }
 
+void RecordingDrawing::initsurfaces() {
+    record([] { return "initsurfaces"; });
+}
+
 void RecordingDrawing::restoreSurfaces() {
-    if (recording) {
-        calls.emplace_back("restoresurfaces");
-    }
+    record([] { return "restoresurfaces"; });
 }
 
 void RecordingDrawing::copy(SurfaceId dst, int x, int y, SurfaceId src, const Rect& srcRect,
                             bool keyed) {
-    if (!recording) {
-        return;
-    }
-    std::string line = "copy ";
-    line += surfaceName(dst);
-    appendNumber(line, static_cast<long long>(x));
-    appendNumber(line, static_cast<long long>(y));
-    line.push_back(' ');
-    line += surfaceName(src);
-    appendRect(line, srcRect);
-    line += keyed ? " keyed" : " plain";
-    calls.push_back(std::move(line));
+    record([&] {
+        std::string line = "copy ";
+        line += surfaceName(dst);
+        appendNumber(line, static_cast<long long>(x));
+        appendNumber(line, static_cast<long long>(y));
+        line.push_back(' ');
+        line += surfaceName(src);
+        appendRect(line, srcRect);
+        line += keyed ? " keyed" : " plain";
+        return line;
+    });
 }
 
 void RecordingDrawing::stretch(SurfaceId dst, const Rect& dstRect, SurfaceId src,
                                const Rect& srcRect, bool keyed) {
-    if (!recording) {
-        return;
-    }
-    std::string line = "stretch ";
-    line += surfaceName(dst);
-    appendRect(line, dstRect);
-    line.push_back(' ');
-    line += surfaceName(src);
-    appendRect(line, srcRect);
-    line += keyed ? " keyed" : " plain";
-    calls.push_back(std::move(line));
+    record([&] {
+        std::string line = "stretch ";
+        line += surfaceName(dst);
+        appendRect(line, dstRect);
+        line.push_back(' ');
+        line += surfaceName(src);
+        appendRect(line, srcRect);
+        line += keyed ? " keyed" : " plain";
+        return line;
+    });
 }
 
 void RecordingDrawing::fill(SurfaceId dst, const Rect& rect, std::uint32_t pixel) {
-    if (!recording) {
-        return;
-    }
-    std::string line = "fill ";
-    line += surfaceName(dst);
-    appendRect(line, rect);
-    appendNumber(line, static_cast<long long>(pixel));
-    calls.push_back(std::move(line));
+    record([&] {
+        std::string line = "fill ";
+        line += surfaceName(dst);
+        appendRect(line, rect);
+        appendNumber(line, static_cast<long long>(pixel));
+        return line;
+    });
 }
 
 void RecordingDrawing::setTextColor(SurfaceId dst, Rgb color) {
-    if (!recording) {
-        return;
-    }
-    std::string line = "textcolor ";
-    line += surfaceName(dst);
-    appendNumber(line, static_cast<long long>(color.r));
-    appendNumber(line, static_cast<long long>(color.g));
-    appendNumber(line, static_cast<long long>(color.b));
-    calls.push_back(std::move(line));
+    record([&] {
+        std::string line = "textcolor ";
+        line += surfaceName(dst);
+        appendNumber(line, static_cast<long long>(color.r));
+        appendNumber(line, static_cast<long long>(color.g));
+        appendNumber(line, static_cast<long long>(color.b));
+        return line;
+    });
 }
 
 void RecordingDrawing::drawText(SurfaceId dst, int x, int y, std::string_view text) {
-    if (!recording) {
-        return;
-    }
-    std::string line = "text ";
-    line += surfaceName(dst);
-    appendNumber(line, static_cast<long long>(x));
-    appendNumber(line, static_cast<long long>(y));
-    line.push_back(' ');
-    line += text;
-    calls.push_back(std::move(line));
+    record([&] {
+        std::string line = "text ";
+        line += surfaceName(dst);
+        appendNumber(line, static_cast<long long>(x));
+        appendNumber(line, static_cast<long long>(y));
+        line.push_back(' ');
+        line += text;
+        return line;
+    });
 }
 
 void RecordingDrawing::roundedOutline(SurfaceId dst, const Rect& rect, int radiusX, int radiusY) {
-    if (!recording) {
-        return;
-    }
-    std::string line = "outline ";
-    line += surfaceName(dst);
-    appendRect(line, rect);
-    appendNumber(line, static_cast<long long>(radiusX));
-    appendNumber(line, static_cast<long long>(radiusY));
-    calls.push_back(std::move(line));
+    record([&] {
+        std::string line = "outline ";
+        line += surfaceName(dst);
+        appendRect(line, rect);
+        appendNumber(line, static_cast<long long>(radiusX));
+        appendNumber(line, static_cast<long long>(radiusY));
+        return line;
+    });
 }
 
 void RecordingDrawing::flip() {
-    if (recording) {
-        calls.emplace_back("flip");
-    }
+    record([] { return "flip"; });
     ++flips;
     if (onFlip) {
         onFlip();
@@ -185,59 +179,47 @@ void RecordingDrawing::flip() {
 }
 
 void RecordingDrawing::clearDepth() {
-    if (recording) {
-        calls.emplace_back("cleardepth");
-    }
+    record([] { return "cleardepth"; });
 }
 
 void RecordingDrawing::beginScene() {
-    if (recording) {
-        calls.emplace_back("beginscene");
-    }
+    record([] { return "beginscene"; });
 }
 
 void RecordingDrawing::endScene() {
-    if (recording) {
-        calls.emplace_back("endscene");
-    }
+    record([] { return "endscene"; });
 }
 
 void RecordingDrawing::setTexture(int index) {
-    if (recording) {
-        calls.push_back("texture " + std::to_string(index));
-    }
+    record([index] { return "texture " + std::to_string(index); });
 }
 
 void RecordingDrawing::setMaterial(const Material& material) {
-    if (!recording) {
-        return;
-    }
-    std::string line = "material";
-    appendColor(line, "ambient", material.ambient);
-    appendColor(line, "diffuse", material.diffuse);
-    appendColor(line, "emissive", material.emissive);
-    appendColor(line, "specular", material.specular);
-    line += " power";
-    appendNumber(line, material.power);
-    calls.push_back(std::move(line));
+    record([&] {
+        std::string line = "material";
+        appendColor(line, "ambient", material.ambient);
+        appendColor(line, "diffuse", material.diffuse);
+        appendColor(line, "emissive", material.emissive);
+        appendColor(line, "specular", material.specular);
+        line += " power";
+        appendNumber(line, material.power);
+        return line;
+    });
 }
 
 void RecordingDrawing::setWorld(const WorldTransform& world) {
-    if (!recording) {
-        return;
-    }
-    std::string line = "world";
-    appendNumber(line, world.angleZ);
-    appendNumber(line, world.translation.x);
-    appendNumber(line, world.translation.y);
-    appendNumber(line, world.translation.z);
-    calls.push_back(std::move(line));
+    record([&] {
+        std::string line = "world";
+        appendNumber(line, world.angleZ);
+        appendNumber(line, world.translation.x);
+        appendNumber(line, world.translation.y);
+        appendNumber(line, world.translation.z);
+        return line;
+    });
 }
 
 void RecordingDrawing::draw(Mesh mesh) {
-    if (recording) {
-        calls.push_back(std::string("draw ") + meshName(mesh));
-    }
+    record([mesh] { return std::string("draw ") + meshName(mesh); });
 }
 
 std::vector<std::string> RecordingDrawing::callsStartingWith(std::string_view prefix) const {

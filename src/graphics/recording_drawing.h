@@ -11,7 +11,7 @@
 namespace tarvel {
 
 class RecordingDrawing : public Drawing {
-public:
+  public:
     bool recording = true;
     std::vector<std::string> calls;
     int flips = 0;
@@ -20,8 +20,7 @@ public:
 
     void initsurfaces() override;
     void restoreSurfaces() override;
-    void copy(SurfaceId dst, int x, int y, SurfaceId src, const Rect& srcRect,
-              bool keyed) override;
+    void copy(SurfaceId dst, int x, int y, SurfaceId src, const Rect& srcRect, bool keyed) override;
     void stretch(SurfaceId dst, const Rect& dstRect, SurfaceId src, const Rect& srcRect,
                  bool keyed) override;
     void fill(SurfaceId dst, const Rect& rect, std::uint32_t pixel) override;
@@ -42,6 +41,10 @@ public:
 
     // The recorded calls that start with the given text.
     std::vector<std::string> callsStartingWith(std::string_view prefix) const;
+
+  private:
+    // Keeps the call's line while recording; the line is only made then.
+    void record(const std::function<std::string()>& line);
 };
 
 const char* surfaceName(SurfaceId id);

@@ -68,6 +68,14 @@ class DisplayFixture : public ::testing::Test {
         return *display;
     }
 
+    // Switches the display's mode as the main form does: the game keeps the mode the display
+    // reports.
+    void selectMode(const std::string& text) {
+        if (const auto shown = display->SelectMode(text)) {
+            mode = *shown;
+        }
+    }
+
     SdlPlatform sdl;
     ObservedPlatform platform{sdl};
     TestImages images;

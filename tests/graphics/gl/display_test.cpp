@@ -51,7 +51,7 @@ TEST_F(GlDisplayTest, SurfacesFontAndBackgroundsFollowTheMode) {
 
 TEST_F(GlDisplayTest, SelectModeRebuildsEverythingAtTheNewSize) {
     GlDisplay& d = open(modeOf(640, 480, 16));
-    d.SelectMode("800x600, 32 Bit");
+    selectMode("800x600, 32 Bit");
     EXPECT_EQ(mode, modeOf(800, 600, 32));
     EXPECT_EQ(d.surfaceSize(SurfaceId::Backbuffer).w, 800);
     EXPECT_EQ(d.surfaceSize(SurfaceId::Background1).h, 600);
@@ -60,7 +60,7 @@ TEST_F(GlDisplayTest, SelectModeRebuildsEverythingAtTheNewSize) {
     EXPECT_EQ(d.readPixel(SurfaceId::Texture3, 10, 10), testing::White);
     EXPECT_EQ(d.fontSize(), 25);
     // A text that names no mode changes nothing.
-    d.SelectMode("kein Modus");
+    selectMode("kein Modus");
     EXPECT_EQ(mode, modeOf(800, 600, 32));
     EXPECT_TRUE(d.setUp());
 }
@@ -242,17 +242,17 @@ TEST_F(GlDisplayTest, TheTextCacheStaysWithinItsBoundsAndDrawsEvictedTextsAgain)
         mostEntries = std::max(mostEntries, d.textCacheUse().entries);
         mostTexels = std::max(mostTexels, d.textCacheUse().texels);
     };
-    for (std::size_t i = 0; i < GlDisplay::TextCacheEntries + 50; ++i) {
+    for (std::size_t i = 0; i < TextCache::kEntries + 50; ++i) {
         draw(std::to_string(i) + " fps");
     }
-    EXPECT_EQ(mostEntries, GlDisplay::TextCacheEntries);
+    EXPECT_EQ(mostEntries, TextCache::kEntries);
     const std::string line = longLine(600);
     for (std::size_t i = 0; i < 100; ++i) {
         draw(line.substr(0, 500 + i));
     }
-    EXPECT_LE(mostEntries, GlDisplay::TextCacheEntries);
-    EXPECT_LE(mostTexels, GlDisplay::TextCacheTexels);
-    EXPECT_GT(mostTexels, GlDisplay::TextCacheTexels * 3 / 4);
+    EXPECT_LE(mostEntries, TextCache::kEntries);
+    EXPECT_LE(mostTexels, TextCache::kTexels);
+    EXPECT_GT(mostTexels, TextCache::kTexels * 3 / 4);
 
     d.fill(SurfaceId::Backbuffer, whole, White);
     d.drawText(SurfaceId::Backbuffer, 100, 100, "Level 1");

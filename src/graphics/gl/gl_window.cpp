@@ -1,0 +1,114 @@
+#include "graphics/gl/gl_window.h"
+
+namespace tarvel {
+
+namespace {
+
+// The refresh period of the display the window is on; 60 Hz where it does not say.
+double refreshPeriodMs(SDL_Window* window) {
+    const int index = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+    SDL_DisplayMode current;
+    if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &current) == 0 &&
+        current.refresh_rate > 0) {
+        return 1000.0 / current.refresh_rate;
+    }
+    return 1000.0 / 60;
+}
+
+double nowMs() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+} // namespace
+
+bool GlWindow::create(const DisplayMode& mode, bool windowed, bool accelerated) {
+    window_.reset();
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The window only ever shows the finished back buffer: it needs no depth of its own.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, accelerated ? 1 : 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    int w = mode.screenw > 0 ? mode.screenw : 640;
+    int h = mode.screenh > 0 ? mode.screenh : 480;
+    if (!windowed) {
+        // The desktop's own mode is never changed: the picture is scaled onto it.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            w = desktop.w;
+            h = desktop.h;
+        }
+    }
+    window_.reset(
+        SDL_CreateWindow("tarvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+    accelerated_ = accelerated;
+    if (!window_) {
+        return false;
+    }
+    // Every screen draws its own pointer.
+    SDL_ShowCursor(SDL_DISABLE);
+    return true;
+}
+
+bool GlWindow::createContext() {
+    context_.reset(SDL_GL_CreateContext(window_.get()));
+    if (!context_) {
+        return false;
+    }
+    if (epoxy_gl_version() < 33) {
+        context_.reset();
+        return false;
+    }
+    return true;
+}
+
+void GlWindow::show() {
+    if (window_) {
+        SDL_ShowWindow(window_.get());
+    }
+}
+
+void GlWindow::leave() {
+    if (window_) {
+        SDL_SetWindowFullscreen(window_.get(), 0);
+        SDL_HideWindow(window_.get());
+    }
+}
+
+GlWindow::Size GlWindow::windowSize() const {
+    Size size;
+    SDL_GetWindowSize(window_.get(), &size.w, &size.h);
+    return size;
+}
+
+GlWindow::Size GlWindow::drawableSize() const {
+    Size size;
+    SDL_GL_GetDrawableSize(window_.get(), &size.w, &size.h);
+    return size;
+}
+
+void GlWindow::setVsync(bool on) {
+    if (!context_) {
+        return;
+    }
+    const bool waits = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+    const FramePacer::Mode mode =
+        !on ? FramePacer::Mode::Off : (waits ? FramePacer::Mode::Detect : FramePacer::Mode::Always);
+    pacer_.setMode(mode, refreshPeriodMs(window_.get()));
+}
+
+void GlWindow::swap() {
+    if (const double wait = pacer_.beforeSwap(nowMs()); wait >= 1) {
+        SDL_Delay(static_cast<Uint32>(wait));
+    }
+    SDL_GL_SwapWindow(window_.get());
+    pacer_.afterSwap(nowMs());
+}
+
+} // namespace tarvel

@@ -1,0 +1,62 @@
+#pragma once
+// The game's pictures: which image file becomes which surface at which size, and which cell
+// of the tile sheet becomes which texture of the run scene. To add or replace a picture,
+// change the rows here (and the image in assets/).
+
+#include "common/display_mode.h"
+#include "common/geometry.h"
+#include "graphics/drawing.h"
+
+#include <array>
+#include <string_view>
+
+namespace tarvel {
+
+struct Picture {
+    SurfaceId surface;
+    std::string_view file; // an embedded image (BMP)
+    // The surface's size; 0 by 0 follows the display mode (the image is scaled to it).
+    int w;
+    int h;
+    bool keyed; // magenta is transparent
+};
+
+inline constexpr std::array<Picture, 7> kPictures{{
+    {SurfaceId::Tiles, "TILES.bmp", 640, 480, true},
+    {SurfaceId::Select, "SELECT.bmp", 640, 530, true},
+    {SurfaceId::Start, "START.bmp", 640, 680, false},
+    {SurfaceId::Options, "OPTIONS.bmp", 640, 480, false},
+    {SurfaceId::Info, "INFO.bmp", 640, 480, false},
+    {SurfaceId::Background1, "BACK1.bmp", 0, 0, false},
+    {SurfaceId::Background2, "BACK2.bmp", 0, 0, false},
+}};
+
+// The scene's textures 0 to 4, each this many pixels square, transparent until drawn on.
+inline constexpr int kTextureCount = 5;
+inline constexpr int kTextureSize = 64;
+
+// A texture cut from the tile sheet when the pictures are loaded.
+struct TextureCell {
+    int texture;
+    Rect cell; // on the Tiles surface
+};
+
+// The four tile faces of the sheet's second row. Texture 0 (the runner's frame) is drawn by
+// the run itself.
+inline constexpr std::array<TextureCell, 4> kTextureCells{{
+    {1, {0, 64, 64, 128}},
+    {2, {64, 64, 128, 128}},
+    {3, {128, 64, 192, 128}},
+    {4, {192, 64, 256, 128}},
+}};
+
+struct PictureSize {
+    int w = 0;
+    int h = 0;
+    friend bool operator==(const PictureSize&, const PictureSize&) = default;
+};
+
+// The size of the picture's surface in the given mode.
+PictureSize pictureSize(const Picture& picture, const DisplayMode& mode);
+
+} // namespace tarvel

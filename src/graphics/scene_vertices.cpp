@@ -1,0 +1,108 @@
+#include "graphics/scene_vertices.h"
+
+#include <cmath>
+
+namespace tarvel {
+
+namespace {
+
+// The scene's vertex table: top face, side faces of the box below it, an unused entry, and
+// the billboard. Texture coordinates follow from the positions (see meshTable).
+struct Position {
+    float x, y, z;
+};
+constexpr Position kVertexPositions[31] = {
+    {-1, 0, 0},  {-1, 0, 2},   {1, 0, 0},   {1, 0, 2},   {1, 0, 0},    {-1, 0, 2},  {-1, 0, 0},
+    {1, 0, 0},   {-1, -1, 0},  {1, -1, 0},  {-1, -1, 0}, {1, 0, 0},    {1, 0, 0},   {1, 0, 2},
+    {1, -1, 2},  {1, -1, 0},   {1, 0, 0},   {1, -1, 2},  {-1, 0, 2},   {-1, 0, 0},  {-1, -1, 2},
+    {-1, 0, 0},  {-1, -1, 0},  {-1, -1, 2}, {0, 0, 0},   {-0.5, 1, 0}, {0.5, 1, 0}, {-0.5, 0, 0},
+    {0.5, 0, 0}, {-0.5, 0, 0}, {0.5, 1, 0}};
+
+struct MeshRange {
+    std::size_t first;
+    std::size_t count;
+};
+// In the order of Mesh.
+constexpr MeshRange kMeshRanges[3] = {{0, 6}, {6, 18}, {25, 6}};
+
+constexpr std::array<MeshVertex, 31> meshTable() {
+    std::array<MeshVertex, 31> out{};
+    for (int i = 0; i < 31; ++i) {
+        const Position p = kVertexPositions[i];
+        float u = 0;
+        float v = 0;
+        if (i <= 5) { // top: tu = z / 2, tv = (x + 1) / 2
+            u = p.z / 2;
+            v = (p.x + 1) / 2;
+        } else if (i <= 11) { // front: tu = (x + 1) / 2, tv = -y
+            u = (p.x + 1) / 2;
+            v = -p.y;
+        } else if (i <= 23) { // right and left: tu = z / 2, tv = -y
+            u = p.z / 2;
+            v = -p.y;
+        } else if (i >= 25) { // billboard: tu = x + 0.5, tv = 1 - y
+            u = p.x + 0.5f;
+            v = 1 - p.y;
+        }
+        out[static_cast<std::size_t>(i)] = {p.x, p.y, p.z, u, v};
+    }
+    return out;
+}
+
+constexpr std::array<MeshVertex, 31> kMeshVertices = meshTable();
+
+} // namespace
+
+std::span<const MeshVertex> meshVertices(Mesh mesh) {
+    const MeshRange range = kMeshRanges[static_cast<std::size_t>(mesh)];
+    return std::span<const MeshVertex>(kMeshVertices).subspan(range.first, range.count);
+}
+
+void placeDraws(Mesh mesh, std::span<const QueuedDraw> draws, std::vector<PlacedVertex>& out) {
+    const std::span<const MeshVertex> vertices = meshVertices(mesh);
+    // Rows of a lane share their angle: its cosine and sine are taken once per change.
+    float angle = 0;
+    float c = 1;
+    float s = 0;
+    for (const QueuedDraw& queued : draws) {
+        if (queued.angle != angle) {
+            angle = queued.angle;
+            c = std::cos(angle);
+            s = std::sin(angle);
+        }
+        for (const MeshVertex& m : vertices) {
+            out.push_back(PlacedVertex{m.x * c - m.y * s + queued.x, m.x * s + m.y * c + queued.y,
+                                       m.z + queued.z, m.u, m.v, queued.r, queued.g, queued.b});
+        }
+    }
+}
+
+void SceneQueue::resetState() {
+    texture_ = -1;
+    tint_ = Color{1, 1, 1, 1};
+    world_ = WorldTransform{};
+}
+
+void SceneQueue::draw(Mesh mesh) {
+    queued_[slotOf(texture_, mesh)].push_back(QueuedDraw{world_.angleZ, world_.translation.x,
+                                                         world_.translation.y, world_.translation.z,
+                                                         tint_.r, tint_.g, tint_.b});
+    any_ = true;
+}
+
+void SceneQueue::place(std::vector<PlacedVertex>& out, std::array<int, kSlots>& firsts) const {
+    out.clear();
+    for (std::size_t slot = 0; slot < kSlots; ++slot) {
+        firsts[slot] = static_cast<int>(out.size());
+        placeDraws(meshOf(slot), queued_[slot], out);
+    }
+}
+
+void SceneQueue::clear() {
+    for (auto& queue : queued_) {
+        queue.clear();
+    }
+    any_ = false;
+}
+
+} // namespace tarvel

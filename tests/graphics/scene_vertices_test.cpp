@@ -1,0 +1,137 @@
+#include "graphics/scene_vertices.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace tarvel {
+namespace {
+
+constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2;
+
+void expectVertex(const PlacedVertex& got, const PlacedVertex& expected) {
+    constexpr float kTolerance = 1e-6f;
+    EXPECT_NEAR(got.x, expected.x, kTolerance);
+    EXPECT_NEAR(got.y, expected.y, kTolerance);
+    EXPECT_NEAR(got.z, expected.z, kTolerance);
+    EXPECT_FLOAT_EQ(got.u, expected.u);
+    EXPECT_FLOAT_EQ(got.v, expected.v);
+    EXPECT_EQ(got.r, expected.r);
+    EXPECT_EQ(got.g, expected.g);
+    EXPECT_EQ(got.b, expected.b);
+}
+
+TEST(PlaceDraws, EachVertexIsTurnedAboutTheLaneThenMovedAndTinted) {
+    struct Case {
+        const char* what;
+        Mesh mesh;
+        QueuedDraw draw;
+        std::size_t vertex; // within the mesh
+        PlacedVertex expected;
+    };
+    const Case cases[] = {
+        {"top face corner, moved only",
+         Mesh::TopFace,
+         {0, 2, 0, 4, 1, 0.6f, 0},
+         1,
+         {1, 0, 6, 1, 0, 1, 0.6f, 0}},
+        {"top face corner, its texture turned",
+         Mesh::TopFace,
+         {0, 0, 0, 0, 1, 1, 1},
+         2,
+         {1, 0, 0, 0, 1, 1, 1, 1}},
+        {"front face, bottom corner",
+         Mesh::SideFaces,
+         {0, 0, 0, 0, 1, 1, 1},
+         2,
+         {-1, -1, 0, 0, 1, 1, 1, 1}},
+        {"right face turned a quarter",
+         Mesh::SideFaces,
+         {kQuarterTurn, 0, 0, 0, 1, 1, 1},
+         8,
+         {1, 1, 2, 1, 1, 1, 1, 1}},
+        {"billboard top left, moved",
+         Mesh::Billboard,
+         {0, -4, 0.5f, 1.8f, 0.5f, 0.5f, 0.5f},
+         0,
+         {-4.5f, 1.5f, 1.8f, 0, 0, 0.5f, 0.5f, 0.5f}},
+        {"billboard turned half",
+         Mesh::Billboard,
+         {2 * kQuarterTurn, 0, 0, 0, 1, 1, 1},
+         3,
+         {-0.5f, 0, 0, 1, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<PlacedVertex> placed;
+        placeDraws(c.mesh, std::span(&c.draw, 1), placed);
+        ASSERT_EQ(placed.size(), meshVertices(c.mesh).size());
+        expectVertex(placed[c.vertex], c.expected);
+    }
+}
+
+TEST(PlaceDraws, MeshesHaveWholeTrianglesAndADrawNeverKeepsTheLastOnesAngle) {
+    EXPECT_EQ(meshVertices(Mesh::TopFace).size(), 6u);
+    EXPECT_EQ(meshVertices(Mesh::SideFaces).size(), 18u);
+    EXPECT_EQ(meshVertices(Mesh::Billboard).size(), 6u);
+
+    // Turned, back to straight, turned again: each draw by its own angle.
+    const QueuedDraw draws[] = {
+        {0.5f, 0, 0, 0, 1, 1, 1}, {0, 0, 0, 0, 1, 1, 1}, {kQuarterTurn, 0, 0, 0, 1, 1, 1}};
+    std::vector<PlacedVertex> placed;
+    placeDraws(Mesh::TopFace, draws, placed);
+    ASSERT_EQ(placed.size(), 18u);
+    // Vertex 2 of the top face lies at (1, 0, 0).
+    expectVertex(placed[2], {std::cos(0.5f), std::sin(0.5f), 0, 0, 1, 1, 1, 1});
+    expectVertex(placed[6 + 2], {1, 0, 0, 0, 1, 1, 1, 1});
+    expectVertex(placed[12 + 2], {0, 1, 0, 0, 1, 1, 1, 1});
+}
+
+TEST(SceneQueue, DrawsGoToTheirTexturesSlotWithTheStateTheyWereDrawnIn) {
+    SceneQueue queue;
+    queue.setTexture(3);
+    queue.setTint(Color{0.5f, 0.25f, 1, 1});
+    queue.setWorld(WorldTransform{0.5f, Vec3{-4, 0, 1.8f}});
+    queue.draw(Mesh::TopFace);
+    queue.setTexture(7); // not a texture: none
+    queue.draw(Mesh::Billboard);
+    queue.setTexture(-1);
+    queue.setWorld(WorldTransform{});
+    queue.draw(Mesh::Billboard);
+
+    ASSERT_TRUE(queue.any());
+    const auto& top = queue.slot(SceneQueue::slotOf(3, Mesh::TopFace));
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].angle, 0.5f);
+    EXPECT_EQ(top[0].x, -4.0f);
+    EXPECT_EQ(top[0].z, 1.8f);
+    EXPECT_EQ(top[0].g, 0.25f);
+    const auto& untextured = queue.slot(SceneQueue::slotOf(-1, Mesh::Billboard));
+    ASSERT_EQ(untextured.size(), 2u);
+    EXPECT_EQ(untextured[0].angle, 0.5f);
+    EXPECT_EQ(untextured[1].angle, 0.0f);
+
+    // One run of vertices per slot, in slot order.
+    std::vector<PlacedVertex> placed;
+    std::array<int, SceneQueue::kSlots> firsts{};
+    queue.place(placed, firsts);
+    EXPECT_EQ(placed.size(), 6u + 2 * 6u);
+    EXPECT_EQ(firsts[SceneQueue::slotOf(-1, Mesh::Billboard)], 0);
+    EXPECT_EQ(firsts[SceneQueue::slotOf(3, Mesh::TopFace)], 12);
+    EXPECT_EQ(firsts[SceneQueue::kSlots - 1], 18);
+
+    queue.clear();
+    EXPECT_FALSE(queue.any());
+    EXPECT_TRUE(queue.slot(SceneQueue::slotOf(3, Mesh::TopFace)).empty());
+    // The state stays for the next frame; resetState starts a run's scene.
+    queue.draw(Mesh::SideFaces);
+    EXPECT_EQ(queue.slot(SceneQueue::slotOf(-1, Mesh::SideFaces)).front().r, 0.5f);
+    queue.resetState();
+    queue.draw(Mesh::SideFaces);
+    EXPECT_EQ(queue.slot(SceneQueue::slotOf(-1, Mesh::SideFaces)).back().r, 1.0f);
+}
+
+} // namespace
+} // namespace tarvel
