@@ -2,7 +2,6 @@
 
 #include "musicsettings/folder_list.h"
 #include "musicsettings/volumes.h"
-#include "platform/settings_store.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -21,6 +20,7 @@
 #include <QStyleOptionFrame>
 
 #include <algorithm>
+#include <utility>
 
 namespace tunewick {
 
@@ -109,8 +109,8 @@ class CaptionlessFrame : public QGroupBox {
 
 } // namespace
 
-FrmOptions::FrmOptions(tarvel::SettingsStore& store, const QStringList& volumes, QWidget* parent)
-    : QDialog(parent), store_(store), volumes_(volumes) {
+FrmOptions::FrmOptions(tarvel::MusicSettings settings, const QStringList& volumes, QWidget* parent)
+    : QDialog(parent), settings_(std::move(settings)), volumes_(volumes) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Einstellungen"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tunewick.png")));
@@ -215,7 +215,7 @@ void FrmOptions::keyPressEvent(QKeyEvent* event) {
 }
 
 void FrmOptions::Form_Load() {
-    const QString stored = QString::fromStdString(store_.get(settingsSection, musicPathKey));
+    const QString stored = QString::fromStdString(settings_.musicFolder());
     // Without a stored folder the list starts at home, ready for the other option.
     Dir1->setPath(nearestReadableFolder(QDir::homePath()));
     const int chosen = stored.isEmpty() || stored == QLatin1String("none") ? 1 : 2;
@@ -249,7 +249,7 @@ void FrmOptions::Drive1_Change() {
 
 void FrmOptions::cmdOK_Click() {
     const QString value = optMusic(1)->isChecked() ? QString() : Dir1->path();
-    if (!store_.set(settingsSection, musicPathKey, value.toStdString())) {
+    if (!settings_.setMusicFolder(value.toStdString())) {
         // Closing now would lose the choice while looking as if it had been kept.
         auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
                                     QStringLiteral("Die Einstellung konnte nicht gespeichert "

@@ -59,7 +59,7 @@ TEST(RunSelectModeAlone, DialogBringsItsOwnApplicationAndTakesItAway) {
             QTest::mouseClick(form.findChild<QPushButton*>("cmdStart"), Qt::LeftButton);
         });
     const std::optional<DisplayMode> chosen =
-        runSelectMode("tarvel", "Level 5 -platform xcb", settings.store, modes);
+        runSelectMode("tarvel", "Level 5 -platform xcb", settings.displayModes(), modes);
     EXPECT_TRUE(script.ranStep);
     EXPECT_FALSE(script.timedOut);
     ASSERT_TRUE(chosen);
@@ -75,7 +75,8 @@ TEST(RunSelectModeAlone, InvisibleStartNeedsNoWindowSystem) {
     StoreFolder settings;
     settings.fill({{"Default", "800x600, 16 Bit"}});
     ScriptedModes modes;
-    EXPECT_EQ(runSelectMode("tarvel", "", settings.store, modes), (DisplayMode{800, 600, 16}));
+    EXPECT_EQ(runSelectMode("tarvel", "", settings.displayModes(), modes),
+              (DisplayMode{800, 600, 16}));
     EXPECT_EQ(QApplication::instance(), nullptr);
     EXPECT_EQ(modes.opens, 0);
 }

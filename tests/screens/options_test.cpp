@@ -53,7 +53,7 @@ class OptionsTest : public ScreensTest {
         });
     }
 
-    Screens screens{state, platform, drawing, effects, store, host};
+    Screens screens{state, platform, drawing, effects, displayModes(), host};
     std::vector<Frame> frames;
 
   private:

@@ -33,7 +33,7 @@ class SelectLevelTest : public ScreensTest {
         };
     }
 
-    Screens screens{state, platform, drawing, effects, store, host};
+    Screens screens{state, platform, drawing, effects, displayModes(), host};
     std::vector<Frame> frames;
 
   private:

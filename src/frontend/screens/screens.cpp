@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace tarvel {
 
@@ -69,9 +70,9 @@ VirtualPoint virtualPoint(const DisplayMode& mode, const MousePosition& pixel) {
 }
 
 Screens::Screens(GameState& state, Platform& platform, Drawing& drawing, SoundEffects& sound,
-                 SettingsStore& displaySettings, ScreenHost& host)
+                 DisplayModeSettings displaySettings, ScreenHost& host)
     : state_(state), platform_(platform), drawing_(drawing), sound_(sound),
-      displaySettings_(displaySettings), host_(host) {}
+      displaySettings_(std::move(displaySettings)), host_(host) {}
 
 VirtualPoint Screens::mouse() {
     return virtualPoint(mode(), platform_.mousePosition());
@@ -153,8 +154,7 @@ void Screens::mainscreen() {
             } else if (entry == &OptionsEntry) {
                 options();
             } else if (entry == &EndEntry) {
-                displaySettings_.set(
-                    DisplayModeSection, "Default",
+                displaySettings_.setDefaultMode(
                     displayModeText(mode().screenw, mode().screenh, mode().screenbits));
                 return;
             } else if (entry == &InfoEntry) {
@@ -303,7 +303,7 @@ void Screens::selectlevel() {
 
 void Screens::options() {
     releaseWait(vk::LeftButton);
-    const auto entries = displaySettings_.entries(DisplayModeSection);
+    const auto entries = displaySettings_.entries();
     const long count = static_cast<long>(entries.size());
     long scrollindex = 1;
 
@@ -321,7 +321,7 @@ void Screens::options() {
         // Every stored mode is listed, the last one written included.
         for (long i = scrollindex; i <= last && i < count; ++i) {
             const auto& [key, value] = entries[static_cast<std::size_t>(i)];
-            if (key == "Default" || key == " ") {
+            if (!DisplayModeSettings::isMode(key)) {
                 continue;
             }
             const bool under =
