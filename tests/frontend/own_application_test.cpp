@@ -3,6 +3,7 @@
 #include "frontend/dialog/frm_select_mode.h"
 #include "frontend/dialog/select_mode.h"
 #include "frontend/dialog_support.h"
+#include "platform/temp_folder.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -18,30 +19,9 @@
 namespace tarvel {
 namespace {
 
+using testing::ScopedEnv;
 using testing::ScriptedModes;
 using testing::StoreFolder;
-
-// Sets an environment variable for one test.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(RunSelectModeAlone, DialogBringsItsOwnApplicationAndTakesItAway) {
     ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
