@@ -1,5 +1,6 @@
 #include "musicsettings/options_form.h"
 
+#include "common/twips.h"
 #include "musicsettings/folder_list.h"
 #include "musicsettings/volumes.h"
 
@@ -26,13 +27,10 @@ namespace tunewick {
 
 namespace {
 
-// The layout figures are twips, at 15 twips to the pixel.
-constexpr int pixels(int twips) {
-    return twips / 15;
-}
+using tarvel::pixels;
 
 QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
+    return tarvel::twipsRect<QRect>(left, top, width, height);
 }
 
 const QColor black(0, 0, 0);

@@ -320,10 +320,18 @@ TEST(SelectModeStart, EnterPressesTheStartButton) {
     EXPECT_FALSE(dialog.form->isVisible());
 }
 
-TEST(SelectModeWindow, CaptionGeometryTabOrderAndDefaultButton) {
+// A dialog's store and a display with the one mode 640x480x16.
+class OneModeTest : public ::testing::Test {
+  protected:
+    OneModeTest() { modes.list = {{640, 480, 16}}; }
+
     StoreFolder settings;
     ScriptedModes modes;
-    modes.list = {{640, 480, 16}};
+};
+using SelectModeWindow = OneModeTest;
+using SelectModeUnload = OneModeTest;
+
+TEST_F(SelectModeWindow, CaptionGeometryTabOrderAndDefaultButton) {
     Dialog dialog(settings, modes, "");
     FrmSelectMode& form = *dialog.form;
     EXPECT_EQ(form.objectName().toStdString(), "frmSelectMode");
@@ -374,10 +382,7 @@ TEST(SelectModeWindow, CaptionGeometryTabOrderAndDefaultButton) {
     EXPECT_FALSE(dialog.started);
 }
 
-TEST(SelectModeWindow, EscapeKeepsTheDialogOpen) {
-    StoreFolder settings;
-    ScriptedModes modes;
-    modes.list = {{640, 480, 16}};
+TEST_F(SelectModeWindow, EscapeKeepsTheDialogOpen) {
     Dialog dialog(settings, modes, "");
     QTest::keyClick(dialog.list(), Qt::Key_Escape);
     EXPECT_TRUE(dialog.form->isVisible());
@@ -385,10 +390,7 @@ TEST(SelectModeWindow, EscapeKeepsTheDialogOpen) {
     EXPECT_FALSE(dialog.started);
 }
 
-TEST(SelectModeUnload, ModeSourceIsHeldFromLoadToUnload) {
-    StoreFolder settings;
-    ScriptedModes modes;
-    modes.list = {{640, 480, 16}};
+TEST_F(SelectModeUnload, ModeSourceIsHeldFromLoadToUnload) {
     {
         Dialog dialog(settings, modes, "");
         EXPECT_TRUE(modes.isOpen());

@@ -1,5 +1,6 @@
 #include "frontend/dialog/frm_select_mode.h"
 
+#include "common/twips.h"
 #include "frontend/dialog/mode_source.h"
 #include "frontend/dialog/select_mode.h"
 
@@ -19,13 +20,8 @@ namespace tarvel {
 
 namespace {
 
-// The layout figures are twips, at 15 twips to the pixel.
-constexpr int pixels(int twips) {
-    return twips / 15;
-}
-
 QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
+    return tarvel::twipsRect<QRect>(left, top, width, height);
 }
 
 const QString mode640x480x16 = QStringLiteral("640x480, 16 Bit");
