@@ -139,6 +139,33 @@ FrmOptions::FrmOptions(tarvel::MusicSettings settings, const QStringList& volume
     fraMusic->setGeometry(twipsRect(120, 480, 5655, 2415));
     fraMusic->setFont(sansSerif(false));
 
+    addMusicOptions();
+
+    Dir1 = new FolderList(fraMusic);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setGeometry(twipsRect(240, 360, 5175, 1440));
+    connect(Dir1, &FolderList::pathChanged, this, [this] { showVolumeOfPath(); });
+
+    Drive1 = new QComboBox(fraMusic);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Drive1->setGeometry(twipsRect(240, 1800, 5175, 315));
+    for (const QString& volume : volumes) {
+        Drive1->addItem(volume, volume);
+    }
+    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(twipsRect(4560, 3360, 1575, 375));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+
+    applyFormStyle();
+
+    Form_Load();
+}
+
+void FrmOptions::addMusicOptions() {
     const std::array<QString, 2> captions = {
         QStringLiteral("Keine Musik verwenden"),
         QStringLiteral("Musikdateien aus diesem Verzeichnis spielen")};
@@ -163,26 +190,9 @@ FrmOptions::FrmOptions(tarvel::MusicSettings settings, const QStringList& volume
         });
         optMusic_[index - 1] = option;
     }
+}
 
-    Dir1 = new FolderList(fraMusic);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setGeometry(twipsRect(240, 360, 5175, 1440));
-    connect(Dir1, &FolderList::pathChanged, this, [this] { showVolumeOfPath(); });
-
-    Drive1 = new QComboBox(fraMusic);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setGeometry(twipsRect(240, 1800, 5175, 315));
-    for (const QString& volume : volumes) {
-        Drive1->addItem(volume, volume);
-    }
-    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
-
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(twipsRect(4560, 3360, 1575, 375));
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-
+void FrmOptions::applyFormStyle() {
     // Created last, so it outlives the controls that draw with it.
     auto* style = new FormStyle;
     style->setParent(this);
@@ -199,8 +209,6 @@ FrmOptions::FrmOptions(tarvel::MusicSettings settings, const QStringList& volume
             option->resize(needed, option->height());
         }
     }
-
-    Form_Load();
 }
 
 void FrmOptions::keyPressEvent(QKeyEvent* event) {

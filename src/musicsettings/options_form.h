@@ -31,6 +31,10 @@ class FrmOptions : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // The two option buttons on the music frame.
+    void addMusicOptions();
+    // The classic style for the window and every control, then captions widened to fit.
+    void applyFormStyle();
     void Form_Load();
     // index: 1 for "no music", 2 for "this folder".
     void optMusic_Click(int index);

@@ -235,6 +235,21 @@ bool Screens::slide(float& slideoffset) {
     }
 }
 
+bool Screens::selectionClick(VirtualPoint p, float& slideoffset) {
+    sound_.playsound(sound::Click);
+    if (between(p.y, 200, 250)) {
+        if (p.x < 100) {
+            stepPrevious(slideoffset);
+        } else if (p.x > 540) {
+            stepNext(slideoffset);
+        } else if (between(p.x, 100, 540) && !playSelected()) {
+            return false;
+        }
+    }
+    releaseWait(vk::LeftButton);
+    return true;
+}
+
 void Screens::selectlevel() {
     host_.loadlevel("");
     releaseWait(vk::LeftButton);
@@ -259,18 +274,8 @@ void Screens::selectlevel() {
         if (down(vk::Enter) && !playSelected()) {
             return;
         }
-        if (clicked()) {
-            sound_.playsound(sound::Click);
-            if (between(p.y, 200, 250)) {
-                if (p.x < 100) {
-                    stepPrevious(slideoffset);
-                } else if (p.x > 540) {
-                    stepNext(slideoffset);
-                } else if (between(p.x, 100, 540) && !playSelected()) {
-                    return;
-                }
-            }
-            releaseWait(vk::LeftButton);
+        if (clicked() && !selectionClick(p, slideoffset)) {
+            return;
         }
 
         if (slideoffset == 0) {

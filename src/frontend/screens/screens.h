@@ -94,6 +94,8 @@ class Screens {
     void stepNext(float& slideoffset);
     // Plays the selected level; true when the selection stays open afterwards.
     bool playSelected();
+    // A click: the arrows step, the name plays; false when the selection is left.
+    bool selectionClick(VirtualPoint p, float& slideoffset);
     // Runs the slide down to rest; false when Esc left the screen during it.
     bool slide(float& slideoffset);
 
