@@ -126,7 +126,7 @@ Rates measure(CountingPlatform& platform, int w, int h, bool windowed) {
     tarvel::GameState state;
     state.mode =
         tarvel::DisplayMode{static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), 32};
-    tarvel::LevelLoader loader(state.level, state.console, platform, "bench_draw", ".");
+    tarvel::LevelLoader loader(state.level, "bench_draw", ".");
     loader.loadlevel("Vorsicht Falle!");
     state.settings.viewdepth = 30;
     state.settings.showboxes = true;

@@ -67,7 +67,7 @@ void BM_LogicFrame(benchmark::State& bench) {
     SoundEffects sound{state.settings, backend};
     Game game{state, Services{platform, drawing, sound, nullptr}};
 
-    LevelLoader loader{state.level, state.console, platform, "tarvel", executableFolder()};
+    LevelLoader loader{state.level, "tarvel", executableFolder()};
     loader.loadlevel("Level 5");
     if (state.level.lines[0].empty()) {
         bench.SkipWithError("Level 5 is not among the built-in levels");

@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include "common/numeric.h"
+#include "common/utf8.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 
@@ -20,97 +21,24 @@ constexpr std::string_view kCheatShort = "µß";
 constexpr std::int16_t kSnapOpen = 210;
 constexpr int kSlideStep = 5;
 
-// --- UTF-8, one character at a time ---------------------------------------------------------
 // Lines are UTF-8, but a log line may hold anything a caller passed in: a byte that starts no
 // valid sequence counts as one character of its own, so nothing here ever splits a sequence.
 
-bool isContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-std::size_t charLength(std::string_view s, std::size_t i) {
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = at(i);
-    std::size_t length = 1;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing beyond U+10FFFF
-    } else {
-        return 1;
-    }
-    if (i + length > s.size() || at(i + 1) < low || at(i + 1) > high) {
-        return 1;
-    }
-    for (std::size_t k = i + 2; k < i + length; ++k) {
-        if (!isContinuation(at(k))) {
-            return 1;
-        }
-    }
-    return length;
-}
-
-std::size_t charCount(std::string_view s) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < s.size(); i += charLength(s, i)) {
-        ++count;
-    }
-    return count;
-}
-
 void dropLastChar(std::string& s) {
-    if (s.empty()) {
-        return;
+    if (!s.empty()) {
+        s.erase(utf8::lastStart(s));
     }
-    const std::size_t end = s.size();
-    for (std::size_t back = 2; back <= 4 && back <= end; ++back) {
-        const std::size_t start = end - back;
-        if (!isContinuation(static_cast<unsigned char>(s[start]))) {
-            if (charLength(s, start) == back) {
-                s.erase(start);
-                return;
-            }
-            break;
-        }
-    }
-    s.pop_back();
 }
 
 std::string_view withoutFirstChar(std::string_view s) {
-    return s.empty() ? s : s.substr(charLength(s, 0));
-}
-
-void appendUtf8(std::string& s, char32_t c) {
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    return s.empty() ? s : s.substr(utf8::next(s, 0).length);
 }
 
 // ASCII letters and the Latin-1 capitals À to Þ (without ×) become small letters.
 std::string toLower(std::string_view s) {
     std::string out(s);
     for (std::size_t i = 0; i < out.size();) {
-        const std::size_t length = charLength(out, i);
+        const std::size_t length = utf8::next(out, i).length;
         const auto c = static_cast<unsigned char>(out[i]);
         if (length == 1 && c >= 'A' && c <= 'Z') {
             out[i] = static_cast<char>(c + 32);
@@ -160,53 +88,101 @@ bool switchValue(std::string_view value) {
     return value != "0";
 }
 
-bool matches(std::string_view key, std::string_view longName, std::string_view shortName) {
-    return key == longName || key == shortName;
+// What a command does with the text after its "=" (empty for a bare word).
+using CommandAction = void (*)(ConsoleState& console, RunSettings& settings,
+                               std::string_view value);
+
+template <bool RunSettings::*Field>
+void setSwitch(ConsoleState&, RunSettings& settings, std::string_view value) {
+    settings.*Field = switchValue(value);
 }
 
-void showHelp(ConsoleState& console) {
+template <std::int16_t RunSettings::*Field>
+void setNumber(ConsoleState&, RunSettings& settings, std::string_view value) {
+    settings.*Field = number(value);
+}
+
+void setHeight(ConsoleState&, RunSettings& settings, std::string_view value) {
+    // Heights outside 1 to 5 lines are ignored without a word.
+    const double n = readNumber(value);
+    if (n > 0 && n < 6) {
+        settings.consoleheight = roundToInt16(n * 32 + 10);
+    }
+}
+
+void setCheatMode(ConsoleState&, RunSettings& settings, std::string_view) {
+    settings.cheatmode = true;
+}
+
+void showHelp(ConsoleState& console, RunSettings& settings, std::string_view value);
+
+// One row a command. A command with a value is typed as "name=value", its name in any letter
+// case; one without is a bare word, typed exactly.
+struct Command {
+    std::string_view longName;
+    std::string_view shortName;
+    std::string_view alias; // a third bare word, or empty
+    bool takesValue;
+    CommandAction run;
+    // The command's cell in the help text; empty keeps it out of the help.
+    std::string_view help;
+};
+
+// Listed in the order of the help text. The blanks after "fps=[0|1]" belong to the help text
+// as it has always read.
+constexpr Command kCommands[] = {
+    {"help", "h", "?", false, showHelp, "help, h, ?"},
+    {"height", "h", {}, true, setHeight, "height=n"},
+    {"viewdepth", "v", {}, true, setNumber<&RunSettings::viewdepth>, "viewdepth=nn"},
+    {"sound", "s", {}, true, setSwitch<&RunSettings::soundon>, "sound=[0|1]"},
+    {"level", "l", {}, true, setNumber<&RunSettings::levelstep>, "level=[+1|-1]"},
+    {"fps", "f", {}, true, setSwitch<&RunSettings::showfps>, "fps=[0|1]  "},
+    {"keys", "k", {}, true, setSwitch<&RunSettings::levelkeys>, "keys=[0|1]"},
+    {"boxes", "b", {}, true, setSwitch<&RunSettings::showboxes>, "boxes=[0|1]"},
+    {kCheatLong, kCheatShort, {}, true, setCheatMode, {}},
+};
+
+// The help: a heading, then the cells two to a line, the first padded to this many columns.
+constexpr std::size_t kHelpColumn = 14;
+
+void showHelp(ConsoleState& console, RunSettings&, std::string_view) {
     consoleadd(console, "Befehle der Tarvel-Console");
-    consoleadd(console, "help, h, ?    height=n");
-    consoleadd(console, "viewdepth=nn  sound=[0|1]");
-    consoleadd(console, "level=[+1|-1] fps=[0|1]  ");
-    consoleadd(console, "keys=[0|1]    boxes=[0|1]");
+    std::string line;
+    bool second = false;
+    for (const Command& command : kCommands) {
+        if (command.help.empty()) {
+            continue;
+        }
+        if (second) {
+            consoleadd(console, line + std::string(command.help));
+        } else {
+            line = std::string(command.help);
+            line.resize(std::max(line.size(), kHelpColumn), ' ');
+        }
+        second = !second;
+    }
+    if (second) {
+        consoleadd(console, line);
+    }
+}
+
+bool isNamed(const Command& command, std::string_view word) {
+    return word == command.longName || word == command.shortName ||
+           (!command.alias.empty() && word == command.alias);
 }
 
 void runCommand(ConsoleState& console, RunSettings& settings, std::string_view cmd) {
     const auto equals = cmd.find('=');
-    if (equals == std::string_view::npos) {
-        if (cmd == "h" || cmd == "?" || cmd == "help") {
-            showHelp(console);
-        } else {
-            consoleadd(console, kUnknown);
+    const bool hasValue = equals != std::string_view::npos;
+    const std::string word = hasValue ? toLower(cmd.substr(0, equals)) : std::string(cmd);
+    const std::string_view value = hasValue ? cmd.substr(equals + 1) : std::string_view{};
+    for (const Command& command : kCommands) {
+        if (command.takesValue == hasValue && isNamed(command, word)) {
+            command.run(console, settings, value);
+            return;
         }
-        return;
     }
-    const std::string key = toLower(cmd.substr(0, equals));
-    const std::string_view value = cmd.substr(equals + 1);
-    if (matches(key, kCheatLong, kCheatShort)) {
-        settings.cheatmode = true;
-    } else if (matches(key, "viewdepth", "v")) {
-        settings.viewdepth = number(value);
-    } else if (matches(key, "sound", "s")) {
-        settings.soundon = switchValue(value);
-    } else if (matches(key, "level", "l")) {
-        settings.levelstep = number(value);
-    } else if (matches(key, "boxes", "b")) {
-        settings.showboxes = switchValue(value);
-    } else if (matches(key, "fps", "f")) {
-        settings.showfps = switchValue(value);
-    } else if (matches(key, "keys", "k")) {
-        settings.levelkeys = switchValue(value);
-    } else if (matches(key, "height", "h")) {
-        // Heights outside 1 to 5 lines are ignored without a word.
-        const double n = readNumber(value);
-        if (n > 0 && n < 6) {
-            settings.consoleheight = roundToInt16(n * 32 + 10);
-        }
-    } else {
-        consoleadd(console, kUnknown);
-    }
+    consoleadd(console, kUnknown);
 }
 
 std::int16_t clampToInt16(int value) {
@@ -277,12 +253,12 @@ void consoleTyping(ConsoleState& console, RunSettings& settings, std::u32string&
         std::string& prompt = console.consolelines[5];
         if (acceptedInPrompt(c)) {
             dropLastChar(prompt);
-            appendUtf8(prompt, c);
+            utf8::append(prompt, c);
             prompt += '_';
         } else if (c == 13) {
             parseconsole(console, settings);
         } else if (c == 8) {
-            if (charCount(prompt) > 2) {
+            if (utf8::count(prompt) > 2) {
                 dropLastChar(prompt);
                 dropLastChar(prompt);
                 prompt += '_';
@@ -293,23 +269,20 @@ void consoleTyping(ConsoleState& console, RunSettings& settings, std::u32string&
 }
 
 void consoleSlide(ConsoleState& console, const RunSettings& settings, Platform& platform) {
-    const auto snap = [&platform] {
+    // One step towards `limit`; Shift+Ctrl first jumps to `snapTo`.
+    const auto step = [&console, &platform](std::int16_t snapTo, int limit) {
         const bool shift = keyPressed(platform.keyState(vk::Shift));
         const bool ctrl = keyPressed(platform.keyState(vk::Control));
-        return shift && ctrl;
+        if (shift && ctrl) {
+            console.consolepos = snapTo;
+        }
+        const int pos = console.consolepos + kSlideStep;
+        console.consolepos = clampToInt16(std::min(pos, limit));
     };
     if (console.consolepos > 0 && console.consolepos < settings.consoleheight) {
-        if (snap()) {
-            console.consolepos = kSnapOpen;
-        }
-        const int pos = console.consolepos + kSlideStep;
-        console.consolepos = clampToInt16(std::min(pos, int{settings.consoleheight}));
+        step(kSnapOpen, settings.consoleheight);
     } else if (console.consolepos < 0) {
-        if (snap()) {
-            console.consolepos = 0;
-        }
-        const int pos = console.consolepos + kSlideStep;
-        console.consolepos = clampToInt16(std::min(pos, 0));
+        step(0, 0);
     }
 }
 

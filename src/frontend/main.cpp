@@ -42,10 +42,10 @@ int main(int argc, char** argv) {
     std::optional<tarvel::DisplayMode> mode;
     {
         // The dialog's own objects are gone before the main form starts; the video stays.
-        tarvel::SettingsStore store("Tarvel");
+        const tarvel::DisplayModeSettings settings;
         tarvel::SdlModeSource modes;
-        mode =
-            tarvel::runSelectMode(options.programName.c_str(), options.commandLine, store, modes);
+        mode = tarvel::runSelectMode(options.programName.c_str(), options.commandLine, settings,
+                                     modes);
     }
     if (!mode || tarvel::quitsignal::raised()) {
         // The dialog was closed without starting, or the program was asked to quit.

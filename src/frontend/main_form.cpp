@@ -1,15 +1,16 @@
 #include "frontend/main_form.h"
 
 #include "audio/music/mixer_music.h"
+#include "frontend/screens/load_report.h"
 #include "frontend/start_options.h"
 #include "platform/folder_listing.h"
-#include "platform/settings_store.h"
+#include "platform/stored_settings.h"
 
 namespace tarvel {
 
 MainForm::MainForm(SdlPlatform& platform, DisplayMode mode, StartOptions options)
     : platform_(platform), options_(std::move(options)),
-      music_(std::make_unique<BgMusic>(SettingsStore("WEXA2003"), makeMixerMusic())) {
+      music_(std::make_unique<BgMusic>(MusicSettings(), makeMixerMusic())) {
     state.mode = mode;
 }
 
@@ -35,12 +36,11 @@ void MainForm::Form_Load() {
         // Exact here: "/CONFIG" brought up the dialog but names a level now.
         const std::string& line = options_.commandLine;
         if (showsStartScreen(line)) {
-            displaySettings_ = std::make_unique<SettingsStore>("Tarvel");
             screens_ = std::make_unique<Screens>(state, platform_, *display_, *effects_,
-                                                 *displaySettings_, *this);
+                                                 DisplayModeSettings(), *this);
             screens_->mainscreen();
         } else {
-            loader_->loadlevel(line);
+            loadlevel(line);
             game_->spiel();
         }
     }
@@ -69,8 +69,7 @@ bool MainForm::setUp() {
     // The mixer is open now; the pump polls the player from here on.
     music_->StartMusic();
 
-    loader_ = std::make_unique<LevelLoader>(state.level, state.console, platform_,
-                                            options_.programName, apppath);
+    loader_ = std::make_unique<LevelLoader>(state.level, options_.programName, apppath);
     loader_->moreLevelFolders = options_.moreLevelFolders;
     game_ = std::make_unique<Game>(state, Services{platform_, *display_, *effects_, music_.get()});
     return !quitting();
@@ -81,7 +80,7 @@ bool MainForm::dxDoEvents() {
 }
 
 void MainForm::loadlevel(const std::string& titl) {
-    loader_->loadlevel(titl);
+    reportLoad(loader_->loadlevel(titl), state.console, platform_);
 }
 
 const std::vector<std::string>& MainForm::levelnames() const {

@@ -59,7 +59,6 @@ class MainForm : public ScreenHost {
     std::unique_ptr<SoundEffects> effects_;
     std::unique_ptr<LevelLoader> loader_;
     std::unique_ptr<Game> game_;
-    std::unique_ptr<SettingsStore> displaySettings_;
     std::unique_ptr<Screens> screens_;
 };
 

@@ -1,6 +1,7 @@
 #include "graphics/overlays.h"
 
 #include "common/numeric.h"
+#include "common/utf8.h"
 #include "graphics/drawing.h"
 
 #include <algorithm>
@@ -21,10 +22,6 @@ constexpr std::size_t FrameRateWidth = 9;
 
 float minus(double a, double b) {
     return single(a - b);
-}
-
-bool isContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 } // namespace
@@ -85,11 +82,8 @@ std::string frameRateText(float frametime, std::string_view decimalSeparator) {
 
     // The last nine characters; a separator may be more than one byte long.
     std::size_t start = padded.size();
-    for (std::size_t count = 0; count < FrameRateWidth && start > 0;) {
-        --start;
-        if (!isContinuationByte(padded[start])) {
-            ++count;
-        }
+    for (std::size_t count = 0; count < FrameRateWidth && start > 0; ++count) {
+        start = utf8::lastStart(std::string_view(padded).substr(0, start));
     }
     return padded.substr(start);
 }

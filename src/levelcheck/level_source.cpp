@@ -1,9 +1,7 @@
 #include "levelcheck/level_source.h"
 
-#include "console/console.h"
 #include "levels/catalogue.h"
 #include "platform/folder_listing.h"
-#include "platform/scripted_platform.h"
 
 #include <algorithm>
 #include <array>
@@ -184,9 +182,7 @@ LevelSource::LevelSource(std::string builtins) : builtins_(std::move(builtins)) 
 
 std::vector<std::string> LevelSource::names() const {
     LevelRecord record;
-    ConsoleState console;
-    ScriptedPlatform platform;
-    LevelLoader loader(record, console, platform, "tarvel-levelcheck", executableFolder());
+    LevelLoader loader(record, "tarvel-levelcheck", executableFolder());
     if (!builtins_.empty()) {
         loader.builtins = builtins_;
     }
@@ -196,9 +192,7 @@ std::vector<std::string> LevelSource::names() const {
 
 std::optional<NamedLevel> LevelSource::load(std::string_view argument, std::string& error) const {
     NamedLevel level;
-    ConsoleState console;
-    ScriptedPlatform platform;
-    LevelLoader loader(level.record, console, platform, "tarvel-levelcheck", executableFolder());
+    LevelLoader loader(level.record, "tarvel-levelcheck", executableFolder());
     if (!builtins_.empty()) {
         loader.builtins = builtins_;
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace tarvel {
 
@@ -110,20 +111,23 @@ bool isDeveloperProgramName(std::string_view argv0) {
     return std::filesystem::path(argv0).stem() == DeveloperProgramName;
 }
 
-LevelLoader::LevelLoader(LevelRecord& level, ConsoleState& console, Platform& platform,
-                         std::string_view programName, std::filesystem::path apppath)
-    : apppath(std::move(apppath)), builtins(builtinLevelText()), level_(level), console_(console),
-      platform_(platform), developerMode_(isDeveloperProgramName(programName)) {}
+LevelLoader::LevelLoader(LevelRecord& level, std::string_view programName,
+                         std::filesystem::path apppath)
+    : apppath(std::move(apppath)), builtins(builtinLevelText()), level_(level),
+      developerMode_(isDeveloperProgramName(programName)) {}
 
-void LevelLoader::loadlevel(const std::string& titl) {
+LoadOutcome LevelLoader::loadlevel(const std::string& titl) {
+    LoadOutcome outcome;
     if (titl.empty()) {
         buildCatalogue();
-        developerStep();
-        return;
+    } else {
+        loadByName(titl);
+        outcome.loadedName = titl;
     }
-    loadByName(titl);
-    developerStep();
-    consoleadd(console_, titl);
+    if (developerMode_) {
+        outcome.developerChecksum = checksum();
+    }
+    return outcome;
 }
 
 std::vector<std::filesystem::path> LevelLoader::levelFolders() const {
@@ -195,19 +199,6 @@ void LevelLoader::loadByName(const std::string& titl) {
         }
         return;
     }
-}
-
-void LevelLoader::developerStep() {
-    if (!developerMode_) {
-        return;
-    }
-    const std::string text = std::to_string(checksum());
-    platform_.setClipboardText(text);
-    // The X11 clipboard dies with the process that owns it, so the number also goes out as a
-    // line on standard output.
-    std::fputs((text + "\n").c_str(), stdout);
-    std::fflush(stdout);
-    platform_.exitProcess(0);
 }
 
 } // namespace tarvel

@@ -3,12 +3,11 @@
 // entry per line, ended by a line "$") followed by the *.tvl files beside the program, and
 // loadlevel, which builds the catalogue or loads one level by name into the level record.
 
-#include "console/console.h"
 #include "levels/level.h"
-#include "platform/platform.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,17 +28,23 @@ std::int32_t checksum(const LevelRecord& level);
 // without its extension, is exactly "__TALLYVAL__".
 bool isDeveloperProgramName(std::string_view argv0);
 
+// What a load did, for the front end to tell: a level loaded by name is logged on the console;
+// in the developer mode the program hands out the level's checksum and ends instead.
+struct LoadOutcome {
+    // The name of the level loaded; empty when the catalogue was rebuilt.
+    std::string loadedName;
+    // The checksum of the record after the load, in the developer mode only.
+    std::optional<std::int32_t> developerChecksum;
+};
+
 class LevelLoader {
   public:
     // programName is argv[0]; apppath the folder beside the program where level files lie.
-    LevelLoader(LevelRecord& level, ConsoleState& console, Platform& platform,
-                std::string_view programName, std::filesystem::path apppath);
+    LevelLoader(LevelRecord& level, std::string_view programName, std::filesystem::path apppath);
 
     // Empty titl: rebuilds the catalogue (and leaves the record as the last built-in level set
-    // it). Otherwise applies the built-in level of that exact name, then its level file, and
-    // logs the name on the console. In the developer mode every call ends the program with the
-    // checksum on the clipboard and on standard output.
-    void loadlevel(const std::string& titl);
+    // it). Otherwise applies the built-in level of that exact name, then its level file.
+    LoadOutcome loadlevel(const std::string& titl);
 
     std::int32_t checksum() const { return tarvel::checksum(level_); }
 
@@ -60,11 +65,8 @@ class LevelLoader {
     std::vector<std::filesystem::path> levelFolders() const;
     void buildCatalogue();
     void loadByName(const std::string& titl);
-    void developerStep();
 
     LevelRecord& level_;
-    ConsoleState& console_;
-    Platform& platform_;
     bool developerMode_;
     std::vector<std::string> levelnames_;
 };

@@ -3,7 +3,7 @@
 #include "musicsettings/options_form.h"
 #include "musicsettings/volumes.h"
 #include "platform/quit_signal.h"
-#include "platform/settings_store.h"
+#include "platform/stored_settings.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -46,8 +46,7 @@ int main(int argc, char** argv) {
     // A signal that comes before the window waits in the pipe until the event loop runs.
     tarvel::quitsignal::install();
     QApplication app(argc, argv);
-    tarvel::SettingsStore store(tunewick::settingsApplication);
-    tunewick::FrmOptions frmOptions(store, tunewick::mountedVolumes());
+    tunewick::FrmOptions frmOptions(tarvel::MusicSettings(), tunewick::mountedVolumes());
     // SIGTERM, SIGINT or SIGHUP close the window as its close box does: nothing is stored.
     std::unique_ptr<QSocketNotifier> quitRequest;
     if (tarvel::quitsignal::notifyFd() >= 0) {

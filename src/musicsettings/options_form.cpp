@@ -1,8 +1,8 @@
 #include "musicsettings/options_form.h"
 
+#include "common/twips.h"
 #include "musicsettings/folder_list.h"
 #include "musicsettings/volumes.h"
-#include "platform/settings_store.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -21,18 +21,16 @@
 #include <QStyleOptionFrame>
 
 #include <algorithm>
+#include <utility>
 
 namespace tunewick {
 
 namespace {
 
-// The layout figures are twips, at 15 twips to the pixel.
-constexpr int pixels(int twips) {
-    return twips / 15;
-}
+using tarvel::pixels;
 
 QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
+    return tarvel::twipsRect<QRect>(left, top, width, height);
 }
 
 const QColor black(0, 0, 0);
@@ -109,8 +107,8 @@ class CaptionlessFrame : public QGroupBox {
 
 } // namespace
 
-FrmOptions::FrmOptions(tarvel::SettingsStore& store, const QStringList& volumes, QWidget* parent)
-    : QDialog(parent), store_(store), volumes_(volumes) {
+FrmOptions::FrmOptions(tarvel::MusicSettings settings, const QStringList& volumes, QWidget* parent)
+    : QDialog(parent), settings_(std::move(settings)), volumes_(volumes) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Einstellungen"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tunewick.png")));
@@ -141,6 +139,33 @@ FrmOptions::FrmOptions(tarvel::SettingsStore& store, const QStringList& volumes,
     fraMusic->setGeometry(twipsRect(120, 480, 5655, 2415));
     fraMusic->setFont(sansSerif(false));
 
+    addMusicOptions();
+
+    Dir1 = new FolderList(fraMusic);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setGeometry(twipsRect(240, 360, 5175, 1440));
+    connect(Dir1, &FolderList::pathChanged, this, [this] { showVolumeOfPath(); });
+
+    Drive1 = new QComboBox(fraMusic);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Drive1->setGeometry(twipsRect(240, 1800, 5175, 315));
+    for (const QString& volume : volumes) {
+        Drive1->addItem(volume, volume);
+    }
+    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(twipsRect(4560, 3360, 1575, 375));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+
+    applyFormStyle();
+
+    Form_Load();
+}
+
+void FrmOptions::addMusicOptions() {
     const std::array<QString, 2> captions = {
         QStringLiteral("Keine Musik verwenden"),
         QStringLiteral("Musikdateien aus diesem Verzeichnis spielen")};
@@ -165,26 +190,9 @@ FrmOptions::FrmOptions(tarvel::SettingsStore& store, const QStringList& volumes,
         });
         optMusic_[index - 1] = option;
     }
+}
 
-    Dir1 = new FolderList(fraMusic);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setGeometry(twipsRect(240, 360, 5175, 1440));
-    connect(Dir1, &FolderList::pathChanged, this, [this] { showVolumeOfPath(); });
-
-    Drive1 = new QComboBox(fraMusic);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setGeometry(twipsRect(240, 1800, 5175, 315));
-    for (const QString& volume : volumes) {
-        Drive1->addItem(volume, volume);
-    }
-    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
-
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(twipsRect(4560, 3360, 1575, 375));
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-
+void FrmOptions::applyFormStyle() {
     // Created last, so it outlives the controls that draw with it.
     auto* style = new FormStyle;
     style->setParent(this);
@@ -201,8 +209,6 @@ FrmOptions::FrmOptions(tarvel::SettingsStore& store, const QStringList& volumes,
             option->resize(needed, option->height());
         }
     }
-
-    Form_Load();
 }
 
 void FrmOptions::keyPressEvent(QKeyEvent* event) {
@@ -215,7 +221,7 @@ void FrmOptions::keyPressEvent(QKeyEvent* event) {
 }
 
 void FrmOptions::Form_Load() {
-    const QString stored = QString::fromStdString(store_.get(settingsSection, musicPathKey));
+    const QString stored = QString::fromStdString(settings_.musicFolder());
     // Without a stored folder the list starts at home, ready for the other option.
     Dir1->setPath(nearestReadableFolder(QDir::homePath()));
     const int chosen = stored.isEmpty() || stored == QLatin1String("none") ? 1 : 2;
@@ -249,7 +255,7 @@ void FrmOptions::Drive1_Change() {
 
 void FrmOptions::cmdOK_Click() {
     const QString value = optMusic(1)->isChecked() ? QString() : Dir1->path();
-    if (!store_.set(settingsSection, musicPathKey, value.toStdString())) {
+    if (!settings_.setMusicFolder(value.toStdString())) {
         // Closing now would lose the choice while looking as if it had been kept.
         auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
                                     QStringLiteral("Die Einstellung konnte nicht gespeichert "

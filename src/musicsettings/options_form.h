@@ -6,38 +6,35 @@
 #include <QStringList>
 
 #include <array>
-#include <string_view>
 
 class QComboBox;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-namespace tarvel {
-class SettingsStore;
-}
+#include "platform/stored_settings.h"
 
 namespace tunewick {
 
 class FolderList;
 
-// Where the choice is stored; the game reads the same entry.
-inline constexpr std::string_view settingsApplication = "WEXA2003";
-inline constexpr std::string_view settingsSection = "Settings";
-inline constexpr std::string_view musicPathKey = "MusicPath";
-
 class FrmOptions : public QDialog {
     Q_OBJECT
 
   public:
-    // store: the store of settingsApplication. volumes: what the drive list offers (mount
-    // points, see mountedVolumes()). Loads the stored choice at once.
-    FrmOptions(tarvel::SettingsStore& store, const QStringList& volumes, QWidget* parent = nullptr);
+    // settings: where the choice is stored; the game reads the same entry. volumes: what the
+    // drive list offers (mount points, see mountedVolumes()). Loads the stored choice at once.
+    FrmOptions(tarvel::MusicSettings settings, const QStringList& volumes,
+               QWidget* parent = nullptr);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // The two option buttons on the music frame.
+    void addMusicOptions();
+    // The classic style for the window and every control, then captions widened to fit.
+    void applyFormStyle();
     void Form_Load();
     // index: 1 for "no music", 2 for "this folder".
     void optMusic_Click(int index);
@@ -48,7 +45,7 @@ class FrmOptions : public QDialog {
     // Shows the volume that holds the folder list's path, without raising Drive1_Change.
     void showVolumeOfPath();
 
-    tarvel::SettingsStore& store_;
+    tarvel::MusicSettings settings_;
     QStringList volumes_;
     QGroupBox* frabgMusic;
     std::array<QRadioButton*, 2> optMusic_;

@@ -1,5 +1,7 @@
 #include "platform/folder_listing.h"
 
+#include "common/utf8.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -7,13 +9,10 @@ namespace tarvel {
 
 namespace {
 
-// Names are UTF-8: one character is a lead byte and its continuation bytes.
+// Names are UTF-8; "?" takes one character, and a byte that starts no valid sequence counts as
+// a character of its own.
 std::size_t nextCharacter(std::string_view text, std::size_t at) {
-    ++at;
-    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
-        ++at;
-    }
-    return at;
+    return at + utf8::next(text, at).length;
 }
 
 } // namespace

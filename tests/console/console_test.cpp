@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include "common/utf8.h"
+
 #include "platform/key_codes.h"
 #include "platform/scripted_platform.h"
 
@@ -15,28 +17,6 @@ namespace {
 using Lines = std::array<std::string, 6>;
 
 const std::string kUnknown = "Unbekannter Befehl";
-
-std::string utf8(std::u32string_view text) {
-    std::string out;
-    for (const char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 bool sameSettings(const RunSettings& a, const RunSettings& b) {
     return a.soundon == b.soundon && a.viewdepth == b.viewdepth && a.levelstep == b.levelstep &&
@@ -71,7 +51,7 @@ TEST_F(ConsoleTest, HelpWordsFillTheLogWithTheHelpText) {
                         "viewdepth=nn  sound=[0|1]",  "level=[+1|-1] fps=[0|1]  ",
                         "keys=[0|1]    boxes=[0|1]",  ">_"};
     for (const std::u32string word : {U"help", U"h", U"?"}) {
-        SCOPED_TRACE(utf8(word));
+        SCOPED_TRACE(utf8::encode(word));
         console.consolelines = {"A", "B", "C", "D", "E", ">_"};
         type(word + U"\r");
         EXPECT_EQ(console.consolelines, help);
@@ -153,7 +133,7 @@ TEST_F(ConsoleTest, CommandTable) {
         {U"glühwurm=1", none, 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(utf8(c.typed));
+        SCOPED_TRACE(utf8::encode(c.typed));
         console = ConsoleState{};
         settings = RunSettings{};
         type(c.typed + U"\r");
@@ -168,7 +148,7 @@ TEST_F(ConsoleTest, CommandTable) {
         }
         EXPECT_EQ(unknown, c.unknownLines);
         // The echo sits above whatever was printed.
-        EXPECT_EQ(console.consolelines[4 - c.unknownLines], ">" + utf8(c.typed));
+        EXPECT_EQ(console.consolelines[4 - c.unknownLines], ">" + utf8::encode(c.typed));
     }
 }
 
@@ -201,7 +181,7 @@ TEST_F(ConsoleTest, TypingEditsThePrompt) {
         {std::u32string{U'a', char32_t{0xD800}, char32_t{0x110000}, char32_t{0xFFFF}}, ">a_"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(utf8(c.typed));
+        SCOPED_TRACE(utf8::encode(c.typed));
         console = ConsoleState{};
         type(c.typed);
         EXPECT_EQ(console.consolelines[5], c.prompt);

@@ -103,7 +103,7 @@ TEST_P(SavedRunTest, WinsTheRealRun) {
     Game game{state, Services{platform, drawing, sound, nullptr}};
 
     // No level files where this loader looks: only the built-in level counts.
-    LevelLoader loader(state.level, state.console, platform, "tarvel",
+    LevelLoader loader(state.level, "tarvel",
                        fs::path(TARVEL_REPLAY_FOLDER) / "no-level-files-here");
     loader.loadlevel(run.level);
     ASSERT_FALSE(state.level.lines[0].empty()) << "no built-in level " << run.level;

@@ -1,5 +1,6 @@
 #include "levels/catalogue.h"
 
+#include "frontend/screens/load_report.h"
 #include "platform/scripted_platform.h"
 
 #include "levels/sentinel_record.h"
@@ -167,7 +168,11 @@ class CatalogueTest : public ::testing::Test {
     }
 
     LevelLoader loader(std::string_view programName = "/opt/tarvel/tarvel") {
-        return LevelLoader(level, console, platform, programName, app);
+        return LevelLoader(level, programName, app);
+    }
+    // A load as the front end makes it: what the loader did is told at once.
+    void load(LevelLoader& levels, const std::string& titl) {
+        reportLoad(levels.loadlevel(titl), console, platform);
     }
 
     fs::path root;
@@ -187,7 +192,7 @@ std::vector<std::string> tableNames() {
 
 TEST_F(CatalogueTest, BuildWithoutFilesListsTheBuiltinsAndLeavesTheLastOneLoaded) {
     LevelLoader levels = loader();
-    levels.loadlevel("");
+    load(levels, "");
     EXPECT_EQ(levels.levelnames(), tableNames());
     EXPECT_EQ(levels.levelcount(), 26);
     expectSameRecord(level, builtinLevel(25));
@@ -195,7 +200,7 @@ TEST_F(CatalogueTest, BuildWithoutFilesListsTheBuiltinsAndLeavesTheLastOneLoaded
     EXPECT_EQ(level.bgimg, 1);
     EXPECT_EQ(console.consolelines, ConsoleState{}.consolelines) << "a build logs nothing";
 
-    levels.loadlevel(""); // a second build starts afresh
+    load(levels, ""); // a second build starts afresh
     EXPECT_EQ(levels.levelcount(), 26);
 }
 
@@ -212,7 +217,7 @@ TEST_F(CatalogueTest, LoadByNameAppliesOnlyTheExactNameAndLogsIt) {
     for (const auto& c : cases) {
         level = sentinelRecord();
         LevelLoader levels = loader();
-        levels.loadlevel(c.titl);
+        load(levels, c.titl);
         expectSameRecord(level, c.entry < 0 ? sentinelRecord() : builtinLevel(c.entry), c.titl);
         EXPECT_EQ(console.consolelines[4], c.titl);
         EXPECT_EQ(console.consolelines[5], ">_");
@@ -229,18 +234,18 @@ TEST_F(CatalogueTest, LookupUsesOnlyTheFirstItemAndAppliesEveryMatch) {
     LevelLoader levels = loader();
     levels.builtins = set;
 
-    levels.loadlevel("");
+    load(levels, "");
     EXPECT_EQ(levels.levelnames(), (std::vector<std::string>{"A", "B", "C", "D", "A"}));
     EXPECT_EQ(level.grav, static_cast<float>(0.03));
     EXPECT_EQ(level.bgimg, 9);
 
     for (const std::string titl : {"B", "D", "Dahinter"}) {
         level = sentinelRecord();
-        levels.loadlevel(titl);
+        load(levels, titl);
         expectSameRecord(level, sentinelRecord(), titl);
     }
     level = sentinelRecord();
-    levels.loadlevel("A");
+    load(levels, "A");
     EXPECT_EQ(level.grav, static_cast<float>(0.01));
     EXPECT_EQ(level.bgimg, 9);
     EXPECT_EQ(level.lines, sentinelRecord().lines);
@@ -249,14 +254,14 @@ TEST_F(CatalogueTest, LookupUsesOnlyTheFirstItemAndAppliesEveryMatch) {
 TEST_F(CatalogueTest, AFileOfABuiltinNameIsListedTwiceAndAppliedAfterIt) {
     writeFile(app / "Feurig.tvl", "Grav=9\r\nLine2=XYZ\r\n");
     LevelLoader levels = loader();
-    levels.loadlevel("");
+    load(levels, "");
     ASSERT_EQ(levels.levelcount(), 27);
     EXPECT_EQ(levels.levelnames()[13], "Feurig");
     EXPECT_EQ(levels.levelnames()[26], "Feurig");
 
     for (const int index : {13, 26}) {
         level = sentinelRecord();
-        levels.loadlevel(levels.levelnames()[static_cast<std::size_t>(index)]);
+        load(levels, levels.levelnames()[static_cast<std::size_t>(index)]);
         LevelRecord expected = builtinLevel(13);
         expected.grav = static_cast<float>(0.09);
         expected.lines[2] = "XYZ";
@@ -269,14 +274,14 @@ TEST_F(CatalogueTest, AFileSetsBgimgToOneBeforeItsItems) {
     writeFile(app / "Eigenes.tvl", "Line1=RR\r\nBgImg=2\r\n");
     LevelLoader levels = loader();
 
-    levels.loadlevel("Level 1"); // built in with BgImg=2
+    load(levels, "Level 1"); // built in with BgImg=2
     LevelRecord expected = builtinLevel(0);
     expected.bgimg = 1;
     expected.lines[1] = "GG";
     expectSameRecord(level, expected, "Level 1");
 
     level = sentinelRecord();
-    levels.loadlevel("Eigenes");
+    load(levels, "Eigenes");
     expected = sentinelRecord();
     expected.bgimg = 2;
     expected.lines[1] = "RR";
@@ -286,17 +291,17 @@ TEST_F(CatalogueTest, AFileSetsBgimgToOneBeforeItsItems) {
 TEST_F(CatalogueTest, AGravityOnlyFileAfterABuildKeepsTheLanesOfTheLastBuiltin) {
     writeFile(app / "Nur Schwerkraft.tvl", "Nam=Anders\r\nGrav=9\r\n");
     LevelLoader levels = loader();
-    levels.loadlevel("");
+    load(levels, "");
     EXPECT_EQ(levels.levelnames().back(), "Nur Schwerkraft");
 
-    levels.loadlevel("Nur Schwerkraft");
+    load(levels, "Nur Schwerkraft");
     LevelRecord expected = builtinLevel(25);
     expected.grav = static_cast<float>(0.09);
     expected.bgimg = 1;
     expectSameRecord(level, expected);
 
     level = sentinelRecord();
-    levels.loadlevel("Anders");
+    load(levels, "Anders");
     expectSameRecord(level, sentinelRecord(), "a name line in a file names nothing");
 }
 
@@ -308,12 +313,12 @@ TEST_F(CatalogueTest, HiddenFilesFoldersAndOtherExtensionsAreNotLevels) {
     writeFile(app / "Gross.TVL", "Grav=9\r\n");
     writeFile(app / "Ordner.tvl" / "innen.tvl", "Grav=9\r\n");
     LevelLoader levels = loader();
-    levels.loadlevel("");
+    load(levels, "");
     EXPECT_EQ(levels.levelnames(), tableNames());
 
     for (const std::string titl : {"Ordner", "Gross", ".versteckt"}) {
         level = sentinelRecord();
-        levels.loadlevel(titl);
+        load(levels, titl);
         expectSameRecord(level, sentinelRecord(), titl);
     }
 }
@@ -323,7 +328,7 @@ TEST_F(CatalogueTest, MoreThanSeventyFiveFilesAreAllListedInNameOrder) {
         writeFile(app / ("Datei " + std::to_string(100 + i) + ".tvl"), "Grav=1\r\n");
     }
     LevelLoader levels = loader();
-    levels.loadlevel("");
+    load(levels, "");
     ASSERT_EQ(levels.levelcount(), 106);
     EXPECT_EQ(levels.levelnames()[25], "Gemein");
     EXPECT_EQ(levels.levelnames()[26], "Datei 100");
@@ -347,7 +352,7 @@ TEST_F(CatalogueTest, NamesThatAreNoPlainFileNamesOpenNoFile) {
     for (const auto& titl : names) {
         level = sentinelRecord();
         LevelLoader levels = loader();
-        levels.loadlevel(titl);
+        load(levels, titl);
         expectSameRecord(level, sentinelRecord(), titl);
         EXPECT_EQ(console.consolelines[4], titl);
     }
@@ -361,11 +366,11 @@ TEST_F(CatalogueTest, AnUnreadableFileLeavesTheRecordToTheBuiltinStep) {
         GTEST_SKIP() << "no /proc/self/mem to stand in for an unreadable file";
     }
     LevelLoader levels = loader();
-    levels.loadlevel("");
+    load(levels, "");
     EXPECT_EQ(levels.levelnames().back(), "Level 1");
 
     level = sentinelRecord();
-    levels.loadlevel("Level 1");
+    load(levels, "Level 1");
     expectSameRecord(level, builtinLevel(0)); // bgimg stays 2: the file step did nothing
     EXPECT_EQ(console.consolelines[4], "Level 1");
 }
@@ -376,15 +381,15 @@ TEST_F(CatalogueTest, FurtherFoldersAreListedAfterTheProgramFolderEachNameOnce) 
     writeFile(root / "mehr" / "Zusatz.tvl", "Line1=ZZ\r\n");
     LevelLoader levels = loader();
     levels.moreLevelFolders = {root / "mehr", root / "fehlt"};
-    levels.loadlevel("");
+    load(levels, "");
     const std::vector<std::string> files(levels.levelnames().begin() + 26,
                                          levels.levelnames().end());
     // The user's copy of "Feurig" could never be played: the program folder's is the entry.
     EXPECT_EQ(files, (std::vector<std::string>{"Feurig", "Zusatz"}));
 
-    levels.loadlevel("Feurig");
+    load(levels, "Feurig");
     EXPECT_EQ(level.grav, static_cast<float>(0.09)) << "the program folder comes first";
-    levels.loadlevel("Zusatz");
+    load(levels, "Zusatz");
     EXPECT_EQ(level.lines[1], "ZZ");
 }
 
@@ -459,7 +464,7 @@ TEST_F(CatalogueTest, DeveloperModeHandsOutTheChecksumAndEnds) {
 
     testing::internal::CaptureStdout();
     try {
-        levels.loadlevel("Vorsicht Falle!");
+        load(levels, "Vorsicht Falle!");
         ADD_FAILURE() << "the program should have ended";
     } catch (const ProcessExit& exit) {
         EXPECT_EQ(exit.code, 0);
@@ -488,7 +493,7 @@ TEST_F(CatalogueTest, DeveloperModeEndsAtTheCatalogueBuildToo) {
         LevelLoader levels = loader("__TALLYVAL__");
         levels.builtins = c.set;
         testing::internal::CaptureStdout();
-        EXPECT_THROW(levels.loadlevel(""), ProcessExit) << c.name;
+        EXPECT_THROW(load(levels, ""), ProcessExit) << c.name;
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.clipboard + "\n") << c.name;
         EXPECT_EQ(platform.clipboard, c.clipboard) << c.name;
     }
@@ -497,8 +502,8 @@ TEST_F(CatalogueTest, DeveloperModeEndsAtTheCatalogueBuildToo) {
 TEST_F(CatalogueTest, OutsideDeveloperModeTheClipboardIsLeftAlone) {
     platform.clipboard = "vorher";
     LevelLoader levels = loader("/opt/tarvel/tarvel");
-    levels.loadlevel("");
-    levels.loadlevel("Gemein");
+    load(levels, "");
+    load(levels, "Gemein");
     EXPECT_EQ(platform.clipboard, "vorher");
 }
 

@@ -102,8 +102,8 @@ struct Scene {
     // The home folder is a volume of its own, so that the drop-down shows a long text there.
     QStringList volumes() const { return {"/", tree.home(), tree.music(), unreadableVolume()}; }
 
-    Window open(tarvel::SettingsStore& from) const {
-        Window window{std::make_unique<FrmOptions>(from, volumes())};
+    Window open(const tarvel::SettingsStore& from) const {
+        Window window{std::make_unique<FrmOptions>(tarvel::MusicSettings(from), volumes())};
         window.form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.form.get()));
         return window;

@@ -411,32 +411,6 @@ TEST(SettingsStoreNames, ApplicationNamesThatLeaveTheFolderNameNoStore) {
     EXPECT_THAT(folderContents(config), IsEmpty());
 }
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(SettingsStoreNames, ConfigHomeFollowsXdgThenHome) {
     struct Case {
         const char* xdg;
@@ -447,8 +421,8 @@ TEST(SettingsStoreNames, ConfigHomeFollowsXdgThenHome) {
          {Case{"/xdg/config", "/home/u", "/xdg/config"},
           Case{nullptr, "/home/u", "/home/u/.config"}, Case{"", "/home/u", "/home/u/.config"},
           Case{"relative/dir", "/home/u", "/home/u/.config"}}) {
-        ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
-        ScopedEnv home("HOME", c.home);
+        testing::ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        testing::ScopedEnv home("HOME", c.home);
         EXPECT_EQ(SettingsStore::defaultConfigHome(), c.expected) << (c.xdg ? c.xdg : "(unset)");
         EXPECT_EQ(SettingsStore("Tarvel").file(), c.expected / "Tarvel" / "settings.json");
     }

@@ -2,23 +2,15 @@
 
 #include "common/numeric.h"
 #include "platform/folder_listing.h"
-#include "platform/settings_store.h"
+#include "platform/stored_settings.h"
 
 #include <ctime>
 #include <random>
 
 namespace tarvel {
 
-namespace {
-
-std::string storedMusicPath(const SettingsStore& settings) {
-    return settings.get("Settings", "MusicPath", "");
-}
-
-} // namespace
-
-BgMusic::BgMusic(const SettingsStore& settings, std::unique_ptr<MusicMedia> media, Random random)
-    : BgMusic(storedMusicPath(settings), std::move(media), std::move(random)) {}
+BgMusic::BgMusic(const MusicSettings& settings, std::unique_ptr<MusicMedia> media, Random random)
+    : BgMusic(settings.musicFolder(), std::move(media), std::move(random)) {}
 
 BgMusic::BgMusic(std::string musicPath, std::unique_ptr<MusicMedia> media, Random random)
     : musicPath_(std::move(musicPath)), enabled_(!musicPath_.empty() && musicPath_ != "none"),

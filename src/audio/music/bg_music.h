@@ -15,17 +15,17 @@
 
 namespace tarvel {
 
-class SettingsStore;
+class MusicSettings;
 
 class BgMusic : public MusicService {
   public:
     // A number in [0, 1) that picks the first piece.
     using Random = std::function<double()>;
 
-    // Reads MusicPath once from the store of "WEXA2003" (section "Settings"). The media library
-    // plays the files (the game's is SDL2_mixer's, makeMixerMusic()); without a random source
-    // the player draws from a generator seeded with the seconds since midnight.
-    BgMusic(const SettingsStore& settings, std::unique_ptr<MusicMedia> media, Random random = {});
+    // Reads the music folder once from the settings. The media library plays the files (the
+    // game's is SDL2_mixer's, makeMixerMusic()); without a random source the player draws from a
+    // generator seeded with the seconds since midnight.
+    BgMusic(const MusicSettings& settings, std::unique_ptr<MusicMedia> media, Random random = {});
     BgMusic(std::string musicPath, std::unique_ptr<MusicMedia> media, Random random = {});
     ~BgMusic() override;
     BgMusic(const BgMusic&) = delete;
@@ -40,7 +40,7 @@ class BgMusic : public MusicService {
     // At program end: stops the piece; later polls play nothing.
     void StopMusic();
 
-    // False for an empty MusicPath or "none" (exactly): then all three calls do nothing.
+    // False for an empty music folder or "none" (exactly): then all three calls do nothing.
     bool enabled() const { return enabled_; }
     const std::string& musicPath() const { return musicPath_; }
 

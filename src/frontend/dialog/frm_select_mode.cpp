@@ -1,8 +1,8 @@
 #include "frontend/dialog/frm_select_mode.h"
 
+#include "common/twips.h"
 #include "frontend/dialog/mode_source.h"
 #include "frontend/dialog/select_mode.h"
-#include "platform/settings_store.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,22 +20,18 @@ namespace tarvel {
 
 namespace {
 
-// The layout figures are twips, at 15 twips to the pixel.
-constexpr int pixels(int twips) {
-    return twips / 15;
-}
-
 QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
+    return tarvel::twipsRect<QRect>(left, top, width, height);
 }
 
 const QString mode640x480x16 = QStringLiteral("640x480, 16 Bit");
 
 } // namespace
 
-FrmSelectMode::FrmSelectMode(SettingsStore& store, ModeSource& modes, std::string commandLine,
-                             QWidget* parent)
-    : QDialog(parent), store_(store), modes_(modes), commandLine_(std::move(commandLine)) {
+FrmSelectMode::FrmSelectMode(DisplayModeSettings settings, ModeSource& modes,
+                             std::string commandLine, QWidget* parent)
+    : QDialog(parent), settings_(std::move(settings)), modes_(modes),
+      commandLine_(std::move(commandLine)) {
     setObjectName(QStringLiteral("frmSelectMode"));
     setWindowTitle(QStringLiteral("Tarvel - Grafikmodus wählen"));
     // A small fixed tool window with only the close box.
@@ -82,12 +78,12 @@ void FrmSelectMode::Form_Load() {
     modes_.open();
     loaded_ = true;
     // A default that cannot be applied brings up the dialog, so that the player can choose anew.
-    const std::string d = store_.get(displayModeSection, "Default", "");
+    const std::string d = settings_.defaultMode();
     if (!d.empty() && !asksForDialog(commandLine_) && starttarvel(d)) {
         return;
     }
     show();
-    if (store_.get(displayModeSection, " ", "").empty()) {
+    if (!settings_.hasModeList()) {
         cmdRefresh_Click();
     } else {
         fillFromStore();
@@ -108,8 +104,8 @@ void FrmSelectMode::Form_Unload() {
 }
 
 void FrmSelectMode::fillFromStore() {
-    for (const auto& [key, value] : store_.entries(displayModeSection)) {
-        if (key == " " || key == "Default") {
+    for (const auto& [key, value] : settings_.entries()) {
+        if (!DisplayModeSettings::isMode(key)) {
             continue;
         }
         const QString text = QString::fromStdString(value);
@@ -126,9 +122,7 @@ void FrmSelectMode::cmdRefresh_Click() {
         return;
     }
     refreshing_ = true;
-    store_.set(displayModeSection, "Default", "");
-    store_.deleteSection(displayModeSection);
-    store_.set(displayModeSection, " ", "Erlaubte Grafikmodi");
+    settings_.startModeList();
     lstModes->clear();
     QCoreApplication::processEvents();
 
@@ -142,7 +136,7 @@ void FrmSelectMode::cmdRefresh_Click() {
         if (mode.bits > 8) {
             const std::string text = displayModeText(mode.width, mode.height, mode.bits);
             lstModes->addItem(QString::fromStdString(text));
-            store_.set(displayModeSection, "mode" + std::to_string(n + 1), text);
+            settings_.addMode(n + 1, text);
             if (mode.width == 640 && mode.height == 480 && mode.bits == 16) {
                 lstModes->setCurrentRow(lstModes->count() - 1);
             }

@@ -5,6 +5,7 @@
 // options screen.
 
 #include "common/display_mode.h"
+#include "platform/stored_settings.h"
 
 #include <QDialog>
 
@@ -16,14 +17,13 @@ class QPushButton;
 namespace tarvel {
 
 class ModeSource;
-class SettingsStore;
 
 class FrmSelectMode : public QDialog {
     Q_OBJECT
 
   public:
-    // store: the store of settingsApplication. commandLine: the program's arguments as one text.
-    FrmSelectMode(SettingsStore& store, ModeSource& modes, std::string commandLine,
+    // commandLine: the program's arguments as one text.
+    FrmSelectMode(DisplayModeSettings settings, ModeSource& modes, std::string commandLine,
                   QWidget* parent = nullptr);
     ~FrmSelectMode() override;
 
@@ -52,7 +52,7 @@ class FrmSelectMode : public QDialog {
     void lstModes_Click();
     void fillFromStore();
 
-    SettingsStore& store_;
+    DisplayModeSettings settings_;
     ModeSource& modes_;
     std::string commandLine_;
     bool loaded_ = false;

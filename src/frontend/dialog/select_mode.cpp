@@ -35,9 +35,9 @@ std::optional<DisplayMode> applicableMode(std::string_view text) {
     return mode;
 }
 
-std::optional<DisplayMode> invisibleStartMode(const SettingsStore& store,
+std::optional<DisplayMode> invisibleStartMode(const DisplayModeSettings& settings,
                                               std::string_view commandLine) {
-    const std::string d = store.get(displayModeSection, "Default", "");
+    const std::string d = settings.defaultMode();
     if (d.empty() || asksForDialog(commandLine)) {
         return std::nullopt;
     }
@@ -80,8 +80,8 @@ class DialogApplication {
 } // namespace
 
 std::optional<DisplayMode> runSelectMode(const char* programName, std::string_view commandLine,
-                                         SettingsStore& store, ModeSource& modes) {
-    if (std::optional<DisplayMode> mode = invisibleStartMode(store, commandLine)) {
+                                         const DisplayModeSettings& settings, ModeSource& modes) {
+    if (std::optional<DisplayMode> mode = invisibleStartMode(settings, commandLine)) {
         return mode;
     }
     DialogApplication application(programName);
@@ -89,7 +89,7 @@ std::optional<DisplayMode> runSelectMode(const char* programName, std::string_vi
     {
         QEventLoop loop;
         bool finished = false;
-        FrmSelectMode frmSelectMode(store, modes, std::string(commandLine));
+        FrmSelectMode frmSelectMode(settings, modes, std::string(commandLine));
         QObject::connect(&frmSelectMode, &FrmSelectMode::started, &loop, [&](DisplayMode mode) {
             chosen = mode;
             finished = true;

@@ -4,17 +4,13 @@
 
 #include "common/display_mode.h"
 #include "frontend/dialog/mode_source.h"
-#include "platform/settings_store.h"
+#include "platform/stored_settings.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tarvel {
-
-// Where the display-mode settings live: the store of settingsApplication, this section.
-inline constexpr std::string_view settingsApplication = "Tarvel";
-inline constexpr std::string_view displayModeSection = "DisplayMode";
 
 // "/config" in any letter case.
 bool asksForDialog(std::string_view commandLine);
@@ -26,7 +22,7 @@ std::optional<DisplayMode> applicableMode(std::string_view text);
 
 // The start without the dialog: the stored "Default", when there is one that can be applied
 // and the command line does not ask for the dialog.
-std::optional<DisplayMode> invisibleStartMode(const SettingsStore& store,
+std::optional<DisplayMode> invisibleStartMode(const DisplayModeSettings& settings,
                                               std::string_view commandLine);
 
 // The whole choice: the invisible start returns at once, without a window system; otherwise
@@ -36,6 +32,6 @@ std::optional<DisplayMode> invisibleStartMode(const SettingsStore& store,
 // means the program ends. The mode source is open only while the dialog is loaded and has been
 // released when this returns.
 std::optional<DisplayMode> runSelectMode(const char* programName, std::string_view commandLine,
-                                         SettingsStore& store, ModeSource& modes);
+                                         const DisplayModeSettings& settings, ModeSource& modes);
 
 } // namespace tarvel

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace tarvel {
 
@@ -69,9 +70,9 @@ VirtualPoint virtualPoint(const DisplayMode& mode, const MousePosition& pixel) {
 }
 
 Screens::Screens(GameState& state, Platform& platform, Drawing& drawing, SoundEffects& sound,
-                 SettingsStore& displaySettings, ScreenHost& host)
+                 DisplayModeSettings displaySettings, ScreenHost& host)
     : state_(state), platform_(platform), drawing_(drawing), sound_(sound),
-      displaySettings_(displaySettings), host_(host) {}
+      displaySettings_(std::move(displaySettings)), host_(host) {}
 
 VirtualPoint Screens::mouse() {
     return virtualPoint(mode(), platform_.mousePosition());
@@ -153,8 +154,7 @@ void Screens::mainscreen() {
             } else if (entry == &OptionsEntry) {
                 options();
             } else if (entry == &EndEntry) {
-                displaySettings_.set(
-                    DisplayModeSection, "Default",
+                displaySettings_.setDefaultMode(
                     displayModeText(mode().screenw, mode().screenh, mode().screenbits));
                 return;
             } else if (entry == &InfoEntry) {
@@ -235,6 +235,21 @@ bool Screens::slide(float& slideoffset) {
     }
 }
 
+bool Screens::selectionClick(VirtualPoint p, float& slideoffset) {
+    sound_.playsound(sound::Click);
+    if (between(p.y, 200, 250)) {
+        if (p.x < 100) {
+            stepPrevious(slideoffset);
+        } else if (p.x > 540) {
+            stepNext(slideoffset);
+        } else if (between(p.x, 100, 540) && !playSelected()) {
+            return false;
+        }
+    }
+    releaseWait(vk::LeftButton);
+    return true;
+}
+
 void Screens::selectlevel() {
     host_.loadlevel("");
     releaseWait(vk::LeftButton);
@@ -259,18 +274,8 @@ void Screens::selectlevel() {
         if (down(vk::Enter) && !playSelected()) {
             return;
         }
-        if (clicked()) {
-            sound_.playsound(sound::Click);
-            if (between(p.y, 200, 250)) {
-                if (p.x < 100) {
-                    stepPrevious(slideoffset);
-                } else if (p.x > 540) {
-                    stepNext(slideoffset);
-                } else if (between(p.x, 100, 540) && !playSelected()) {
-                    return;
-                }
-            }
-            releaseWait(vk::LeftButton);
+        if (clicked() && !selectionClick(p, slideoffset)) {
+            return;
         }
 
         if (slideoffset == 0) {
@@ -303,7 +308,7 @@ void Screens::selectlevel() {
 
 void Screens::options() {
     releaseWait(vk::LeftButton);
-    const auto entries = displaySettings_.entries(DisplayModeSection);
+    const auto entries = displaySettings_.entries();
     const long count = static_cast<long>(entries.size());
     long scrollindex = 1;
 
@@ -321,7 +326,7 @@ void Screens::options() {
         // Every stored mode is listed, the last one written included.
         for (long i = scrollindex; i <= last && i < count; ++i) {
             const auto& [key, value] = entries[static_cast<std::size_t>(i)];
-            if (key == "Default" || key == " ") {
+            if (!DisplayModeSettings::isMode(key)) {
                 continue;
             }
             const bool under =

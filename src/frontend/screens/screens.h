@@ -8,7 +8,7 @@
 #include "game/game.h"
 #include "graphics/drawing.h"
 #include "platform/platform.h"
-#include "platform/settings_store.h"
+#include "platform/stored_settings.h"
 
 #include <cstdint>
 #include <string>
@@ -38,14 +38,10 @@ struct VirtualPoint {
 // through rex/rey, rounded half to even.
 VirtualPoint virtualPoint(const DisplayMode& mode, const MousePosition& pixel);
 
-// The section "DisplayMode" of the store of "Tarvel".
-inline constexpr std::string_view DisplayModeSection = "DisplayMode";
-
 class Screens {
   public:
-    // `displaySettings` is the store of application "Tarvel".
     Screens(GameState& state, Platform& platform, Drawing& drawing, SoundEffects& sound,
-            SettingsStore& displaySettings, ScreenHost& host);
+            DisplayModeSettings displaySettings, ScreenHost& host);
     virtual ~Screens() = default;
     Screens(const Screens&) = delete;
     Screens& operator=(const Screens&) = delete;
@@ -98,6 +94,8 @@ class Screens {
     void stepNext(float& slideoffset);
     // Plays the selected level; true when the selection stays open afterwards.
     bool playSelected();
+    // A click: the arrows step, the name plays; false when the selection is left.
+    bool selectionClick(VirtualPoint p, float& slideoffset);
     // Runs the slide down to rest; false when Esc left the screen during it.
     bool slide(float& slideoffset);
 
@@ -105,7 +103,7 @@ class Screens {
     Platform& platform_;
     Drawing& drawing_;
     SoundEffects& sound_;
-    SettingsStore& displaySettings_;
+    DisplayModeSettings displaySettings_;
     ScreenHost& host_;
 };
 

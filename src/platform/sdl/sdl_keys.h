@@ -11,7 +11,8 @@ namespace tarvel {
 // The virtual-key code of a key event, or 0 for a key the game never asks about.
 int virtualKey(const SDL_Keysym& key);
 
-// The code points of a UTF-8 text; a malformed byte becomes U+FFFD and reading goes on.
+// The code points of typed text: a broken sequence, as far as it goes, becomes one U+FFFD and
+// reading goes on after it.
 std::u32string decodeUtf8(std::string_view text);
 
 } // namespace tarvel

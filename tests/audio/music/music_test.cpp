@@ -3,6 +3,7 @@
 
 #include "audio/music/bg_music.h"
 #include "platform/settings_store.h"
+#include "platform/stored_settings.h"
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -279,7 +280,7 @@ TEST_P(StoredMusicPath, IsReadOnceAndEmptyOrNoneMeansSilence) {
     if (GetParam().value) {
         ASSERT_TRUE(store.set("Settings", "MusicPath", *GetParam().value));
     }
-    BgMusic music(store, std::make_unique<FakeMedia>(log), [] { return 0.0; });
+    BgMusic music(MusicSettings(store), std::make_unique<FakeMedia>(log), [] { return 0.0; });
     ASSERT_TRUE(store.set("Settings", "MusicPath", "elsewhere"));
 
     EXPECT_EQ(music.musicPath(), GetParam().value.value_or(""));

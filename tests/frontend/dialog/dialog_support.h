@@ -6,6 +6,7 @@
 #include "frontend/dialog/frm_select_mode.h"
 #include "frontend/dialog/mode_source.h"
 #include "platform/settings_store.h"
+#include "platform/stored_settings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -83,6 +84,7 @@ struct StoreFolder {
         }
     }
     Entries section() const { return store.entries("DisplayMode"); }
+    DisplayModeSettings displayModes() const { return DisplayModeSettings(store); }
 };
 
 // Runs a step inside the dialog's event loop, for the tests that go through runSelectMode. The

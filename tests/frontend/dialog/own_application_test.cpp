@@ -3,6 +3,7 @@
 #include "frontend/dialog/dialog_support.h"
 #include "frontend/dialog/frm_select_mode.h"
 #include "frontend/dialog/select_mode.h"
+#include "platform/temp_folder.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -18,30 +19,9 @@
 namespace tarvel {
 namespace {
 
+using testing::ScopedEnv;
 using testing::ScriptedModes;
 using testing::StoreFolder;
-
-// Sets an environment variable for one test.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(RunSelectModeAlone, DialogBringsItsOwnApplicationAndTakesItAway) {
     ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
@@ -59,7 +39,7 @@ TEST(RunSelectModeAlone, DialogBringsItsOwnApplicationAndTakesItAway) {
             QTest::mouseClick(form.findChild<QPushButton*>("cmdStart"), Qt::LeftButton);
         });
     const std::optional<DisplayMode> chosen =
-        runSelectMode("tarvel", "Level 5 -platform xcb", settings.store, modes);
+        runSelectMode("tarvel", "Level 5 -platform xcb", settings.displayModes(), modes);
     EXPECT_TRUE(script.ranStep);
     EXPECT_FALSE(script.timedOut);
     ASSERT_TRUE(chosen);
@@ -75,7 +55,8 @@ TEST(RunSelectModeAlone, InvisibleStartNeedsNoWindowSystem) {
     StoreFolder settings;
     settings.fill({{"Default", "800x600, 16 Bit"}});
     ScriptedModes modes;
-    EXPECT_EQ(runSelectMode("tarvel", "", settings.store, modes), (DisplayMode{800, 600, 16}));
+    EXPECT_EQ(runSelectMode("tarvel", "", settings.displayModes(), modes),
+              (DisplayMode{800, 600, 16}));
     EXPECT_EQ(QApplication::instance(), nullptr);
     EXPECT_EQ(modes.opens, 0);
 }

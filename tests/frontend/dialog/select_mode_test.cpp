@@ -46,7 +46,7 @@ class ShowCounter : public QObject {
 class Dialog {
   public:
     Dialog(StoreFolder& settings, ScriptedModes& modes, const std::string& commandLine)
-        : form(std::make_unique<FrmSelectMode>(settings.store, modes, commandLine)) {
+        : form(std::make_unique<FrmSelectMode>(settings.displayModes(), modes, commandLine)) {
         form->installEventFilter(&counter);
         QObject::connect(form.get(), &FrmSelectMode::started, [this](DisplayMode mode) {
             started = mode;
@@ -217,7 +217,7 @@ TEST(SelectModeLoad, StoredDefaultAndCommandLineDecideWhetherTheDialogIsShown) {
         if (c.storedDefault) {
             settings.fill({{"Default", *c.storedDefault}});
         }
-        EXPECT_EQ(invisibleStartMode(settings.store, c.commandLine), c.startsAt);
+        EXPECT_EQ(invisibleStartMode(settings.displayModes(), c.commandLine), c.startsAt);
         ScriptedModes modes;
         Dialog dialog(settings, modes, c.commandLine);
         EXPECT_EQ(dialog.started, c.startsAt);
@@ -320,10 +320,18 @@ TEST(SelectModeStart, EnterPressesTheStartButton) {
     EXPECT_FALSE(dialog.form->isVisible());
 }
 
-TEST(SelectModeWindow, CaptionGeometryTabOrderAndDefaultButton) {
+// A dialog's store and a display with the one mode 640x480x16.
+class OneModeTest : public ::testing::Test {
+  protected:
+    OneModeTest() { modes.list = {{640, 480, 16}}; }
+
     StoreFolder settings;
     ScriptedModes modes;
-    modes.list = {{640, 480, 16}};
+};
+using SelectModeWindow = OneModeTest;
+using SelectModeUnload = OneModeTest;
+
+TEST_F(SelectModeWindow, CaptionGeometryTabOrderAndDefaultButton) {
     Dialog dialog(settings, modes, "");
     FrmSelectMode& form = *dialog.form;
     EXPECT_EQ(form.objectName().toStdString(), "frmSelectMode");
@@ -374,10 +382,7 @@ TEST(SelectModeWindow, CaptionGeometryTabOrderAndDefaultButton) {
     EXPECT_FALSE(dialog.started);
 }
 
-TEST(SelectModeWindow, EscapeKeepsTheDialogOpen) {
-    StoreFolder settings;
-    ScriptedModes modes;
-    modes.list = {{640, 480, 16}};
+TEST_F(SelectModeWindow, EscapeKeepsTheDialogOpen) {
     Dialog dialog(settings, modes, "");
     QTest::keyClick(dialog.list(), Qt::Key_Escape);
     EXPECT_TRUE(dialog.form->isVisible());
@@ -385,10 +390,7 @@ TEST(SelectModeWindow, EscapeKeepsTheDialogOpen) {
     EXPECT_FALSE(dialog.started);
 }
 
-TEST(SelectModeUnload, ModeSourceIsHeldFromLoadToUnload) {
-    StoreFolder settings;
-    ScriptedModes modes;
-    modes.list = {{640, 480, 16}};
+TEST_F(SelectModeUnload, ModeSourceIsHeldFromLoadToUnload) {
     {
         Dialog dialog(settings, modes, "");
         EXPECT_TRUE(modes.isOpen());
@@ -420,7 +422,7 @@ TEST(RunSelectMode, StoredDefaultStartsAtOnceWithoutTheDialog) {
     StoreFolder settings;
     settings.fill({{"Default", "1024x768, 32 Bit"}});
     ScriptedModes modes;
-    EXPECT_EQ(runSelectMode("tarvel", "", settings.store, modes), mode(1024, 768, 32));
+    EXPECT_EQ(runSelectMode("tarvel", "", settings.displayModes(), modes), mode(1024, 768, 32));
     EXPECT_EQ(modes.opens, 0);
     EXPECT_EQ(DialogScript::shownDialog(), nullptr);
 }
@@ -433,7 +435,8 @@ TEST(RunSelectMode, ReturnsTheModeStartedFromTheDialog) {
     DialogScript script(modes, DialogScript::When::whenIdle, [](FrmSelectMode& form) {
         QTest::mouseClick(button(form, "cmdStart"), Qt::LeftButton);
     });
-    EXPECT_EQ(runSelectMode("tarvel", "/CONFIG", settings.store, modes), mode(640, 480, 16));
+    EXPECT_EQ(runSelectMode("tarvel", "/CONFIG", settings.displayModes(), modes),
+              mode(640, 480, 16));
     EXPECT_TRUE(script.ranStep);
     EXPECT_FALSE(script.timedOut);
     EXPECT_EQ(modes.opens, 1);
@@ -470,7 +473,7 @@ TEST(RunSelectMode, ClosingTheDialogOrAQuitSignalChoosesNothing) {
                 form.close();
             }
         });
-        EXPECT_EQ(runSelectMode("tarvel", "", settings.store, modes), std::nullopt);
+        EXPECT_EQ(runSelectMode("tarvel", "", settings.displayModes(), modes), std::nullopt);
         EXPECT_TRUE(script.ranStep);
         EXPECT_FALSE(script.timedOut);
         EXPECT_EQ(modes.closes, 1);
@@ -488,7 +491,7 @@ TEST(RunSelectMode, AQuitRequestBeforeTheDialogShowsNone) {
     std::raise(SIGTERM);
     StoreFolder settings;
     ScriptedModes modes;
-    EXPECT_EQ(runSelectMode("tarvel", "", settings.store, modes), std::nullopt);
+    EXPECT_EQ(runSelectMode("tarvel", "", settings.displayModes(), modes), std::nullopt);
     EXPECT_EQ(modes.opens, 0);
     EXPECT_TRUE(settings.section().empty());
     quitsignal::reset();

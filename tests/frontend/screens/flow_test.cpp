@@ -20,7 +20,7 @@ class FlowTest : public ScreensTest {
         platform.tap(vk::LeftButton);
     }
 
-    Screens screens{state, platform, drawing, effects, store, host};
+    Screens screens{state, platform, drawing, effects, displayModes(), host};
 };
 
 TEST_F(FlowTest, EveryTransitionBetweenTheScreens) {

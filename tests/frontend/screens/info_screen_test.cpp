@@ -7,7 +7,7 @@ namespace {
 
 class InfoScreenTest : public ScreensTest {
   protected:
-    Screens screens{state, platform, drawing, effects, store, host};
+    Screens screens{state, platform, drawing, effects, displayModes(), host};
 };
 
 TEST_F(InfoScreenTest, WaitsForEveryKeyThatOpenedItWithoutPumping) {

@@ -31,7 +31,7 @@ class ProbeScreens : public Screens {
 
 class MainScreenTest : public ScreensTest {
   protected:
-    ProbeScreens screens{state, platform, drawing, effects, store, host};
+    ProbeScreens screens{state, platform, drawing, effects, displayModes(), host};
 };
 
 // The highlight copy of each entry in the 640 x 480 mode.

@@ -35,7 +35,7 @@ class OptionsTest : public RecordedFramesTest {
         });
     }
 
-    Screens screens{state, platform, drawing, effects, store, host};
+    Screens screens{state, platform, drawing, effects, displayModes(), host};
 };
 
 TEST_F(OptionsTest, ListsTheStoredModesButNeverTheBlankOrDefaultEntry) {

@@ -47,7 +47,7 @@ class QuitAndTapTest : public ScreensTest {
         platform.at(frame, [this] { platform.quit = true; });
     }
 
-    ProbeScreens screens{state, platform, drawing, effects, store, host};
+    ProbeScreens screens{state, platform, drawing, effects, displayModes(), host};
 };
 
 struct TapCase {

@@ -157,6 +157,8 @@ class ScreensTest : public ::testing::Test {
         return found;
     }
 
+    DisplayModeSettings displayModes() const { return DisplayModeSettings(store); }
+
     testing::TempFolder home;
     SettingsStore store;
     GameState state;

@@ -15,7 +15,7 @@ class SelectLevelTest : public RecordedFramesTest {
         return "text Worksurf 205 310 " + name;
     }
 
-    Screens screens{state, platform, drawing, effects, store, host};
+    Screens screens{state, platform, drawing, effects, displayModes(), host};
 };
 
 struct RunCase {

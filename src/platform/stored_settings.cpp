@@ -1,0 +1,64 @@
+#include "platform/stored_settings.h"
+
+namespace tarvel {
+
+namespace {
+
+constexpr std::string_view kDisplayModeSection = "DisplayMode";
+constexpr std::string_view kDefaultKey = "Default";
+constexpr std::string_view kHeadingKey = " ";
+constexpr std::string_view kHeading = "Erlaubte Grafikmodi";
+constexpr std::string_view kModeKeyPrefix = "mode";
+
+constexpr std::string_view kMusicSection = "Settings";
+constexpr std::string_view kMusicFolderKey = "MusicPath";
+
+} // namespace
+
+DisplayModeSettings::DisplayModeSettings() : store_(kApplication) {}
+
+DisplayModeSettings::DisplayModeSettings(SettingsStore store) : store_(std::move(store)) {}
+
+std::string DisplayModeSettings::defaultMode() const {
+    return store_.get(kDisplayModeSection, kDefaultKey, "");
+}
+
+bool DisplayModeSettings::setDefaultMode(std::string_view text) {
+    return store_.set(kDisplayModeSection, kDefaultKey, text);
+}
+
+bool DisplayModeSettings::hasModeList() const {
+    return !store_.get(kDisplayModeSection, kHeadingKey, "").empty();
+}
+
+void DisplayModeSettings::startModeList() {
+    store_.set(kDisplayModeSection, kDefaultKey, "");
+    store_.deleteSection(kDisplayModeSection);
+    store_.set(kDisplayModeSection, kHeadingKey, kHeading);
+}
+
+void DisplayModeSettings::addMode(std::size_t number, std::string_view text) {
+    store_.set(kDisplayModeSection, std::string(kModeKeyPrefix) + std::to_string(number), text);
+}
+
+std::vector<std::pair<std::string, std::string>> DisplayModeSettings::entries() const {
+    return store_.entries(kDisplayModeSection);
+}
+
+bool DisplayModeSettings::isMode(std::string_view key) {
+    return key != kDefaultKey && key != kHeadingKey;
+}
+
+MusicSettings::MusicSettings() : store_(kApplication) {}
+
+MusicSettings::MusicSettings(SettingsStore store) : store_(std::move(store)) {}
+
+std::string MusicSettings::musicFolder() const {
+    return store_.get(kMusicSection, kMusicFolderKey, "");
+}
+
+bool MusicSettings::setMusicFolder(std::string_view folder) {
+    return store_.set(kMusicSection, kMusicFolderKey, folder);
+}
+
+} // namespace tarvel

@@ -1,0 +1,63 @@
+#pragma once
+// The settings the programs keep in the per-user store, each through a typed face that knows
+// its application, section and keys, so that those names are written down only here.
+
+#include "platform/settings_store.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tarvel {
+
+// The display modes of the store of "Tarvel", section "DisplayMode": the heading " ", the
+// allowed modes "mode<n>" from the dialog's last refresh (n the enumeration number), and the
+// "Default" the game starts in without the dialog.
+class DisplayModeSettings {
+  public:
+    static constexpr std::string_view kApplication = "Tarvel";
+
+    // The user's store.
+    DisplayModeSettings();
+    explicit DisplayModeSettings(SettingsStore store);
+
+    // The stored default; empty when there is none.
+    std::string defaultMode() const;
+    bool setDefaultMode(std::string_view text);
+
+    // True when a list of allowed modes has been stored (its heading is there).
+    bool hasModeList() const;
+    // Starts a new list: the default and every mode stored before are gone.
+    void startModeList();
+    void addMode(std::size_t number, std::string_view text);
+
+    // Every entry of the section in the store's order, the heading and the default among them.
+    std::vector<std::pair<std::string, std::string>> entries() const;
+    // True for an entry that holds a mode (neither the heading nor the default).
+    static bool isMode(std::string_view key);
+
+  private:
+    SettingsStore store_;
+};
+
+// The music folder of the store of "WEXA2003", key "MusicPath" of section "Settings": empty or
+// "none" for no music. tunewick writes it, the game reads it.
+class MusicSettings {
+  public:
+    static constexpr std::string_view kApplication = "WEXA2003";
+
+    // The user's store.
+    MusicSettings();
+    explicit MusicSettings(SettingsStore store);
+
+    std::string musicFolder() const;
+    // False when nothing could be written.
+    bool setMusicFolder(std::string_view folder);
+
+  private:
+    SettingsStore store_;
+};
+
+} // namespace tarvel

@@ -1,0 +1,91 @@
+#include "platform/stored_settings.h"
+#include "platform/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarvel {
+namespace {
+
+using testing::ScopedEnv;
+using testing::TempFolder;
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// The faces go to the user's stores under the names the game and tunewick have always used.
+class StoredSettingsTest : public ::testing::Test {
+  protected:
+    TempFolder home;
+    ScopedEnv xdg{"XDG_CONFIG_HOME", home.path().c_str()};
+    SettingsStore tarvel{home.path(), "Tarvel"};
+    SettingsStore wexa{home.path(), "WEXA2003"};
+};
+
+TEST_F(StoredSettingsTest, DisplayModesKeepTheirSectionAndKeys) {
+    const Entries oldList = {
+        {" ", "Erlaubte Grafikmodi"}, {"mode1", "640x480, 16 Bit"}, {"Default", "640x480, 16 Bit"}};
+    const struct {
+        const char* name;
+        Entries before;
+        std::function<void(DisplayModeSettings&)> step;
+        Entries after;
+        std::string defaultMode;
+        bool hasModeList;
+    } cases[] = {
+        {"nothing stored", {}, [](DisplayModeSettings&) {}, {}, "", false},
+        {"an old list", oldList, [](DisplayModeSettings&) {}, oldList, "640x480, 16 Bit", true},
+        {"a new list drops the old one and its default",
+         oldList,
+         [](DisplayModeSettings& s) {
+             s.startModeList();
+             s.addMode(2, "800x600, 32 Bit");
+             s.addMode(11, "1024x768, 16 Bit");
+         },
+         {{" ", "Erlaubte Grafikmodi"},
+          {"mode2", "800x600, 32 Bit"},
+          {"mode11", "1024x768, 16 Bit"}},
+         "",
+         true},
+        {"a default goes after the list",
+         {{" ", "Erlaubte Grafikmodi"}, {"mode1", "640x480, 16 Bit"}},
+         [](DisplayModeSettings& s) { s.setDefaultMode("640x480, 16 Bit"); },
+         oldList,
+         "640x480, 16 Bit",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarvel.deleteSection("DisplayMode");
+        for (const auto& [key, value] : c.before) {
+            ASSERT_TRUE(tarvel.set("DisplayMode", key, value));
+        }
+        DisplayModeSettings settings;
+        c.step(settings);
+        EXPECT_EQ(tarvel.entries("DisplayMode"), c.after);
+        EXPECT_EQ(settings.entries(), c.after);
+        EXPECT_EQ(settings.defaultMode(), c.defaultMode);
+        EXPECT_EQ(settings.hasModeList(), c.hasModeList);
+    }
+}
+
+TEST_F(StoredSettingsTest, OnlyTheHeadingAndTheDefaultAreNoModes) {
+    for (const auto& [key, isMode] : std::vector<std::pair<std::string, bool>>{
+             {" ", false}, {"Default", false}, {"mode1", true}, {"default", true}, {"", true}}) {
+        EXPECT_EQ(DisplayModeSettings::isMode(key), isMode) << '"' << key << '"';
+    }
+}
+
+TEST_F(StoredSettingsTest, MusicFolderIsTheMusicPathOfSettings) {
+    MusicSettings music;
+    EXPECT_EQ(music.musicFolder(), "");
+    ASSERT_TRUE(wexa.set("Settings", "MusicPath", "/home/u/Musik"));
+    EXPECT_EQ(music.musicFolder(), "/home/u/Musik");
+    EXPECT_TRUE(music.setMusicFolder("none"));
+    EXPECT_EQ(wexa.entries("Settings"), (Entries{{"MusicPath", "none"}}));
+}
+
+} // namespace
+} // namespace tarvel
