@@ -4,7 +4,7 @@
 namespace tarvel {
 
 class MusicService {
-public:
+  public:
     virtual ~MusicService() = default;
     // Checks the piece that plays and moves on to the next one when it has ended or failed.
     virtual void TestMusic() = 0;

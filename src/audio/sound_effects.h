@@ -18,14 +18,14 @@ constexpr int Win = 5;
 
 // Where the instances actually sound: SDL2_mixer in the program, a recorder in tests.
 class SoundBackend {
-public:
+  public:
     virtual ~SoundBackend() = default;
     // Starts sound `sound` in slot `slot` (0 to 99), replacing what the slot held.
     virtual void startVoice(int slot, int sound) = 0;
 };
 
 class SoundEffects {
-public:
+  public:
     static constexpr int SlotCount = 100;
 
     SoundEffects(const RunSettings& settings, SoundBackend& backend)
@@ -42,7 +42,7 @@ public:
 
     int voicecounter() const { return voicecounter_; }
 
-private:
+  private:
     const RunSettings& settings_;
     SoundBackend& backend_;
     int voicecounter_ = 0;

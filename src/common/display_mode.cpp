@@ -24,8 +24,7 @@ std::optional<DisplayMode> parseDisplayMode(std::string_view text) {
     mode.screenh = roundToInt16(readNumber(rest.substr(0, comma)));
     // The depth is read from exactly two characters, those after ", ".
     const std::size_t depthAt = comma + 2;
-    mode.screenbits =
-        depthAt < rest.size() ? roundToInt16(readNumber(rest.substr(depthAt, 2))) : 0;
+    mode.screenbits = depthAt < rest.size() ? roundToInt16(readNumber(rest.substr(depthAt, 2))) : 0;
     return mode;
 }
 

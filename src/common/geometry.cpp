@@ -12,7 +12,9 @@ Rect makerect(float x, float y, float w, float h) {
     return Rect{roundToInt16(x), roundToInt16(y), roundToInt16(right), roundToInt16(bottom)};
 }
 
-Vec3 makevec(double a, double b, double c) { return Vec3{single(a), single(b), single(c)}; }
+Vec3 makevec(double a, double b, double c) {
+    return Vec3{single(a), single(b), single(c)};
+}
 
 Color makecolor(double r, double g, double b, double a) {
     return Color{single(r), single(g), single(b), single(a)};

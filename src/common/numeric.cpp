@@ -9,7 +9,9 @@ namespace tarvel {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 template <typename Int> Int roundClamped(double value) {
     if (std::isnan(value)) {
@@ -83,10 +85,16 @@ double readNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::int16_t roundToInt16(double value) { return roundClamped<std::int16_t>(value); }
+std::int16_t roundToInt16(double value) {
+    return roundClamped<std::int16_t>(value);
+}
 
-std::int32_t roundToInt32(double value) { return roundClamped<std::int32_t>(value); }
+std::int32_t roundToInt32(double value) {
+    return roundClamped<std::int32_t>(value);
+}
 
-double floorInt(double value) { return std::floor(value); }
+double floorInt(double value) {
+    return std::floor(value);
+}
 
 } // namespace tarvel

@@ -23,6 +23,8 @@ std::int32_t roundToInt32(double value);
 double floorInt(double value);
 
 // A Single stored from a double intermediate.
-inline float single(double value) { return static_cast<float>(value); }
+inline float single(double value) {
+    return static_cast<float>(value);
+}
 
 } // namespace tarvel

@@ -11,8 +11,7 @@ constexpr int pixels(int twips) {
 
 // A rectangle given in twips, as a toolkit's rectangle type built from (left, top, width,
 // height) in pixels.
-template <class Rect>
-Rect twipsRect(int left, int top, int width, int height) {
+template <class Rect> Rect twipsRect(int left, int top, int width, int height) {
     return Rect(pixels(left), pixels(top), pixels(width), pixels(height));
 }
 

@@ -11,16 +11,16 @@
 namespace tarvel {
 
 enum class SurfaceId : std::uint8_t {
-    Backbuffer, // screenw x screenh: what a flip shows
-    Worksurf,   // (screenw + 200) x (screenh + 200): composition surface of the screens
-    Tiles,      // "TILES" sprite sheet, 640 x 480, keyed
-    Select,     // "SELECT", 640 x 530, keyed
-    Start,      // "START", 640 x 680
-    Options,    // "OPTIONS", 640 x 480
-    Info,       // "INFO", 640 x 480
+    Backbuffer,  // screenw x screenh: what a flip shows
+    Worksurf,    // (screenw + 200) x (screenh + 200): composition surface of the screens
+    Tiles,       // "TILES" sprite sheet, 640 x 480, keyed
+    Select,      // "SELECT", 640 x 530, keyed
+    Start,       // "START", 640 x 680
+    Options,     // "OPTIONS", 640 x 480
+    Info,        // "INFO", 640 x 480
     Background1, // "BACK1" scaled to screenw x screenh
     Background2, // "BACK2" scaled to screenw x screenh
-    Texture0,   // the runner's current frame, 64 x 64, keyed
+    Texture0,    // the runner's current frame, 64 x 64, keyed
     Texture1,
     Texture2, // side faces
     Texture3, // top faces
@@ -51,7 +51,7 @@ constexpr std::uint32_t Black = 0;
 constexpr std::uint32_t White = 16777215;
 
 class Drawing {
-public:
+  public:
     virtual ~Drawing() = default;
 
     // (Re)creates the image surfaces and textures from the embedded images.

@@ -8,7 +8,7 @@
 namespace tarvel {
 
 class KeyStateTable {
-public:
+  public:
     void keyDown(int vk);
     void keyUp(int vk);
     // The 16-bit state of the key; clears its pressed-since-query bit.
@@ -16,7 +16,7 @@ public:
     // Forgets every key (all up, nothing pressed), as after losing the keyboard focus.
     void releaseAll();
 
-private:
+  private:
     struct Key {
         bool down = false;
         bool pressedSinceQuery = false;

@@ -10,8 +10,12 @@ namespace tarvel {
 
 // Key tests on a 16-bit key-state value: the sign bit means "down now", the lowest bit
 // "pressed since the previous query of this key".
-inline bool keyDown(std::int16_t state) { return state < 0; }
-inline bool keyPressed(std::int16_t state) { return state != 0; }
+inline bool keyDown(std::int16_t state) {
+    return state < 0;
+}
+inline bool keyPressed(std::int16_t state) {
+    return state != 0;
+}
 
 struct MousePosition {
     int x = 0; // back-buffer pixels
@@ -30,7 +34,7 @@ struct ProcessExit {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Milliseconds since some fixed point; wraps around like a 32-bit counter.

@@ -16,7 +16,7 @@
 namespace tarvel {
 
 class ScriptedPlatform : public Platform {
-public:
+  public:
     explicit ScriptedPlatform(int msPerFrame = 10, std::int32_t startClock = 100000);
 
     // Script. Frame 0 is the one before the first flip; events of frame n happen when the
@@ -38,8 +38,8 @@ public:
     std::optional<JoystickReading> joystick; // empty: no joystick
     std::string clipboard;
     MousePosition mouse;
-    bool lost = false; // display lost
-    bool quit = false; // a quit request arrived
+    bool lost = false;                 // display lost
+    bool quit = false;                 // a quit request arrived
     std::vector<std::string> messages; // message boxes shown
     int pumps = 0;
 
@@ -59,7 +59,7 @@ public:
 
     KeyStateTable& keys() { return keys_; }
 
-private:
+  private:
     void schedule(int frame, std::function<void()> action);
     void applyEvents();
     // Moves the clock on, wrapping around like a 32-bit counter.

@@ -22,17 +22,17 @@ TEST(DisplayModeText, ParsesWidthHeightAndTwoDepthCharacters) {
         {"800x600, 32 Bit", 800, 600, 32},
         {"1024x768, 24 Bit", 1024, 768, 24},
         {"1280x1024, 32 Bit", 1280, 1024, 32},
-        {"640x480, 8 Bit", 640, 480, 8},      // one digit: the digit and the blank
-        {"640x480, 128 Bit", 640, 480, 12},   // only two characters are read
-        {"640x480,", 640, 480, 0},            // nothing after the comma
+        {"640x480, 8 Bit", 640, 480, 8},       // one digit: the digit and the blank
+        {"640x480, 128 Bit", 640, 480, 12},    // only two characters are read
+        {"640x480,", 640, 480, 0},             // nothing after the comma
         {"99999x480, 16 Bit", 32767, 480, 16}, // clamped into 16 bits
     };
     for (const auto& c : cases) {
         const auto mode = parseDisplayMode(c.text);
         ASSERT_TRUE(mode.has_value()) << c.text;
-        EXPECT_EQ(*mode, (DisplayMode{static_cast<std::int16_t>(c.w),
-                                      static_cast<std::int16_t>(c.h),
-                                      static_cast<std::int16_t>(c.bits)}))
+        EXPECT_EQ(*mode,
+                  (DisplayMode{static_cast<std::int16_t>(c.w), static_cast<std::int16_t>(c.h),
+                               static_cast<std::int16_t>(c.bits)}))
             << c.text;
     }
 }
