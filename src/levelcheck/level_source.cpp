@@ -194,6 +194,28 @@ std::vector<std::string> LevelSource::names() const {
     return loader.levelnames();
 }
 
+namespace {
+
+// A level file must write lanes; the items it leaves out come from the level applied before
+// it, which the level's notes tell. False with the error when it writes no lane.
+bool checkFileItems(NamedLevel& level, const std::string& bytes, std::string_view builtins,
+                    const std::string& lastBuiltin, std::string& error) {
+    const WrittenFields written = writtenFields(bytes);
+    if (std::none_of(written.lanes.begin(), written.lanes.end(), [](bool w) { return w; })) {
+        error = "\"" + level.name +
+                "\" has no \"Line0=\" to \"Line7=\" line: the game "
+                "would play the lanes of the level loaded before it";
+        return false;
+    }
+    const bool overBuiltin = !builtinsNamed(builtins, level.name).empty();
+    noteMissingItems(level, written,
+                     overBuiltin ? "the built-in level \"" + level.name + "\" of the same name"
+                                 : lastBuiltin);
+    return true;
+}
+
+} // namespace
+
 std::optional<NamedLevel> LevelSource::load(std::string_view argument, std::string& error) const {
     NamedLevel level;
     ConsoleState console;
@@ -243,18 +265,8 @@ std::optional<NamedLevel> LevelSource::load(std::string_view argument, std::stri
         // The game's own load, which also finds the file beside the program.
         loader.loadlevel(level.name);
     }
-    if (bytes) {
-        const WrittenFields written = writtenFields(*bytes);
-        if (std::none_of(written.lanes.begin(), written.lanes.end(), [](bool w) { return w; })) {
-            error = "\"" + level.name +
-                    "\" has no \"Line0=\" to \"Line7=\" line: the game "
-                    "would play the lanes of the level loaded before it";
-            return std::nullopt;
-        }
-        const bool overBuiltin = !builtinsNamed(loader.builtins, level.name).empty();
-        noteMissingItems(level, written,
-                         overBuiltin ? "the built-in level \"" + level.name + "\" of the same name"
-                                     : lastBuiltin);
+    if (bytes && !checkFileItems(level, *bytes, loader.builtins, lastBuiltin, error)) {
+        return std::nullopt;
     }
     if (level.record.lines[0].empty()) {
         error = "lane 0 of \"" + level.name + "\" is empty: the level has no length";

@@ -167,9 +167,7 @@ TEST_F(GameTest, ALevelStepEndsTheRunAfterThatFramesPicture) {
 }
 
 TEST_F(GameTest, ARunStartsAtTheLevelStartButKeepsVerticalSpeedAndAnimationClock) {
-    setLevel({flatLane(20), flatLane(20), flatLane(20), "===3======", flatLane(20), flatLane(20),
-              flatLane(20)},
-             0.05f);
+    setLevel(trackWithLane(20, 4, "===3======"), 0.05f);
     state.runner = RunnerState{500, 3, 7, 4, 0.2f, 0.3f, 0.4f, true, 7};
     state.settings.levelstep = 2;
     traceFrames(1);
@@ -205,9 +203,7 @@ class WinTest : public GameTest {
   protected:
     WinTest() {
         // Lane 0 of 4 characters: won once zpos rounds to 50 or more.
-        setLevel({flatLane(4), flatLane(4), flatLane(4), flatLane(4), flatLane(4), flatLane(4),
-                  flatLane(4)},
-                 0.05f);
+        setLevel(flatTrack(4), 0.05f);
         hold(0, vk::Up);
         traceFrames(400);
     }
@@ -276,11 +272,11 @@ TEST_F(GameTest, TheWinNeedsTheRoundedRowBeyondTheEndOfLaneZero) {
     for (const Case c :
          {Case{1499.4f, false}, Case{1499.5f, true}, Case{1489.5f, false}, Case{10.0f, false}}) {
         state.runner.zpos = c.zpos;
-        EXPECT_EQ(game.winTest(), c.won) << c.zpos;
+        EXPECT_EQ(rules.winTest(), c.won) << c.zpos;
     }
     state.level.lines[0].clear();
     state.runner.zpos = 10;
-    EXPECT_TRUE(game.winTest()); // an empty lane 0 is won at once
+    EXPECT_TRUE(rules.winTest()); // an empty lane 0 is won at once
 }
 
 // --- The message pump ----------------------------------------------------------------------

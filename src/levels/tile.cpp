@@ -1,0 +1,69 @@
+#include "levels/tile.h"
+
+#include <array>
+#include <initializer_list>
+
+namespace tarvel {
+
+namespace {
+
+struct TileRow {
+    int tile;
+    TileKind kind;
+};
+
+constexpr TileKind kEmptySpace{.floor = -5, .drawn = false, .effect = TileEffect::Crash};
+
+// Every byte not listed here is plain floor at height 0, "0" included.
+constexpr std::initializer_list<TileRow> kRows = {
+    {tile::kHole, kEmptySpace},
+    {tile::kBlank, kEmptySpace},
+    {tile::kTunnel, {.floor = 1, .tunnel = true, .look = TileLook::TunnelFloor}},
+    {tile::kDeadly, {.effect = TileEffect::Crash, .look = TileLook::BrightRed}},
+    {tile::kDarkRed, {.look = TileLook::DarkRed}},
+    {tile::kBooster, {.effect = TileEffect::Boost, .look = TileLook::BrightGreen}},
+    {tile::kDarkGreen, {.look = TileLook::DarkGreen}},
+    {tile::kBrake, {.effect = TileEffect::Brake, .look = TileLook::BrightBlue}},
+    {tile::kDarkBlue, {.look = TileLook::DarkBlue}},
+    {tile::kSlippery, {.slippery = true, .look = TileLook::Black}},
+    {tile::kPushRight, {.effect = TileEffect::PushRight, .look = TileLook::Pusher, .tilt = 0.5f}},
+    {tile::kPushLeft, {.effect = TileEffect::PushLeft, .look = TileLook::Pusher, .tilt = -0.5f}},
+};
+
+constexpr std::array<TileKind, 256> makeTable() {
+    std::array<TileKind, 256> table{};
+    // The blocks 1 to 9: raised by their digit, their top plain floor.
+    for (int t = tile::kLowestBlock; t <= tile::kHighestBlock; ++t) {
+        const int height = t - '0';
+        table[static_cast<std::size_t>(t)] = TileKind{.floor = static_cast<float>(height),
+                                                      .look = TileLook::Block,
+                                                      .stack = static_cast<std::int16_t>(height)};
+    }
+    for (const TileRow& row : kRows) {
+        table[static_cast<std::size_t>(row.tile)] = row.kind;
+    }
+    return table;
+}
+
+constexpr std::array<TileKind, 256> kTable = makeTable();
+
+// Past the end of a lane: plain floor at 0 for the rules, nothing for the scene.
+constexpr TileKind kNoTileKind{.drawn = false};
+
+} // namespace
+
+const TileKind& tileKind(int tile) {
+    if (tile == NoTile) {
+        return kNoTileKind;
+    }
+    return kTable[static_cast<std::size_t>(tile)];
+}
+
+int tileAt(const std::string& lane, std::int64_t row) {
+    if (row < 0 || static_cast<std::uint64_t>(row) >= lane.size()) {
+        return NoTile;
+    }
+    return static_cast<unsigned char>(lane[static_cast<std::size_t>(row)]);
+}
+
+} // namespace tarvel
