@@ -20,13 +20,6 @@ constexpr int SideTexture = 2;
 constexpr int TopTexture = 3;
 constexpr int ShadowTexture = 4;
 
-constexpr Color NoSpecular{0, 0, 0, 0};
-
-Material plainMaterial(const Color& ambient, const Color& emissive, const Color& diffuse,
-                       double power) {
-    return makematerial(ambient, diffuse, emissive, NoSpecular, power);
-}
-
 // Scene depth of a tile row's front edge: the track moves towards the fixed camera.
 float rowDepth(std::int64_t row, float zpos) {
     return single(2.0 * static_cast<double>(row) - static_cast<double>(zpos) / 5.0);
@@ -36,100 +29,83 @@ float laneX(int lane) {
     return static_cast<float>(2 * lane - 8);
 }
 
-// Tile tops by their look, then the objects that are not tiles.
-enum class Finish {
-    Floor,
-    Block,
-    TunnelFloor,
-    BrightRed,
-    DarkRed,
-    BrightGreen,
-    DarkGreen,
-    BrightBlue,
-    DarkBlue,
-    Black,
-    Pusher,
-    TunnelRoof,
-    Side,
-    Runner,
-    Shadow,
-    Count,
+using Rgba = std::array<double, 4>;
+
+struct Finish {
+    Rgba ambient;
+    Rgba emissive;
+    Rgba diffuse;
+    double power;
+    Rgba specular = {0, 0, 0, 0};
 };
 
-const Material& finish(Finish which) {
-    static const std::array<Material, static_cast<std::size_t>(Finish::Count)> materials = {
-        // Floor
-        plainMaterial(makecolor(1, 2, 1, 1), makecolor(0.1, 0.1, 0.1, 1),
-                      makecolor(0.5, 0.5, 0.5, 0.5), 0),
-        // Block
-        plainMaterial(makecolor(1, 0, 1, 1), makecolor(0.1, 0.1, 0.1, 1),
-                      makecolor(0.5, 0.5, 0.5, 0.5), 0),
-        // TunnelFloor
-        plainMaterial(makecolor(0, 2, 2, 1), makecolor(0.1, 0.1, 0.1, 1),
-                      makecolor(0.5, 0.5, 0.5, 0.5), 0),
-        // BrightRed
-        plainMaterial(makecolor(2, 0, 0, 1), makecolor(0.1, 0, 0, 1), makecolor(1, 0.1, 0.1, 0.1),
-                      0),
-        // DarkRed
-        plainMaterial(makecolor(1, 0, 0, 1), makecolor(0.1, 0, 0, 1), makecolor(1, 0.1, 0.1, 0.1),
-                      1),
-        // BrightGreen
-        plainMaterial(makecolor(0, 2, 0, 1), makecolor(0, 0.1, 0, 1), makecolor(0.1, 1, 0.1, 0.1),
-                      1),
-        // DarkGreen
-        plainMaterial(makecolor(0, 1, 0, 1), makecolor(0, 0.1, 0, 1), makecolor(0.1, 1, 0.1, 0.1),
-                      1),
-        // BrightBlue
-        plainMaterial(makecolor(0, 0, 2, 1), makecolor(0, 0, 0.1, 1), makecolor(0.1, 0.1, 1, 0.1),
-                      1),
-        // DarkBlue
-        plainMaterial(makecolor(0, 0, 1, 1), makecolor(0, 0, 0.1, 1), makecolor(0.1, 0.1, 1, 0.1),
-                      1),
-        // Black
-        plainMaterial(makecolor(0, 0, 0, 1), makecolor(0, 0, 0, 1), makecolor(0.1, 0.1, 0.1, 0.1),
-                      1),
-        // Pusher
-        plainMaterial(makecolor(2, 0, 2, 1), makecolor(0.1, 0.1, 0.1, 1),
-                      makecolor(0.5, 0.5, 0.5, 0.5), 0),
-        // TunnelRoof
-        plainMaterial(makecolor(1, 0, 1, 1), makecolor(0.1, 0.1, 0.1, 1),
-                      makecolor(0.5, 0.5, 0.5, 0.5), 0),
-        // Side
-        plainMaterial(makecolor(0.8, 0.8, 0.8, 1), makecolor(0.1, 0.1, 0.1, 1),
-                      makecolor(0.5, 0.5, 0.5, 0.5), 0),
-        // Runner
-        plainMaterial(makecolor(2, 2, 2, 1), makecolor(0, 0, 0.1, 1), makecolor(0.1, 0.1, 1, 0.1),
-                      1),
-        // Shadow
-        makematerial(makecolor(1, 1, 1, 0.1), makecolor(1, 1, 1, 0.1), makecolor(1, 1, 1, 0.1),
-                     makecolor(1, 1, 1, 0.1), 0),
-    };
-    return materials[static_cast<std::size_t>(which)];
+// The finishes that are not tiles' tops come after those of the tile looks.
+constexpr std::size_t kTunnelRoof = kTileLooks;
+constexpr std::size_t kSide = kTileLooks + 1;
+constexpr std::size_t kRunner = kTileLooks + 2;
+constexpr std::size_t kShadow = kTileLooks + 3;
+constexpr std::size_t kFinishes = kTileLooks + 4;
+
+constexpr Rgba kGreyEmissive = {0.1, 0.1, 0.1, 1};
+constexpr Rgba kGreyDiffuse = {0.5, 0.5, 0.5, 0.5};
+
+// Tile tops in the order of TileLook, then the tunnel roof, the boxes' sides, the runner and
+// its shadow.
+constexpr std::array<Finish, kFinishes> kFinishTable = {{
+    {{1, 2, 1, 1}, kGreyEmissive, kGreyDiffuse, 0},                      // floor
+    {{1, 0, 1, 1}, kGreyEmissive, kGreyDiffuse, 0},                      // block
+    {{0, 2, 2, 1}, kGreyEmissive, kGreyDiffuse, 0},                      // tunnel floor
+    {{2, 0, 0, 1}, {0.1, 0, 0, 1}, {1, 0.1, 0.1, 0.1}, 0},               // bright red
+    {{1, 0, 0, 1}, {0.1, 0, 0, 1}, {1, 0.1, 0.1, 0.1}, 1},               // dark red
+    {{0, 2, 0, 1}, {0, 0.1, 0, 1}, {0.1, 1, 0.1, 0.1}, 1},               // bright green
+    {{0, 1, 0, 1}, {0, 0.1, 0, 1}, {0.1, 1, 0.1, 0.1}, 1},               // dark green
+    {{0, 0, 2, 1}, {0, 0, 0.1, 1}, {0.1, 0.1, 1, 0.1}, 1},               // bright blue
+    {{0, 0, 1, 1}, {0, 0, 0.1, 1}, {0.1, 0.1, 1, 0.1}, 1},               // dark blue
+    {{0, 0, 0, 1}, {0, 0, 0, 1}, {0.1, 0.1, 0.1, 0.1}, 1},               // black
+    {{2, 0, 2, 1}, kGreyEmissive, kGreyDiffuse, 0},                      // pusher
+    {{1, 0, 1, 1}, kGreyEmissive, kGreyDiffuse, 0},                      // tunnel roof
+    {{0.8, 0.8, 0.8, 1}, kGreyEmissive, kGreyDiffuse, 0},                // sides
+    {{2, 2, 2, 1}, {0, 0, 0.1, 1}, {0.1, 0.1, 1, 0.1}, 1},               // runner
+    {{1, 1, 1, 0.1}, {1, 1, 1, 0.1}, {1, 1, 1, 0.1}, 0, {1, 1, 1, 0.1}}, // shadow
+}};
+
+Color colorOf(const Rgba& c) {
+    return makecolor(c[0], c[1], c[2], c[3]);
+}
+
+const Material& finish(std::size_t which) {
+    static const std::array<Material, kFinishes> materials = [] {
+        std::array<Material, kFinishes> built{};
+        for (std::size_t i = 0; i < kFinishes; ++i) {
+            const Finish& f = kFinishTable[i];
+            built[i] = makematerial(colorOf(f.ambient), colorOf(f.diffuse), colorOf(f.emissive),
+                                    colorOf(f.specular), f.power);
+        }
+        return built;
+    }();
+    return materials[which];
 }
 
 } // namespace
 
-// The tile looks come first in the finishes, in the same order.
-static_assert(static_cast<int>(Finish::Pusher) == static_cast<int>(TileLook::Pusher));
-
 Material topMaterial(int tile) {
-    return finish(static_cast<Finish>(tileKind(tile).look));
+    return finish(static_cast<std::size_t>(tileKind(tile).look));
 }
 
 Material tunnelRoofMaterial() {
-    return finish(Finish::TunnelRoof);
+    return finish(kTunnelRoof);
 }
 
 Material sideMaterial() {
-    return finish(Finish::Side);
+    return finish(kSide);
 }
 
 Material runnerMaterial() {
-    return finish(Finish::Runner);
+    return finish(kRunner);
 }
 
 Material shadowMaterial() {
-    return finish(Finish::Shadow);
+    return finish(kShadow);
 }
 
 void sceneSetup(Drawing& drawing) {

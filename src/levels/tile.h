@@ -4,6 +4,7 @@
 // scene draws it. Everything else asks this table. A new tile kind is one row in tile.cpp
 // (and, if it does something new to the runner, its case in game/effects.cpp).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -53,6 +54,7 @@ enum class TileLook : std::uint8_t {
     Black,
     Pusher,
 };
+constexpr std::size_t kTileLooks = static_cast<std::size_t>(TileLook::Pusher) + 1;
 
 struct TileKind {
     float floor = 0;       // floor height (bhoehe)
