@@ -120,6 +120,13 @@ class GameTest : public ::testing::Test {
         }
     }
 
+    // Plays the run with Escape pressed at frame `last`, tracing the runner from `first` on.
+    void playTraced(int last, int first = 1) {
+        traceFrames(last, first);
+        escapeAt(last);
+        game.spiel();
+    }
+
     void hold(int frame, int key) { platform.pressKey(frame, key); }
     void escapeAt(int frame) { platform.pressKey(frame, vk::Escape); }
 

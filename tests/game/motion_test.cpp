@@ -36,9 +36,7 @@ TEST_F(GameTest, SpeedKeysChangeTheSpeedByOnePerSecond) {
         if (c.down) {
             hold(first - 1, vk::Down);
         }
-        traceFrames(last, last);
-        escapeAt(last);
-        game.spiel();
+        playTraced(last, last);
         ASSERT_EQ(trace.size(), 1u);
         EXPECT_NEAR(trace[0].zspeed, c.zspeed, 1e-4);
         for (const int key : {vk::Up, vk::Down, vk::Escape}) {
@@ -50,9 +48,7 @@ TEST_F(GameTest, SpeedKeysChangeTheSpeedByOnePerSecond) {
 TEST_F(GameTest, AJumpRisesAboutTwoAndAHalfAndLandsOnceOnTheFloor) {
     platform.setMsPerFrame(10); // frametime 0.1: close to the motion's own curve
     tapDuring(3, vk::Space);
-    traceFrames(400);
-    escapeAt(400);
-    game.spiel();
+    playTraced(400);
 
     float peak = 0;
     int airborne = 0;
@@ -146,9 +142,7 @@ TEST_F(GameTest, APausedRunnerStandsStillSidewaysAndRunsOnSafelyAfterThePause) {
     tapDuring(20, vk::Pause);
     platform.releaseKey(21, vk::Right);
     tapDuring(140, vk::Pause);
-    traceFrames(150);
-    escapeAt(150);
-    game.spiel();
+    playTraced(150);
 
     ASSERT_EQ(trace.size(), 150u);
     const RunnerState& pausedAt = trace[19];
@@ -218,9 +212,7 @@ TEST_F(GameTest, TheJoystickSteersAndSpeedsUpOutsideItsDeadZone) {
         const int first = platform.frame() + 1;
         const JoystickReading moved = c.moved;
         atFlip(first, [this, moved] { platform.joystick = moved; });
-        traceFrames(first + 1, first + 1);
-        escapeAt(first + 1);
-        game.spiel();
+        playTraced(first + 1, first + 1);
         platform.releaseKey(platform.frame(), vk::Escape);
         ASSERT_EQ(trace.size(), 1u);
         EXPECT_FLOAT_EQ(trace[0].xspeed, c.xspeed);
