@@ -76,19 +76,21 @@ class Game {
     // draws, and lets the player pause, leave and type; a headless run is handed its time
     // step and does none of that, so that a tool plays exactly the rules and nothing else.
     struct FrameMode {
-        bool timeFromClock = true;
-        float frametime = 0; // the time step when it is not taken from the clock
+        bool timeFromClock; // else the time step is handed to the frame
         // The scene, the overlays and the console, the flip, the dissolve after a crash and
         // the win's sound and zoom.
-        bool draw = true;
+        bool draw;
         // The message pump, the Pause key, Escape and the quit request, and the key-state
         // sweep at the frame's end.
-        bool pump = true;
+        bool pump;
     };
+    static constexpr FrameMode kPlayed{.timeFromClock = true, .draw = true, .pump = true};
+    static constexpr FrameMode kHeadless{.timeFromClock = false, .draw = false, .pump = false};
     enum class FrameEnd { Running, Won, Left };
 
-    // One frame of the run, in the one order both kinds of run share.
-    FrameEnd frame(const FrameMode& mode);
+    // One frame of the run, in the one order both kinds of run share. The mode is fixed at
+    // compile time, so that the headless frame carries no tests for what it leaves out.
+    template <FrameMode mode> FrameEnd frame(float frametime);
     void runStart();
     void animationStep(bool dissolve);
     void pauseKey();

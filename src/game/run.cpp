@@ -29,7 +29,7 @@ Game::Game(GameState& state, Services services)
 
 void Game::spiel() {
     runStart();
-    while (frame(FrameMode{}) == FrameEnd::Running) {
+    while (frame<kPlayed>(0) == FrameEnd::Running) {
     }
 }
 
@@ -67,37 +67,35 @@ void Game::logicStart() {
 }
 
 bool Game::logicFrame(float frametime) {
-    return frame(FrameMode{
-               .timeFromClock = false, .frametime = frametime, .draw = false, .pump = false}) ==
-           FrameEnd::Won;
+    return frame<kHeadless>(frametime) == FrameEnd::Won;
 }
 
-Game::FrameEnd Game::frame(const FrameMode& mode) {
+template <Game::FrameMode mode> Game::FrameEnd Game::frame(float frametime) {
     RunnerState& r = state_.runner;
     RunSettings& settings = state_.settings;
     Platform& platform = services_.platform;
     Drawing& drawing = services_.drawing;
 
-    if (mode.timeFromClock) {
+    if constexpr (mode.timeFromClock) {
         rules_.timeStep();
     } else {
-        r.frametime = mode.frametime;
+        r.frametime = frametime;
     }
     rules_.forwardMove();
     animationStep(mode.draw);
-    if (mode.draw) {
+    if constexpr (mode.draw) {
         sceneStart(drawing, rules_.runnerCell(), state_.level.bgimg, state_.mode);
     }
     // Tested before this frame's motion: the frame that crosses the end moves no further.
     if (rules_.winTest()) {
         // A headless run's caller decides what a win leads to.
-        if (mode.draw) {
+        if constexpr (mode.draw) {
             drawing.endScene();
             winning();
         }
         return FrameEnd::Won;
     }
-    if (mode.draw) {
+    if constexpr (mode.draw) {
         drawTrack(drawing, state_.level, r, settings);
     }
     if (!r.crashed) {
@@ -106,23 +104,25 @@ Game::FrameEnd Game::frame(const FrameMode& mode) {
     if (r.zspeed < 0) {
         r.zspeed = 0;
     }
-    if (mode.draw) {
+    if constexpr (mode.draw) {
         drawFirstOverlays(drawing, state_.mode, r, state_.level, settings);
     }
     consoleOpenCloseKeys(state_.console, platform, state_.typedkeys);
-    if (mode.pump) {
+    if constexpr (mode.pump) {
         pauseKey();
     }
-    if (mode.draw) {
+    if constexpr (mode.draw) {
         drawFrameRate(drawing, state_.mode, r, settings);
     }
     levelKeys(settings, platform);
     consoleStep(mode.draw);
-    if (mode.draw) {
+    if constexpr (mode.draw) {
         drawing.flip();
     }
-    if (mode.pump && playerLeaves()) {
-        return FrameEnd::Left;
+    if constexpr (mode.pump) {
+        if (playerLeaves()) {
+            return FrameEnd::Left;
+        }
     }
     return settings.levelstep != 0 ? FrameEnd::Left : FrameEnd::Running;
 }

@@ -45,19 +45,12 @@ constexpr std::array<TileKind, 256> makeTable() {
     return table;
 }
 
-constexpr std::array<TileKind, 256> kTable = makeTable();
+} // namespace
+
+constexpr std::array<TileKind, 256> kTileKinds = makeTable();
 
 // Past the end of a lane: plain floor at 0 for the rules, nothing for the scene.
 constexpr TileKind kNoTileKind{.drawn = false};
-
-} // namespace
-
-const TileKind& tileKind(int tile) {
-    if (tile == NoTile) {
-        return kNoTileKind;
-    }
-    return kTable[static_cast<std::size_t>(tile)];
-}
 
 int tileAt(const std::string& lane, std::int64_t row) {
     if (row < 0 || static_cast<std::uint64_t>(row) >= lane.size()) {

@@ -4,6 +4,7 @@
 // scene draws it. Everything else asks this table. A new tile kind is one row in tile.cpp
 // (and, if it does something new to the runner, its case in game/effects.cpp).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -67,8 +68,14 @@ struct TileKind {
     float tilt = 0;         // the scene's sideways tilt of the tile, in radians
 };
 
+// The table: one kind per tile byte, and the kind of NoTile (defined in tile.cpp).
+extern const std::array<TileKind, 256> kTileKinds;
+extern const TileKind kNoTileKind;
+
 // The kind of a tile byte (0 to 255) or of NoTile.
-const TileKind& tileKind(int tile);
+inline const TileKind& tileKind(int tile) {
+    return tile == NoTile ? kNoTileKind : kTileKinds[static_cast<std::size_t>(tile)];
+}
 
 // The tile byte of row `row` (0-based) of a lane, or NoTile where the lane has none.
 int tileAt(const std::string& lane, std::int64_t row);
