@@ -1,5 +1,7 @@
 #include "levelcheck/level_source.h"
 
+#include "levels/tile.h"
+
 #include "console/console.h"
 #include "levels/catalogue.h"
 #include "platform/folder_listing.h"
@@ -148,34 +150,11 @@ std::string tileLabel(int tile) {
 }
 
 std::string tileMeaning(int tile) {
-    if (tile >= '1' && tile <= '9') {
-        return std::string("block of height ") + static_cast<char>(tile);
+    const TileKind& kind = tileKind(tile);
+    if (kind.stack > 0) {
+        return std::string(kind.name) + " " + std::to_string(kind.stack);
     }
-    switch (tile) {
-    case '.':
-    case ' ':
-        return "empty space";
-    case 'T':
-        return "tunnel";
-    case 'B':
-    case 'G':
-    case 'R':
-        return "floor";
-    case 'g':
-        return "booster";
-    case 'b':
-        return "brake";
-    case 'r':
-        return "deadly";
-    case 'O':
-        return "ice";
-    case '<':
-        return "pusher to the left";
-    case '>':
-        return "pusher to the right";
-    default:
-        return "other (plain floor)";
-    }
+    return kind.name;
 }
 
 } // namespace

@@ -12,22 +12,32 @@ struct TileRow {
     TileKind kind;
 };
 
-constexpr TileKind kEmptySpace{.floor = -5, .drawn = false, .effect = TileEffect::Crash};
+constexpr TileKind kEmptySpace{
+    .floor = -5, .drawn = false, .effect = TileEffect::Crash, .name = "empty space"};
 
 // Every byte not listed here is plain floor at height 0, "0" included.
 constexpr std::initializer_list<TileRow> kRows = {
     {tile::kHole, kEmptySpace},
     {tile::kBlank, kEmptySpace},
-    {tile::kTunnel, {.floor = 1, .tunnel = true, .look = TileLook::TunnelFloor}},
-    {tile::kDeadly, {.effect = TileEffect::Crash, .look = TileLook::BrightRed}},
-    {tile::kDarkRed, {.look = TileLook::DarkRed}},
-    {tile::kBooster, {.effect = TileEffect::Boost, .look = TileLook::BrightGreen}},
-    {tile::kDarkGreen, {.look = TileLook::DarkGreen}},
-    {tile::kBrake, {.effect = TileEffect::Brake, .look = TileLook::BrightBlue}},
-    {tile::kDarkBlue, {.look = TileLook::DarkBlue}},
-    {tile::kSlippery, {.slippery = true, .look = TileLook::Black}},
-    {tile::kPushRight, {.effect = TileEffect::PushRight, .look = TileLook::Pusher, .tilt = 0.5f}},
-    {tile::kPushLeft, {.effect = TileEffect::PushLeft, .look = TileLook::Pusher, .tilt = -0.5f}},
+    {tile::kTunnel, {.floor = 1, .tunnel = true, .look = TileLook::TunnelFloor, .name = "tunnel"}},
+    {tile::kDeadly, {.effect = TileEffect::Crash, .look = TileLook::BrightRed, .name = "deadly"}},
+    {tile::kDarkRed, {.look = TileLook::DarkRed, .name = "floor"}},
+    {tile::kBooster,
+     {.effect = TileEffect::Boost, .look = TileLook::BrightGreen, .name = "booster"}},
+    {tile::kDarkGreen, {.look = TileLook::DarkGreen, .name = "floor"}},
+    {tile::kBrake, {.effect = TileEffect::Brake, .look = TileLook::BrightBlue, .name = "brake"}},
+    {tile::kDarkBlue, {.look = TileLook::DarkBlue, .name = "floor"}},
+    {tile::kSlippery, {.slippery = true, .look = TileLook::Black, .name = "ice"}},
+    {tile::kPushRight,
+     {.effect = TileEffect::PushRight,
+      .look = TileLook::Pusher,
+      .tilt = 0.5f,
+      .name = "pusher to the right"}},
+    {tile::kPushLeft,
+     {.effect = TileEffect::PushLeft,
+      .look = TileLook::Pusher,
+      .tilt = -0.5f,
+      .name = "pusher to the left"}},
 };
 
 constexpr std::array<TileKind, 256> makeTable() {
@@ -37,7 +47,8 @@ constexpr std::array<TileKind, 256> makeTable() {
         const int height = t - '0';
         table[static_cast<std::size_t>(t)] = TileKind{.floor = static_cast<float>(height),
                                                       .look = TileLook::Block,
-                                                      .stack = static_cast<std::int16_t>(height)};
+                                                      .stack = static_cast<std::int16_t>(height),
+                                                      .name = "block of height"};
     }
     for (const TileRow& row : kRows) {
         table[static_cast<std::size_t>(row.tile)] = row.kind;
