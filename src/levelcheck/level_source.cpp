@@ -1,6 +1,7 @@
 #include "levelcheck/level_source.h"
 
 #include "levels/tile.h"
+#include "levels/track.h"
 
 #include "console/console.h"
 #include "levels/catalogue.h"
@@ -259,7 +260,7 @@ std::string levelInfo(const NamedLevel& level) {
     std::ostringstream out;
     out << "Name:       " << level.name << "\n";
     out << "Gravity:    " << r.grav << " (Grav=" << std::lround(r.grav * 100.0) << ")"
-        << (r.grav >= 0.2f ? ", too strong to jump" : "") << "\n";
+        << (jumpingLevel(r) ? "" : ", too strong to jump") << "\n";
     out << "Background: " << static_cast<int>(r.bgimg)
         << (r.bgimg == 1 || r.bgimg == 2 ? "" : " (no such picture)") << "\n";
     out << "Length:     " << r.lines[0].size() << " rows\n";
