@@ -1,24 +1,16 @@
 #pragma once
-// A run of one level: the frame loop with its time model, the runner's motion and controls,
-// tile effects, crashes, the win, cheat mode and the message pump.
+// A run of one level: the frame loop with its time model, the dissolve after a crash, the win
+// picture and the message pump. The rules it applies frame by frame are game/run_rules.h.
 
 #include "audio/music_service.h"
 #include "audio/sound_effects.h"
-#include "common/display_mode.h"
-#include "common/geometry.h"
-#include "common/run_settings.h"
-#include "common/runner_state.h"
-#include "console/console.h"
 #include "game/game_state.h"
 #include "game/run_rules.h"
 #include "graphics/drawing.h"
-#include "levels/level.h"
 #include "platform/platform.h"
 
-#include <cstdint>
 #include <random>
 #include <string>
-#include <string_view>
 
 namespace tarvel {
 
