@@ -29,17 +29,16 @@ bool RunRules::cheatModifier() {
 
 void RunRules::cheatKeys() {
     RunnerState& r = state_.runner;
-    Platform& platform = platform_;
     if (!cheatModifier()) {
         return;
     }
-    if (clockDiff(platform.msclock(), state_.cheattick) > kCheatSoundMs) {
+    if (clockDiff(platform_.msclock(), state_.cheattick) > kCheatSoundMs) {
         sound_.playsound(sound::Cheat);
-        state_.cheattick = platform.msclock();
+        state_.cheattick = platform_.msclock();
     }
     // Every digit is asked; the last one pressed in this order wins.
     for (int lane = 1; lane <= 7; ++lane) {
-        if (keyPressed(platform.keyState(vk::Digit0 + lane))) {
+        if (keyPressed(platform_.keyState(vk::Digit0 + lane))) {
             r.xpos = static_cast<float>(2 * lane - 8);
         }
     }
@@ -47,15 +46,14 @@ void RunRules::cheatKeys() {
 
 bool RunRules::flyingRule() {
     RunnerState& r = state_.runner;
-    Platform& platform = platform_;
     const double grav = state_.level.grav;
     // Space at the top of the climb holds the height; Space while falling pushes up again.
-    if (keyPressed(platform.keyState(vk::Space)) && r.yspeed >= 0 &&
+    if (keyPressed(platform_.keyState(vk::Space)) && r.yspeed >= 0 &&
         r.yspeed - grav * r.frametime <= 0) {
         r.yspeed = 0;
         return true;
     }
-    if (keyPressed(platform.keyState(vk::Space)) && r.yspeed < 0) {
+    if (keyPressed(platform_.keyState(vk::Space)) && r.yspeed < 0) {
         r.yspeed = kFreshPush;
         return true;
     }

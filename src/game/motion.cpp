@@ -52,20 +52,19 @@ void RunRules::motionStep() {
     RunnerState& r = state_.runner;
     const LevelRecord& level = state_.level;
     const bool paused = state_.settings.paused;
-    Platform& platform = platform_;
 
     // The cheat keys still see the joystick buttons of the previous reading.
     cheatKeys();
-    platform.readJoystick(state_.joystick);
+    platform_.readJoystick(state_.joystick);
 
-    if (keyDown(platform.keyState(vk::Up)) && !paused) {
+    if (keyDown(platform_.keyState(vk::Up)) && !paused) {
         r.zspeed = single(r.zspeed + r.frametime * kSpeedKeyAccel);
     }
-    if (keyDown(platform.keyState(vk::Down)) && !paused) {
+    if (keyDown(platform_.keyState(vk::Down)) && !paused) {
         r.zspeed = single(r.zspeed - r.frametime * kSpeedKeyAccel);
     }
 
-    const bool jumpKey = keyPressed(platform.keyState(vk::Space));
+    const bool jumpKey = keyPressed(platform_.keyState(vk::Space));
     const bool button1 = (state_.joystick.buttons & 1u) != 0;
     if ((jumpKey || button1) && !paused && jumpMayStart(level, r)) {
         r.ypos = single(r.ypos + kJumpLift);
@@ -130,7 +129,6 @@ void RunRules::verticalMotion() {
 void RunRules::steering() {
     RunnerState& r = state_.runner;
     const LevelRecord& level = state_.level;
-    Platform& platform = platform_;
     if (state_.settings.paused) {
         return;
     }
@@ -145,12 +143,12 @@ void RunRules::steering() {
     const double accel = onGround ? s / 50 : s / 200;
 
     double ratio = 0;
-    if (keyDown(platform.keyState(vk::Left))) {
+    if (keyDown(platform_.keyState(vk::Left))) {
         if (onGround && r.xspeed > 0) {
             r.xspeed = 0;
         }
         r.xspeed = single(r.xspeed - accel * r.frametime);
-    } else if (keyDown(platform.keyState(vk::Right))) {
+    } else if (keyDown(platform_.keyState(vk::Right))) {
         if (onGround && r.xspeed < 0) {
             r.xspeed = 0;
         }
