@@ -74,7 +74,7 @@ void BM_LogicFrame(benchmark::State& bench) {
         return;
     }
     state.console.consolepos = 210; // shown, so its step runs (nothing typed)
-    game.startPosition();
+    game.logicStart();
     platform.keys().keyDown(vk::Up);
 
     long long frames = 0;
@@ -94,7 +94,7 @@ void BM_LogicFrame(benchmark::State& bench) {
         const bool wasCrashed = state.runner.crashed;
         if (game.logicFrame(0.16f)) {
             ++wins;
-            game.startPosition();
+            game.logicStart();
         }
         crashes += (!wasCrashed && state.runner.crashed) ? 1 : 0;
         benchmark::DoNotOptimize(state.runner);

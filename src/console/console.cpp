@@ -231,17 +231,6 @@ void consoleOpenCloseKeys(ConsoleState& console, Platform& platform, std::u32str
     }
 }
 
-void levelKeys(RunSettings& settings, Platform& platform) {
-    // Both keys are asked every frame, so a press made while the level keys were off is
-    // forgotten rather than acted on later.
-    if (keyPressed(platform.keyState(vk::PageUp)) && settings.levelkeys) {
-        settings.levelstep = -1;
-    }
-    if (keyPressed(platform.keyState(vk::PageDown)) && settings.levelkeys) {
-        settings.levelstep = 1;
-    }
-}
-
 void ensurePrompt(ConsoleState& console) {
     if (console.consolelines[5].empty()) {
         console.consolelines[5] = std::string(kPrompt);

@@ -28,9 +28,6 @@ void parseconsole(ConsoleState& console, RunSettings& settings);
 // Home opens (and empties the typed keys), End closes.
 void consoleOpenCloseKeys(ConsoleState& console, Platform& platform, std::u32string& typedkeys);
 
-// Page Up / Page Down set levelstep to -1 / +1 while the level keys are on.
-void levelKeys(RunSettings& settings, Platform& platform);
-
 // When the console is shown: an empty prompt line becomes ">_".
 void ensurePrompt(ConsoleState& console);
 

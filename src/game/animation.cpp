@@ -3,7 +3,7 @@
 
 #include "common/geometry.h"
 #include "common/numeric.h"
-#include "game/game.h"
+#include "game/run_rules.h"
 #include "levels/track.h"
 
 #include <cmath>
@@ -39,7 +39,7 @@ Rect cell(int frame, float row) {
 
 } // namespace
 
-void Game::runnerAnimation() {
+void RunRules::runnerAnimation() {
     RunnerState& r = state_.runner;
     const LevelRecord& level = state_.level;
     // Walking frames turn over three times as fast per unit of the clock.
@@ -49,13 +49,12 @@ void Game::runnerAnimation() {
         runnerCell_ = cell(spriteFrame(r.animtime), kRunningRow);
     }
     // In the air the runner keeps its frame.
-    const bool onGround = r.ypos == bhoehe(level, r) || (aktchar(level, r) == 'T' && r.ypos == 0);
-    if (onGround) {
+    if (onGround(level, r)) {
         r.animtime = single(r.animtime + r.zspeed / 2.0 * r.frametime);
     }
 }
 
-bool Game::explosionStep() {
+bool RunRules::explosionStep() {
     RunnerState& r = state_.runner;
     runnerCell_ = cell(spriteFrame(r.animtime), kExplosionRow);
     r.animtime = single(r.animtime + static_cast<double>(r.frametime));

@@ -1,6 +1,6 @@
-// Cheat mode: its decision at the run start, the cheat keys, flying and the typed-key buffer.
+// Cheat mode: its decision at the run start, the cheat keys and flying.
 
-#include "game/game.h"
+#include "game/run_rules.h"
 #include "platform/key_codes.h"
 
 #include <cstdint>
@@ -15,55 +15,49 @@ constexpr float kFreshPush = 0.5f;
 
 } // namespace
 
-void Game::decideCheatmode(std::int32_t t0, std::int32_t t1) {
+void RunRules::decideCheatmode(std::int32_t t0, std::int32_t t1) {
     // Compared exactly: a phrase copied with a line break or in other letters does not count.
     state_.settings.cheatmode =
-        services_.platform.clipboardText() == CheatPhrase && clockDiff(t1, t0) > kCheatHoldMs;
+        platform_.clipboardText() == CheatPhrase && clockDiff(t1, t0) > kCheatHoldMs;
 }
 
-bool Game::cheatModifier() {
-    const bool ctrl = keyPressed(services_.platform.keyState(vk::Control));
+bool RunRules::cheatModifier() {
+    const bool ctrl = keyPressed(platform_.keyState(vk::Control));
     const bool button2 = (state_.joystick.buttons & 2u) != 0;
     return (ctrl || button2) && state_.settings.cheatmode;
 }
 
-void Game::cheatKeys() {
+void RunRules::cheatKeys() {
     RunnerState& r = state_.runner;
-    Platform& platform = services_.platform;
     if (!cheatModifier()) {
         return;
     }
-    if (clockDiff(platform.msclock(), state_.cheattick) > kCheatSoundMs) {
-        services_.sound.playsound(sound::Cheat);
-        state_.cheattick = platform.msclock();
+    if (clockDiff(platform_.msclock(), state_.cheattick) > kCheatSoundMs) {
+        sound_.playsound(sound::Cheat);
+        state_.cheattick = platform_.msclock();
     }
     // Every digit is asked; the last one pressed in this order wins.
     for (int lane = 1; lane <= 7; ++lane) {
-        if (keyPressed(platform.keyState(vk::Digit0 + lane))) {
+        if (keyPressed(platform_.keyState(vk::Digit0 + lane))) {
             r.xpos = static_cast<float>(2 * lane - 8);
         }
     }
 }
 
-bool Game::flyingRule() {
+bool RunRules::flyingRule() {
     RunnerState& r = state_.runner;
-    Platform& platform = services_.platform;
     const double grav = state_.level.grav;
     // Space at the top of the climb holds the height; Space while falling pushes up again.
-    if (keyPressed(platform.keyState(vk::Space)) && r.yspeed >= 0 &&
+    if (keyPressed(platform_.keyState(vk::Space)) && r.yspeed >= 0 &&
         r.yspeed - grav * r.frametime <= 0) {
         r.yspeed = 0;
         return true;
     }
-    if (keyPressed(platform.keyState(vk::Space)) && r.yspeed < 0) {
+    if (keyPressed(platform_.keyState(vk::Space)) && r.yspeed < 0) {
         r.yspeed = kFreshPush;
         return true;
     }
     return false;
-}
-
-void Game::keyPress(char32_t character) {
-    state_.typedkeys.push_back(character);
 }
 
 } // namespace tarvel

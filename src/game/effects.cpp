@@ -1,15 +1,10 @@
-// What the tiles do to the runner, the crash, the restart with its dissolve,
-// and the win with its zoom into the background.
+// What the tiles do to the runner, the crash and the win test.
 
-#include "common/display_mode.h"
-#include "common/geometry.h"
 #include "common/numeric.h"
-#include "game/game.h"
+#include "game/run_rules.h"
 #include "levels/track.h"
-#include "platform/key_codes.h"
 
 #include <cstdint>
-#include <optional>
 
 namespace tarvel {
 
@@ -18,59 +13,42 @@ namespace {
 constexpr double kBoost = 0.15;
 constexpr double kPush = 0.1;
 
-constexpr int kDissolveSteps = 500;
-constexpr int kCellsPerStep = 11;
-constexpr int kCellSize = 20; // virtual units; a grid of 32 x 24 cells
-constexpr int kCellColumns = 32;
-constexpr int kCellRows = 24;
-
-constexpr double kZoomEnd = 80; // 80 x 20 ms of zoom
-constexpr double kZoomMsPerUnit = 20;
-
-std::optional<SurfaceId> backgroundSurface(int bgimg) {
-    switch (bgimg) {
-    case 1:
-        return SurfaceId::Background1;
-    case 2:
-        return SurfaceId::Background2;
-    default:
-        return std::nullopt;
-    }
-}
-
-Rect screenRect(const DisplayMode& mode) {
-    return makerect(0, 0, mode.screenw, mode.screenh);
-}
-
 } // namespace
 
-void Game::floorEffect() {
+void RunRules::floorEffect() {
     RunnerState& r = state_.runner;
     const LevelRecord& level = state_.level;
     const int c = aktchar(level, r);
-    if (c == ' ' || c == 'r' || c == '.') {
+    switch (tileKind(c).effect) {
+    case TileEffect::None:
+        break;
+    case TileEffect::Crash:
         if (cheatModifier()) {
             r.ypos = bhoehe(level, r);
         } else {
             tot();
         }
-    } else if (c == 'g') {
+        break;
+    case TileEffect::Boost:
         r.zspeed = single(r.zspeed + r.frametime * kBoost);
-    } else if (c == 'b') {
+        break;
+    case TileEffect::Brake:
         r.zspeed = single(r.zspeed - r.frametime * kBoost);
-    } else if (c == '>') {
+        break;
+    case TileEffect::PushRight:
         r.xpos = single(r.xpos + r.frametime * kPush);
-    } else if (c == '<') {
+        break;
+    case TileEffect::PushLeft:
         r.xpos = single(r.xpos - r.frametime * kPush);
+        break;
     }
 }
 
-void Game::frontalCollision() {
+void RunRules::frontalCollision() {
     RunnerState& r = state_.runner;
     const LevelRecord& level = state_.level;
-    const int c = aktchar(level, r);
-    if (c == 'T' && r.ypos == 0) {
-        return; // inside the tunnel
+    if (inTunnel(level, r)) {
+        return;
     }
     if (r.zspeed > 0 && r.zspeed < 1) {
         // Slow enough to bump and stop: step back by this frame's move.
@@ -86,87 +64,20 @@ void Game::frontalCollision() {
     resetFrameClock();
 }
 
-void Game::tot() {
+void RunRules::tot() {
     RunnerState& r = state_.runner;
     if (r.crashed) {
         return;
     }
-    services_.sound.playsound(sound::Explosion);
+    sound_.playsound(sound::Explosion);
     r.crashed = true;
     r.animtime = 1;
     r.zspeed = 0;
 }
 
-void Game::isdead() {
-    startPosition();
-    state_.runner.crashed = false;
-    dissolve();
-}
-
-void Game::dissolve() {
-    Drawing& drawing = services_.drawing;
-    Platform& platform = services_.platform;
-    const DisplayMode& mode = state_.mode;
-    const Rect screen = screenRect(mode);
-
-    // Rnd: uniform from 0 up to, never including, 1.
-    const auto rnd = [this] { return static_cast<double>(random_()) / 4294967296.0; };
-
-    drawing.copy(SurfaceId::Worksurf, 0, 0, SurfaceId::Backbuffer, screen, false);
-    for (int step = 0; step < kDissolveSteps; ++step) {
-        for (int cell = 0; cell < kCellsPerStep; ++cell) {
-            const double column = floorInt(rnd() * kCellColumns) * kCellSize;
-            const double row = floorInt(rnd() * kCellRows) * kCellSize;
-            drawing.fill(SurfaceId::Worksurf,
-                         makerect(myx(mode, roundToInt16(column)), myy(mode, roundToInt16(row)),
-                                  myx(mode, kCellSize), myy(mode, kCellSize)),
-                         Black);
-        }
-        drawing.copy(SurfaceId::Backbuffer, 0, 0, SurfaceId::Worksurf, screen, false);
-        drawing.flip();
-        // Escape leaves the picture half dissolved; the next frame draws over it.
-        if (keyDown(platform.keyState(vk::Escape)) || platform.quitRequested()) {
-            return;
-        }
-        dxDoEvents();
-    }
-    drawing.fill(SurfaceId::Backbuffer, screen, Black);
-    drawing.flip();
-}
-
-bool Game::winTest() const {
+bool RunRules::winTest() const {
     const std::int32_t t = roundToInt32(state_.runner.zpos) / 10;
     return static_cast<std::int64_t>(t) > static_cast<std::int64_t>(state_.level.lines[0].size());
-}
-
-void Game::winning() {
-    Drawing& drawing = services_.drawing;
-    Platform& platform = services_.platform;
-    const DisplayMode& mode = state_.mode;
-    const std::optional<SurfaceId> background = backgroundSurface(state_.level.bgimg);
-
-    services_.sound.playsound(sound::Win);
-    float w = 0;
-    do {
-        const std::int32_t t0 = platform.msclock();
-        // The source shrinks evenly towards the centre of the picture: a zoom in.
-        if (background) {
-            const Rect source = makerect(
-                myx(mode, roundToInt16(4.0 * w)), myy(mode, roundToInt16(3.0 * w)),
-                myx(mode, roundToInt16(640 - 8.0 * w)), myy(mode, roundToInt16(480 - 6.0 * w)));
-            drawing.stretch(SurfaceId::Backbuffer, screenRect(mode), *background, source, false);
-        } else {
-            // No picture to zoom into: black rather than the run's last frame.
-            drawing.fill(SurfaceId::Backbuffer, screenRect(mode), Black);
-        }
-        drawing.flip();
-        if (keyDown(platform.keyState(vk::Escape)) || platform.quitRequested()) {
-            return;
-        }
-        dxDoEvents();
-        w = single(w + clockDiff(platform.msclock(), t0) / kZoomMsPerUnit);
-    } while (w < kZoomEnd);
-    state_.settings.levelstep = 1;
 }
 
 } // namespace tarvel

@@ -2,7 +2,7 @@
 // joystick, and the hand-over to the tile effects.
 
 #include "common/numeric.h"
-#include "game/game.h"
+#include "game/run_rules.h"
 #include "levels/track.h"
 #include "platform/key_codes.h"
 
@@ -17,7 +17,6 @@ constexpr double kSpeedKeyAccel = 0.1;
 constexpr double kMaxZspeed = 6;
 constexpr double kJumpLift = 0.1;
 constexpr float kJumpSpeed = 0.5f;
-constexpr double kJumpGravLimit = 0.2; // levels with more gravity cannot be jumped in
 constexpr double kJoystickDeadZone = 5000;
 constexpr double kJoystickSpeed = 0.1;
 
@@ -39,7 +38,7 @@ bool deflection(std::int32_t reading, std::int32_t centre, double& ratio) {
 
 } // namespace
 
-void Game::clampZspeed() {
+void RunRules::clampZspeed() {
     RunnerState& r = state_.runner;
     if (r.zspeed < 0) {
         r.zspeed = 0;
@@ -49,31 +48,29 @@ void Game::clampZspeed() {
     }
 }
 
-void Game::motionStep() {
+void RunRules::motionStep() {
     RunnerState& r = state_.runner;
     const LevelRecord& level = state_.level;
     const bool paused = state_.settings.paused;
-    Platform& platform = services_.platform;
 
     // The cheat keys still see the joystick buttons of the previous reading.
     cheatKeys();
-    platform.readJoystick(state_.joystick);
+    platform_.readJoystick(state_.joystick);
 
-    if (keyDown(platform.keyState(vk::Up)) && !paused) {
+    if (keyDown(platform_.keyState(vk::Up)) && !paused) {
         r.zspeed = single(r.zspeed + r.frametime * kSpeedKeyAccel);
     }
-    if (keyDown(platform.keyState(vk::Down)) && !paused) {
+    if (keyDown(platform_.keyState(vk::Down)) && !paused) {
         r.zspeed = single(r.zspeed - r.frametime * kSpeedKeyAccel);
     }
 
-    const bool jumpKey = keyPressed(platform.keyState(vk::Space));
+    const bool jumpKey = keyPressed(platform_.keyState(vk::Space));
     const bool button1 = (state_.joystick.buttons & 1u) != 0;
-    if ((jumpKey || button1) && !paused && r.ypos == bhoehe(level, r) &&
-        static_cast<double>(level.grav) < kJumpGravLimit) {
+    if ((jumpKey || button1) && !paused && jumpMayStart(level, r)) {
         r.ypos = single(r.ypos + kJumpLift);
         r.yspeed = kJumpSpeed;
         r.xspeed = single(r.xspeed / 2.0);
-        services_.sound.playsound(sound::Jump);
+        sound_.playsound(sound::Jump);
     }
     clampZspeed();
 
@@ -89,22 +86,7 @@ void Game::motionStep() {
         testx(level, r);
     }
 
-    if (r.ypos > bhoehe(level, r)) {
-        bool hovering = false;
-        if (cheatModifier()) {
-            hovering = flyingRule();
-        }
-        if (!hovering) {
-            r.yspeed = single(r.yspeed - static_cast<double>(level.grav) * r.frametime);
-        }
-        r.ypos = single(r.ypos + static_cast<double>(r.frametime) * r.yspeed);
-        const float h = bhoehe(level, r);
-        if (r.ypos < h) {
-            r.ypos = h;
-            r.yspeed = 0;
-            services_.sound.playsound(sound::Impact);
-        }
-    }
+    verticalMotion();
 
     // Pushing the stick forward gives smaller y readings and speeds up.
     double ratio = 0;
@@ -122,30 +104,51 @@ void Game::motionStep() {
     clampZspeed();
 }
 
-void Game::steering() {
+// Gravity, the cheat's hovering and the landing, for a runner above its floor.
+void RunRules::verticalMotion() {
     RunnerState& r = state_.runner;
     const LevelRecord& level = state_.level;
-    Platform& platform = services_.platform;
+    if (r.ypos > bhoehe(level, r)) {
+        bool hovering = false;
+        if (cheatModifier()) {
+            hovering = flyingRule();
+        }
+        if (!hovering) {
+            r.yspeed = single(r.yspeed - static_cast<double>(level.grav) * r.frametime);
+        }
+        r.ypos = single(r.ypos + static_cast<double>(r.frametime) * r.yspeed);
+        const float h = bhoehe(level, r);
+        if (r.ypos < h) {
+            r.ypos = h;
+            r.yspeed = 0;
+            sound_.playsound(sound::Impact);
+        }
+    }
+}
+
+void RunRules::steering() {
+    RunnerState& r = state_.runner;
+    const LevelRecord& level = state_.level;
     if (state_.settings.paused) {
         return;
     }
     const int c = aktchar(level, r);
     const float h = bhoehe(level, r);
-    // On an "O" tile there is no grip: the runner slides on with its sideways speed.
-    if (c == 'O' && r.ypos == h) {
+    // On a slippery tile there is no grip: the runner slides on with its sideways speed.
+    if (tileKind(c).slippery && r.ypos == h) {
         return;
     }
-    const bool onGround = r.ypos == h || (c == 'T' && r.ypos == 0);
+    const bool onGround = r.ypos == h || insideTunnel(c, r.ypos);
     const double s = std::sqrt(static_cast<double>(r.zspeed) + 1);
     const double accel = onGround ? s / 50 : s / 200;
 
     double ratio = 0;
-    if (keyDown(platform.keyState(vk::Left))) {
+    if (keyDown(platform_.keyState(vk::Left))) {
         if (onGround && r.xspeed > 0) {
             r.xspeed = 0;
         }
         r.xspeed = single(r.xspeed - accel * r.frametime);
-    } else if (keyDown(platform.keyState(vk::Right))) {
+    } else if (keyDown(platform_.keyState(vk::Right))) {
         if (onGround && r.xspeed < 0) {
             r.xspeed = 0;
         }

@@ -3,6 +3,7 @@
 
 #include "common/numeric.h"
 #include "game/game.h"
+#include "game/level_keys.h"
 #include "graphics/overlays.h"
 #include "graphics/scene.h"
 #include "levels/track.h"
@@ -20,19 +21,15 @@ constexpr int kPauseSpinsBeforeSleep = 1000;
 
 } // namespace
 
-std::int32_t clockDiff(std::int32_t later, std::int32_t earlier) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(later) -
-                                     static_cast<std::uint32_t>(earlier));
-}
-
-Game::Game(GameState& state, Services services) : state_(state), services_(services) {
+Game::Game(GameState& state, Services services)
+    : state_(state), services_(services), rules_(state, services.platform, services.sound) {
     // Room for a burst of typing, so the pump does not allocate in a normal frame.
     pumped_.reserve(64);
 }
 
 void Game::spiel() {
     runStart();
-    while (!frame()) {
+    while (frame<kPlayed>(0) == FrameEnd::Running) {
     }
 }
 
@@ -54,121 +51,109 @@ void Game::runStart() {
         platform.sleepMs(1);
     }
     const std::int32_t t1 = platform.msclock();
-    decideCheatmode(t0, t1);
+    rules_.decideCheatmode(t0, t1);
 
     platform.readJoystick(state_.joystick);
-    joyx0_ = state_.joystick.x;
-    joyy0_ = state_.joystick.y;
+    rules_.setJoystickCentre(state_.joystick.x, state_.joystick.y);
 
     keystates();
-    lasttick_ = platform.msclock();
+    rules_.resetFrameClock();
     sceneSetup(services_.drawing);
-    startPosition();
+    rules_.startPosition();
 }
 
-void Game::startPosition() {
-    RunnerState& r = state_.runner;
-    r.zpos = 10;
-    r.xpos = 0;
-    r.zspeed = 0;
-    r.xspeed = 0;
-    r.ypos = bhoehe(state_.level, r);
+void Game::logicStart() {
+    rules_.startPosition();
 }
 
-bool Game::frame() {
+bool Game::logicFrame(float frametime) {
+    return frame<kHeadless>(frametime) == FrameEnd::Won;
+}
+
+template <Game::FrameMode mode> Game::FrameEnd Game::frame(float frametime) {
     RunnerState& r = state_.runner;
     RunSettings& settings = state_.settings;
     Platform& platform = services_.platform;
     Drawing& drawing = services_.drawing;
 
-    timeStep();
-    forwardMove();
-    animationStep(true);
-    sceneStart(drawing, runnerCell_, state_.level.bgimg, state_.mode);
-    // Tested before this frame's motion: the frame that crosses the end moves no further.
-    if (winTest()) {
-        drawing.endScene();
-        winning();
-        return true;
+    if constexpr (mode.timeFromClock) {
+        rules_.timeStep();
+    } else {
+        r.frametime = frametime;
     }
-    drawTrack(drawing, state_.level, r, settings);
+    rules_.forwardMove();
+    animationStep(mode.draw);
+    if constexpr (mode.draw) {
+        sceneStart(drawing, rules_.runnerCell(), state_.level.bgimg, state_.mode);
+    }
+    // Tested before this frame's motion: the frame that crosses the end moves no further.
+    if (rules_.winTest()) {
+        // A headless run's caller decides what a win leads to.
+        if constexpr (mode.draw) {
+            drawing.endScene();
+            winning();
+        }
+        return FrameEnd::Won;
+    }
+    if constexpr (mode.draw) {
+        drawTrack(drawing, state_.level, r, settings);
+    }
     if (!r.crashed) {
-        motionStep();
+        rules_.motionStep();
     }
     if (r.zspeed < 0) {
         r.zspeed = 0;
     }
-    drawFirstOverlays(drawing, state_.mode, r, state_.level, settings);
+    if constexpr (mode.draw) {
+        drawFirstOverlays(drawing, state_.mode, r, state_.level, settings);
+    }
     consoleOpenCloseKeys(state_.console, platform, state_.typedkeys);
-    pauseKey();
-    drawFrameRate(drawing, state_.mode, r, settings);
+    if constexpr (mode.pump) {
+        pauseKey();
+    }
+    if constexpr (mode.draw) {
+        drawFrameRate(drawing, state_.mode, r, settings);
+    }
     levelKeys(settings, platform);
-    consoleStep(true);
-    drawing.flip();
+    consoleStep(mode.draw);
+    if constexpr (mode.draw) {
+        drawing.flip();
+    }
+    if constexpr (mode.pump) {
+        if (playerLeaves()) {
+            return FrameEnd::Left;
+        }
+    }
+    return settings.levelstep != 0 ? FrameEnd::Left : FrameEnd::Running;
+}
+
+bool Game::playerLeaves() {
+    Platform& platform = services_.platform;
     if (dxDoEvents()) {
-        resetFrameClock();
+        rules_.resetFrameClock();
     }
     // A quit request (window closed, SIGTERM) leaves the run as Escape does.
     if (keyPressed(platform.keyState(vk::Escape)) || platform.quitRequested()) {
         return true;
     }
     keystates();
-    if (keyPressed(platform.keyState(vk::Escape))) {
-        return true;
-    }
-    return settings.levelstep != 0;
-}
-
-bool Game::logicFrame(float frametime) {
-    RunnerState& r = state_.runner;
-    r.frametime = frametime;
-    forwardMove();
-    animationStep(false);
-    if (winTest()) {
-        return true;
-    }
-    if (!r.crashed) {
-        motionStep();
-    }
-    if (r.zspeed < 0) {
-        r.zspeed = 0;
-    }
-    consoleOpenCloseKeys(state_.console, services_.platform, state_.typedkeys);
-    levelKeys(state_.settings, services_.platform);
-    consoleStep(false);
-    return false;
-}
-
-void Game::timeStep() {
-    RunnerState& r = state_.runner;
-    Platform& platform = services_.platform;
-    if (!state_.settings.paused) {
-        r.frametime = single(clockDiff(platform.msclock(), lasttick_) / 100.0);
-    } else {
-        r.frametime = 0;
-    }
-    lasttick_ = platform.msclock();
-}
-
-void Game::forwardMove() {
-    RunnerState& r = state_.runner;
-    r.zpos = single(r.zpos + static_cast<double>(r.frametime) * r.zspeed);
+    return keyPressed(platform.keyState(vk::Escape));
 }
 
 void Game::animationStep(bool withDissolve) {
     RunnerState& r = state_.runner;
     if (!r.crashed) {
-        runnerAnimation();
+        rules_.runnerAnimation();
         return;
     }
-    if (explosionStep()) {
+    if (rules_.explosionStep()) {
+        rules_.startPosition();
+        r.crashed = false;
+        // Only a played run shows the picture dissolving to black before the new start.
         if (withDissolve) {
-            isdead();
-        } else {
-            startPosition();
-            r.crashed = false;
+            dissolve();
         }
-        resetFrameClock();
+        rules_.resetFrameClock();
     }
 }
 
@@ -185,7 +170,7 @@ void Game::pauseKey() {
             platform.sleepMs(1);
         }
     }
-    resetFrameClock();
+    rules_.resetFrameClock();
 }
 
 void Game::consoleStep(bool draw) {
@@ -199,10 +184,6 @@ void Game::consoleStep(bool draw) {
     }
     consoleTyping(console, state_.settings, state_.typedkeys);
     consoleSlide(console, state_.settings, services_.platform);
-}
-
-void Game::resetFrameClock() {
-    lasttick_ = services_.platform.msclock();
 }
 
 void Game::pumpTyped() {
@@ -235,6 +216,10 @@ bool Game::dxDoEvents() {
     services_.drawing.initsurfaces();
     keystates();
     return true;
+}
+
+void Game::keyPress(char32_t character) {
+    state_.typedkeys.push_back(character);
 }
 
 void Game::keystates() {

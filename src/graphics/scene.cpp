@@ -5,8 +5,8 @@
 #include "levels/track.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <string_view>
 
 namespace tarvel {
 
@@ -20,44 +20,6 @@ constexpr int SideTexture = 2;
 constexpr int TopTexture = 3;
 constexpr int ShadowTexture = 4;
 
-constexpr Color NoSpecular{0, 0, 0, 0};
-
-Material plainMaterial(const Color& ambient, const Color& emissive, const Color& diffuse,
-                       double power) {
-    return makematerial(ambient, diffuse, emissive, NoSpecular, power);
-}
-
-// The tile byte of row r (0-based) of a lane, or NoTile where the lane has none.
-int tileAt(const std::string& lane, std::int64_t row) {
-    if (row < 0 || static_cast<std::uint64_t>(row) >= lane.size()) {
-        return NoTile;
-    }
-    return static_cast<unsigned char>(lane[static_cast<std::size_t>(row)]);
-}
-
-bool isEmpty(int tile) {
-    return tile == '.' || tile == ' ' || tile == NoTile;
-}
-
-// Digits stand at their height; every other tile reads as 0.
-int tileHeight(int tile) {
-    if (tile == NoTile) {
-        return 0;
-    }
-    const char ch = static_cast<char>(tile);
-    return roundToInt16(readNumber(std::string_view(&ch, 1)));
-}
-
-float tileAngle(int tile) {
-    if (tile == '>') {
-        return 0.5f;
-    }
-    if (tile == '<') {
-        return -0.5f;
-    }
-    return 0.0f;
-}
-
 // Scene depth of a tile row's front edge: the track moves towards the fixed camera.
 float rowDepth(std::int64_t row, float zpos) {
     return single(2.0 * static_cast<double>(row) - static_cast<double>(zpos) / 5.0);
@@ -67,83 +29,83 @@ float laneX(int lane) {
     return static_cast<float>(2 * lane - 8);
 }
 
+using Rgba = std::array<double, 4>;
+
+struct Finish {
+    Rgba ambient;
+    Rgba emissive;
+    Rgba diffuse;
+    double power;
+    Rgba specular = {0, 0, 0, 0};
+};
+
+// The finishes that are not tiles' tops come after those of the tile looks.
+constexpr std::size_t kTunnelRoof = kTileLooks;
+constexpr std::size_t kSide = kTileLooks + 1;
+constexpr std::size_t kRunner = kTileLooks + 2;
+constexpr std::size_t kShadow = kTileLooks + 3;
+constexpr std::size_t kFinishes = kTileLooks + 4;
+
+constexpr Rgba kGreyEmissive = {0.1, 0.1, 0.1, 1};
+constexpr Rgba kGreyDiffuse = {0.5, 0.5, 0.5, 0.5};
+
+// Tile tops in the order of TileLook, then the tunnel roof, the boxes' sides, the runner and
+// its shadow.
+constexpr std::array<Finish, kFinishes> kFinishTable = {{
+    {{1, 2, 1, 1}, kGreyEmissive, kGreyDiffuse, 0},                      // floor
+    {{1, 0, 1, 1}, kGreyEmissive, kGreyDiffuse, 0},                      // block
+    {{0, 2, 2, 1}, kGreyEmissive, kGreyDiffuse, 0},                      // tunnel floor
+    {{2, 0, 0, 1}, {0.1, 0, 0, 1}, {1, 0.1, 0.1, 0.1}, 0},               // bright red
+    {{1, 0, 0, 1}, {0.1, 0, 0, 1}, {1, 0.1, 0.1, 0.1}, 1},               // dark red
+    {{0, 2, 0, 1}, {0, 0.1, 0, 1}, {0.1, 1, 0.1, 0.1}, 1},               // bright green
+    {{0, 1, 0, 1}, {0, 0.1, 0, 1}, {0.1, 1, 0.1, 0.1}, 1},               // dark green
+    {{0, 0, 2, 1}, {0, 0, 0.1, 1}, {0.1, 0.1, 1, 0.1}, 1},               // bright blue
+    {{0, 0, 1, 1}, {0, 0, 0.1, 1}, {0.1, 0.1, 1, 0.1}, 1},               // dark blue
+    {{0, 0, 0, 1}, {0, 0, 0, 1}, {0.1, 0.1, 0.1, 0.1}, 1},               // black
+    {{2, 0, 2, 1}, kGreyEmissive, kGreyDiffuse, 0},                      // pusher
+    {{1, 0, 1, 1}, kGreyEmissive, kGreyDiffuse, 0},                      // tunnel roof
+    {{0.8, 0.8, 0.8, 1}, kGreyEmissive, kGreyDiffuse, 0},                // sides
+    {{2, 2, 2, 1}, {0, 0, 0.1, 1}, {0.1, 0.1, 1, 0.1}, 1},               // runner
+    {{1, 1, 1, 0.1}, {1, 1, 1, 0.1}, {1, 1, 1, 0.1}, 0, {1, 1, 1, 0.1}}, // shadow
+}};
+
+Color colorOf(const Rgba& c) {
+    return makecolor(c[0], c[1], c[2], c[3]);
+}
+
+const Material& finish(std::size_t which) {
+    static const std::array<Material, kFinishes> materials = [] {
+        std::array<Material, kFinishes> built{};
+        for (std::size_t i = 0; i < kFinishes; ++i) {
+            const Finish& f = kFinishTable[i];
+            built[i] = makematerial(colorOf(f.ambient), colorOf(f.diffuse), colorOf(f.emissive),
+                                    colorOf(f.specular), f.power);
+        }
+        return built;
+    }();
+    return materials[which];
+}
+
 } // namespace
 
 Material topMaterial(int tile) {
-    static const Material block = plainMaterial(makecolor(1, 0, 1, 1), makecolor(0.1, 0.1, 0.1, 1),
-                                                makecolor(0.5, 0.5, 0.5, 0.5), 0);
-    static const Material tunnelFloor = plainMaterial(
-        makecolor(0, 2, 2, 1), makecolor(0.1, 0.1, 0.1, 1), makecolor(0.5, 0.5, 0.5, 0.5), 0);
-    static const Material brightRed = plainMaterial(makecolor(2, 0, 0, 1), makecolor(0.1, 0, 0, 1),
-                                                    makecolor(1, 0.1, 0.1, 0.1), 0);
-    static const Material darkRed = plainMaterial(makecolor(1, 0, 0, 1), makecolor(0.1, 0, 0, 1),
-                                                  makecolor(1, 0.1, 0.1, 0.1), 1);
-    static const Material brightGreen = plainMaterial(
-        makecolor(0, 2, 0, 1), makecolor(0, 0.1, 0, 1), makecolor(0.1, 1, 0.1, 0.1), 1);
-    static const Material darkGreen = plainMaterial(makecolor(0, 1, 0, 1), makecolor(0, 0.1, 0, 1),
-                                                    makecolor(0.1, 1, 0.1, 0.1), 1);
-    static const Material darkBlue = plainMaterial(makecolor(0, 0, 1, 1), makecolor(0, 0, 0.1, 1),
-                                                   makecolor(0.1, 0.1, 1, 0.1), 1);
-    static const Material brightBlue = plainMaterial(makecolor(0, 0, 2, 1), makecolor(0, 0, 0.1, 1),
-                                                     makecolor(0.1, 0.1, 1, 0.1), 1);
-    static const Material black = plainMaterial(makecolor(0, 0, 0, 1), makecolor(0, 0, 0, 1),
-                                                makecolor(0.1, 0.1, 0.1, 0.1), 1);
-    static const Material pusher = plainMaterial(makecolor(2, 0, 2, 1), makecolor(0.1, 0.1, 0.1, 1),
-                                                 makecolor(0.5, 0.5, 0.5, 0.5), 0);
-    static const Material floor = plainMaterial(makecolor(1, 2, 1, 1), makecolor(0.1, 0.1, 0.1, 1),
-                                                makecolor(0.5, 0.5, 0.5, 0.5), 0);
-
-    if (tile >= '1' && tile <= '9') {
-        return block;
-    }
-    switch (tile) {
-    case 'T':
-        return tunnelFloor;
-    case 'r':
-        return brightRed;
-    case 'R':
-        return darkRed;
-    case 'g':
-        return brightGreen;
-    case 'G':
-        return darkGreen;
-    case 'B':
-        return darkBlue;
-    case 'b':
-        return brightBlue;
-    case 'O':
-        return black;
-    case '>':
-    case '<':
-        return pusher;
-    default:
-        return floor;
-    }
+    return finish(static_cast<std::size_t>(tileKind(tile).look));
 }
 
 Material tunnelRoofMaterial() {
-    static const Material roof = plainMaterial(makecolor(1, 0, 1, 1), makecolor(0.1, 0.1, 0.1, 1),
-                                               makecolor(0.5, 0.5, 0.5, 0.5), 0);
-    return roof;
+    return finish(kTunnelRoof);
 }
 
 Material sideMaterial() {
-    static const Material side = plainMaterial(
-        makecolor(0.8, 0.8, 0.8, 1), makecolor(0.1, 0.1, 0.1, 1), makecolor(0.5, 0.5, 0.5, 0.5), 0);
-    return side;
+    return finish(kSide);
 }
 
 Material runnerMaterial() {
-    static const Material runner = plainMaterial(makecolor(2, 2, 2, 1), makecolor(0, 0, 0.1, 1),
-                                                 makecolor(0.1, 0.1, 1, 0.1), 1);
-    return runner;
+    return finish(kRunner);
 }
 
 Material shadowMaterial() {
-    static const Material shadow =
-        makematerial(makecolor(1, 1, 1, 0.1), makecolor(1, 1, 1, 0.1), makecolor(1, 1, 1, 0.1),
-                     makecolor(1, 1, 1, 0.1), 0);
-    return shadow;
+    return finish(kShadow);
 }
 
 void sceneSetup(Drawing& drawing) {
@@ -166,6 +128,80 @@ void sceneStart(Drawing& drawing, const Rect& runnerCell, int bgimg, const Displ
     drawing.beginScene();
 }
 
+namespace {
+
+// The rows of tiles the scene shows, first to last (0-based).
+struct RowSpan {
+    std::int64_t first;
+    std::int64_t last;
+};
+
+// The boxes under every tile's top, a stack of them under a block.
+void drawBoxes(Drawing& drawing, const LevelRecord& level, float zpos, RowSpan rows) {
+    drawing.setTexture(SideTexture);
+    drawing.setMaterial(sideMaterial());
+    for (std::int64_t r = rows.first; r <= rows.last; ++r) {
+        const float z = rowDepth(r, zpos);
+        for (int k = 1; k <= Lanes; ++k) {
+            const TileKind& tile = tileKind(tileAt(level.lines[static_cast<std::size_t>(k)], r));
+            for (int m = 0; m <= tile.stack; ++m) {
+                drawing.setWorld(
+                    WorldTransform{tile.tilt, Vec3{laneX(k), static_cast<float>(m), z}});
+                if (tile.drawn) {
+                    drawing.draw(Mesh::SideFaces);
+                }
+            }
+        }
+    }
+}
+
+// Every tile's top, and a tunnel's roof over it.
+void drawTops(Drawing& drawing, const LevelRecord& level, float zpos, RowSpan rows) {
+    for (std::int64_t r = rows.first; r <= rows.last; ++r) {
+        const float z = rowDepth(r, zpos);
+        for (int k = 1; k <= Lanes; ++k) {
+            const int tile = tileAt(level.lines[static_cast<std::size_t>(k)], r);
+            const TileKind& kind = tileKind(tile);
+            if (kind.drawn) {
+                drawing.setMaterial(topMaterial(tile));
+            }
+            drawing.setTexture(TopTexture);
+            WorldTransform world{kind.tilt, Vec3{laneX(k), static_cast<float>(kind.stack), z}};
+            drawing.setWorld(world);
+            if (kind.drawn) {
+                drawing.draw(Mesh::TopFace);
+            }
+            if (kind.tunnel) {
+                drawing.setMaterial(tunnelRoofMaterial());
+                world.translation.y = 1;
+                drawing.setWorld(world);
+                drawing.draw(Mesh::TopFace);
+            }
+        }
+    }
+}
+
+void drawRunner(Drawing& drawing, const LevelRecord& level, const RunnerState& runner) {
+    drawing.setTexture(RunnerTexture);
+    drawing.setMaterial(runnerMaterial());
+    drawing.setWorld(WorldTransform{0, Vec3{runner.xpos, runner.ypos, 3.5f}});
+    drawing.draw(Mesh::Billboard);
+
+    // Inside a tunnel the shadow lies on the tunnel floor, not on its roof.
+    float sy = single(static_cast<double>(bhoehe(level, runner)) + 0.1);
+    if (inTunnel(level, runner)) {
+        sy = 0.1f;
+    }
+    drawing.setTexture(ShadowTexture);
+    drawing.setMaterial(shadowMaterial());
+    drawing.setWorld(WorldTransform{0, Vec3{runner.xpos, sy, 2.5f}});
+    if (!runner.crashed) {
+        drawing.draw(Mesh::TopFace);
+    }
+}
+
+} // namespace
+
 void drawTrack(Drawing& drawing, const LevelRecord& level, const RunnerState& runner,
                const RunSettings& settings) {
     const float zpos = runner.zpos;
@@ -176,70 +212,13 @@ void drawTrack(Drawing& drawing, const LevelRecord& level, const RunnerState& ru
     for (int k = 1; k <= Lanes; ++k) {
         longest = std::max(longest, level.lines[static_cast<std::size_t>(k)].size());
     }
-    const std::int64_t last =
-        std::min<std::int64_t>(first + settings.viewdepth, static_cast<std::int64_t>(longest) - 1);
-
+    const RowSpan rows{first, std::min<std::int64_t>(first + settings.viewdepth,
+                                                     static_cast<std::int64_t>(longest) - 1)};
     if (settings.showboxes) {
-        drawing.setTexture(SideTexture);
-        drawing.setMaterial(sideMaterial());
-        for (std::int64_t r = first; r <= last; ++r) {
-            const float z = rowDepth(r, zpos);
-            for (int k = 1; k <= Lanes; ++k) {
-                const int tile = tileAt(level.lines[static_cast<std::size_t>(k)], r);
-                const int n = tileHeight(tile);
-                const bool empty = isEmpty(tile);
-                for (int m = 0; m <= n; ++m) {
-                    drawing.setWorld(
-                        WorldTransform{tileAngle(tile), Vec3{laneX(k), static_cast<float>(m), z}});
-                    if (!empty) {
-                        drawing.draw(Mesh::SideFaces);
-                    }
-                }
-            }
-        }
+        drawBoxes(drawing, level, zpos, rows);
     }
-
-    for (std::int64_t r = first; r <= last; ++r) {
-        const float z = rowDepth(r, zpos);
-        for (int k = 1; k <= Lanes; ++k) {
-            const int tile = tileAt(level.lines[static_cast<std::size_t>(k)], r);
-            const bool empty = isEmpty(tile);
-            if (!empty) {
-                drawing.setMaterial(topMaterial(tile));
-            }
-            drawing.setTexture(TopTexture);
-            WorldTransform world{tileAngle(tile),
-                                 Vec3{laneX(k), static_cast<float>(tileHeight(tile)), z}};
-            drawing.setWorld(world);
-            if (!empty) {
-                drawing.draw(Mesh::TopFace);
-            }
-            if (tile == 'T') {
-                drawing.setMaterial(tunnelRoofMaterial());
-                world.translation.y = 1;
-                drawing.setWorld(world);
-                drawing.draw(Mesh::TopFace);
-            }
-        }
-    }
-
-    drawing.setTexture(RunnerTexture);
-    drawing.setMaterial(runnerMaterial());
-    drawing.setWorld(WorldTransform{0, Vec3{runner.xpos, runner.ypos, 3.5f}});
-    drawing.draw(Mesh::Billboard);
-
-    // Inside a tunnel the shadow lies on the tunnel floor, not on its roof.
-    float sy = single(static_cast<double>(bhoehe(level, runner)) + 0.1);
-    if (runner.ypos == 0 && aktchar(level, runner) == 'T') {
-        sy = 0.1f;
-    }
-    drawing.setTexture(ShadowTexture);
-    drawing.setMaterial(shadowMaterial());
-    drawing.setWorld(WorldTransform{0, Vec3{runner.xpos, sy, 2.5f}});
-    if (!runner.crashed) {
-        drawing.draw(Mesh::TopFace);
-    }
-
+    drawTops(drawing, level, zpos, rows);
+    drawRunner(drawing, level, runner);
     drawing.setTexture(-1);
     drawing.endScene();
 }

@@ -75,6 +75,36 @@ std::string encodeInputs(const Inputs& inputs) {
     return out;
 }
 
+namespace {
+
+// The key letters of a run, from i up to a blank or a comment: the keys held, and whether
+// "-" (no key) was written. False at an unknown letter.
+bool readKeyLetters(std::string_view text, std::size_t& i, std::uint8_t& held, bool& none,
+                    std::string* error) {
+    while (i < text.size() && !isBlank(text[i]) && text[i] != '#') {
+        const char c = text[i];
+        bool known = false;
+        if (c == '-') {
+            none = true;
+            known = true;
+        }
+        for (const KeyLetter& k : kLetters) {
+            if (c == k.letter) {
+                held |= k.bit;
+                known = true;
+            }
+        }
+        if (!known) {
+            fail(error, std::string("unknown key letter '") + c + "'");
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<Inputs> decodeInputs(std::string_view text, std::string* error) {
     Inputs inputs;
     std::size_t i = 0;
@@ -107,24 +137,8 @@ std::optional<Inputs> decodeInputs(std::string_view text, std::string* error) {
         }
         std::uint8_t held = 0;
         bool none = false;
-        while (i < text.size() && !isBlank(text[i]) && text[i] != '#') {
-            const char c = text[i];
-            bool known = false;
-            if (c == '-') {
-                none = true;
-                known = true;
-            }
-            for (const KeyLetter& k : kLetters) {
-                if (c == k.letter) {
-                    held |= k.bit;
-                    known = true;
-                }
-            }
-            if (!known) {
-                fail(error, std::string("unknown key letter '") + c + "'");
-                return std::nullopt;
-            }
-            ++i;
+        if (!readKeyLetters(text, i, held, none, error)) {
+            return std::nullopt;
         }
         if (none == (held != 0)) {
             fail(error, "a run needs keys (U, D, L, R, S) or \"-\", at \"" +

@@ -1,5 +1,8 @@
 #include "levelcheck/level_source.h"
 
+#include "levels/tile.h"
+#include "levels/track.h"
+
 #include "levels/catalogue.h"
 #include "platform/folder_listing.h"
 
@@ -146,34 +149,11 @@ std::string tileLabel(int tile) {
 }
 
 std::string tileMeaning(int tile) {
-    if (tile >= '1' && tile <= '9') {
-        return std::string("block of height ") + static_cast<char>(tile);
+    const TileKind& kind = tileKind(tile);
+    if (kind.stack > 0) {
+        return std::string(kind.name) + " " + std::to_string(kind.stack);
     }
-    switch (tile) {
-    case '.':
-    case ' ':
-        return "empty space";
-    case 'T':
-        return "tunnel";
-    case 'B':
-    case 'G':
-    case 'R':
-        return "floor";
-    case 'g':
-        return "booster";
-    case 'b':
-        return "brake";
-    case 'r':
-        return "deadly";
-    case 'O':
-        return "ice";
-    case '<':
-        return "pusher to the left";
-    case '>':
-        return "pusher to the right";
-    default:
-        return "other (plain floor)";
-    }
+    return kind.name;
 }
 
 } // namespace
@@ -189,6 +169,28 @@ std::vector<std::string> LevelSource::names() const {
     loader.loadlevel("");
     return loader.levelnames();
 }
+
+namespace {
+
+// A level file must write lanes; the items it leaves out come from the level applied before
+// it, which the level's notes tell. False with the error when it writes no lane.
+bool checkFileItems(NamedLevel& level, const std::string& bytes, std::string_view builtins,
+                    const std::string& lastBuiltin, std::string& error) {
+    const WrittenFields written = writtenFields(bytes);
+    if (std::none_of(written.lanes.begin(), written.lanes.end(), [](bool w) { return w; })) {
+        error = "\"" + level.name +
+                "\" has no \"Line0=\" to \"Line7=\" line: the game "
+                "would play the lanes of the level loaded before it";
+        return false;
+    }
+    const bool overBuiltin = !builtinsNamed(builtins, level.name).empty();
+    noteMissingItems(level, written,
+                     overBuiltin ? "the built-in level \"" + level.name + "\" of the same name"
+                                 : lastBuiltin);
+    return true;
+}
+
+} // namespace
 
 std::optional<NamedLevel> LevelSource::load(std::string_view argument, std::string& error) const {
     NamedLevel level;
@@ -237,18 +239,8 @@ std::optional<NamedLevel> LevelSource::load(std::string_view argument, std::stri
         // The game's own load, which also finds the file beside the program.
         loader.loadlevel(level.name);
     }
-    if (bytes) {
-        const WrittenFields written = writtenFields(*bytes);
-        if (std::none_of(written.lanes.begin(), written.lanes.end(), [](bool w) { return w; })) {
-            error = "\"" + level.name +
-                    "\" has no \"Line0=\" to \"Line7=\" line: the game "
-                    "would play the lanes of the level loaded before it";
-            return std::nullopt;
-        }
-        const bool overBuiltin = !builtinsNamed(loader.builtins, level.name).empty();
-        noteMissingItems(level, written,
-                         overBuiltin ? "the built-in level \"" + level.name + "\" of the same name"
-                                     : lastBuiltin);
+    if (bytes && !checkFileItems(level, *bytes, loader.builtins, lastBuiltin, error)) {
+        return std::nullopt;
     }
     if (level.record.lines[0].empty()) {
         error = "lane 0 of \"" + level.name + "\" is empty: the level has no length";
@@ -262,7 +254,7 @@ std::string levelInfo(const NamedLevel& level) {
     std::ostringstream out;
     out << "Name:       " << level.name << "\n";
     out << "Gravity:    " << r.grav << " (Grav=" << std::lround(r.grav * 100.0) << ")"
-        << (r.grav >= 0.2f ? ", too strong to jump" : "") << "\n";
+        << (jumpingLevel(r) ? "" : ", too strong to jump") << "\n";
     out << "Background: " << static_cast<int>(r.bgimg)
         << (r.bgimg == 1 || r.bgimg == 2 ? "" : " (no such picture)") << "\n";
     out << "Length:     " << r.lines[0].size() << " rows\n";

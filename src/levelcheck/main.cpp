@@ -226,6 +226,58 @@ void runReplay(Job& job, const Inputs& inputs) {
     job.report = out.str();
 }
 
+// The levels named on the command line, or all built-in ones; false with the error when one
+// cannot be loaded.
+bool loadLevels(const LevelSource& source, const Options& options, std::vector<NamedLevel>& levels,
+                std::string& error) {
+    if (!options.all) {
+        auto level = source.load(options.level, error);
+        if (!level) {
+            return false;
+        }
+        levels.push_back(std::move(*level));
+        return true;
+    }
+    for (const std::string& name : source.names()) {
+        auto level = source.load(name, error);
+        if (!level) {
+            return false;
+        }
+        levels.push_back(std::move(*level));
+    }
+    if (levels.empty()) {
+        error = "there are no built-in levels";
+        return false;
+    }
+    return true;
+}
+
+// Every job, on as many threads as asked for (or as there are processors).
+void runJobs(std::vector<Job>& jobs, const std::optional<Inputs>& replayKeys,
+             const Options& options) {
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            if (replayKeys) {
+                runReplay(jobs[i], *replayKeys);
+            } else {
+                runSearch(jobs[i], options);
+            }
+        }
+    };
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>(
+        jobs.size(), options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : processors);
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t) {
+        pool.emplace_back(worker);
+    }
+    worker();
+    for (std::thread& t : pool) {
+        t.join();
+    }
+}
+
 int run(const Options& options) {
     std::string error;
     std::string builtins;
@@ -239,23 +291,8 @@ int run(const Options& options) {
     const LevelSource source(builtins);
 
     std::vector<NamedLevel> levels;
-    if (options.all) {
-        for (const std::string& name : source.names()) {
-            auto level = source.load(name, error);
-            if (!level) {
-                return usageError(error);
-            }
-            levels.push_back(std::move(*level));
-        }
-        if (levels.empty()) {
-            return usageError("there are no built-in levels");
-        }
-    } else {
-        auto level = source.load(options.level, error);
-        if (!level) {
-            return usageError(error);
-        }
-        levels.push_back(std::move(*level));
+    if (!loadLevels(source, options, levels, error)) {
+        return usageError(error);
     }
 
     if (options.info) {
@@ -283,27 +320,7 @@ int run(const Options& options) {
             jobs.push_back(Job{&level, ms, false, {}});
         }
     }
-    std::atomic<std::size_t> next{0};
-    const auto worker = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++) {
-            if (replayKeys) {
-                runReplay(jobs[i], *replayKeys);
-            } else {
-                runSearch(jobs[i], options);
-            }
-        }
-    };
-    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::min<std::size_t>(
-        jobs.size(), options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : processors);
-    std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < threads; ++t) {
-        pool.emplace_back(worker);
-    }
-    worker();
-    for (std::thread& t : pool) {
-        t.join();
-    }
+    runJobs(jobs, replayKeys, options);
 
     bool allWinnable = true;
     std::size_t j = 0;
@@ -318,6 +335,32 @@ int run(const Options& options) {
         }
     }
     return allWinnable ? kExitWinnable : kExitNotWinnable;
+}
+
+// The level name (unless all levels are checked) and the frame times from the words that are
+// not options, then the run.
+int runWith(Options& options, const std::vector<std::string>& positional) {
+    std::size_t first = 0;
+    if (!options.all) {
+        if (positional.empty()) {
+            return usageError("no level named");
+        }
+        options.level = positional[0];
+        first = 1;
+    }
+    for (std::size_t i = first; i < positional.size(); ++i) {
+        long long ms = 0;
+        if (!parseNumber(positional[i], ms) || ms < 1 || ms > 1000) {
+            return usageError("a frame time is a whole number of milliseconds from 1 to 1000, "
+                              "not \"" +
+                              positional[i] + "\"");
+        }
+        options.frameTimes.push_back(static_cast<int>(ms));
+    }
+    if (options.frameTimes.empty()) {
+        options.frameTimes = {10, 25, 40};
+    }
+    return run(options);
 }
 
 } // namespace
@@ -365,25 +408,5 @@ int main(int argc, char** argv) {
             positional.push_back(arg);
         }
     }
-    std::size_t first = 0;
-    if (!options.all) {
-        if (positional.empty()) {
-            return usageError("no level named");
-        }
-        options.level = positional[0];
-        first = 1;
-    }
-    for (std::size_t i = first; i < positional.size(); ++i) {
-        long long ms = 0;
-        if (!parseNumber(positional[i], ms) || ms < 1 || ms > 1000) {
-            return usageError("a frame time is a whole number of milliseconds from 1 to 1000, "
-                              "not \"" +
-                              positional[i] + "\"");
-        }
-        options.frameTimes.push_back(static_cast<int>(ms));
-    }
-    if (options.frameTimes.empty()) {
-        options.frameTimes = {10, 25, 40};
-    }
-    return run(options);
+    return runWith(options, positional);
 }

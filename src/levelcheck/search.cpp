@@ -102,8 +102,7 @@ int stateKind(const LevelRecord& level, const RunnerState& r) {
 // tile (not in a tunnel) only bumps against it: such states come after all others.
 float score(const LevelRecord& level, const RunnerState& r) {
     const bool beside = aktx(r) == 0;
-    const bool againstBlock =
-        r.ypos < bhoehe(level, r) && !(aktchar(level, r) == 'T' && r.ypos == 0);
+    const bool againstBlock = r.ypos < bhoehe(level, r) && !inTunnel(level, r);
     return beside || againstBlock ? r.zpos - 1e6f : r.zpos;
 }
 
@@ -113,104 +112,99 @@ bool lost(const LevelRecord& level, const RunnerState& r) {
     return r.ypos < 0 && bhoehe(level, r) < 0;
 }
 
-Crash crashAt(const LevelRecord& level, const RunnerState& r) {
-    Crash c;
-    c.zpos = r.zpos;
-    c.row = tileRow(r.zpos);
-    c.lane = aktx(r);
-    c.tile = aktchar(level, r);
-    c.ypos = r.ypos;
-    c.floor = bhoehe(level, r);
-    return c;
-}
-
 class BeamSearch {
   public:
     BeamSearch(const LevelRecord& level, const SearchOptions& options, SearchResult& result)
         : options_(options), result_(result), sim_(level, options.msPerFrame),
-          jumpingLevel_(static_cast<double>(level.grav) < 0.2) {
+          jumpingLevel_(jumpingLevel(level)) {
         // Rows up to the win, which comes three rows past the end of lane 0.
         result_.triedByRow.assign(level.lines[0].size() + 5, 0);
         result_.crashedByRow.assign(level.lines[0].size() + 5, 0);
     }
 
     void run() {
-        const int ms = options_.msPerFrame;
-        hold_ =
-            std::max(1, static_cast<int>(std::lround(static_cast<double>(options_.holdMs) / ms)));
-        const double stepMs = static_cast<double>(hold_) * ms;
-        const auto firstRewind =
-            static_cast<std::size_t>(std::max(1.0, options_.rewindSeconds * 1000 / stepMs));
-        startWidth_ = std::max(1, options_.startWidth);
-        const int startWidth = startWidth_;
-        const int maxWidth = std::max(startWidth, options_.maxWidth);
-        int& width = width_;
-        width = startWidth;
-        std::size_t rewind = firstRewind;
-        sim_.restart();
-        history_.assign(1, std::vector<Node>{Node{sim_.runner(), -1, 0}});
-        std::size_t depth = 0;
-        float bestZ = sim_.runner().zpos;
-        float troubleZ = bestZ;
-        std::size_t lastHeadway = 0;
-        result_.beamWidth = width;
-
+        start();
         for (;;) {
-            if (expand(history_[depth], static_cast<int>(depth) * hold_)) {
+            if (expand(history_[depth_], static_cast<int>(depth_) * hold_)) {
                 return;
             }
             if (result_.framesSimulated >= options_.frameBudget) {
                 result_.end = SearchEnd::BudgetSpent;
                 return;
             }
-            SearchEnd trouble = SearchEnd::Won;
-            if (candidates_.empty()) {
-                trouble = SearchEnd::AllCrashed;
-            } else {
-                history_.resize(depth + 1);
-                history_.push_back(select(width));
-                ++depth;
-                float aheadZ = bestZ;
-                for (const Node& node : history_[depth]) {
-                    aheadZ = std::max(aheadZ, node.runner.zpos);
-                }
-                // Headway: half a row further than ever before.
-                if (aheadZ > bestZ + 5) {
-                    bestZ = aheadZ;
-                    lastHeadway = depth;
-                }
-                // Five rows past the place that needed it, the beam narrows again.
-                if (width > startWidth && aheadZ > troubleZ + 50) {
-                    width = startWidth;
-                    rewind = firstRewind;
-                }
-                if (static_cast<double>(depth - lastHeadway) * stepMs >
-                    options_.stallSeconds * 1000) {
-                    trouble = SearchEnd::Stuck;
-                }
-            }
+            const SearchEnd trouble = candidates_.empty() ? SearchEnd::AllCrashed : advance();
             if (trouble == SearchEnd::Won) {
                 continue;
             }
-            if (width >= maxWidth) {
+            if (width_ >= maxWidth_) {
                 result_.end = trouble;
                 return;
             }
-            // Back to a little before the last headway (a stuck search notices only later),
-            // and on with a wider beam; the next time it goes back further.
-            troubleZ = std::max(troubleZ, bestZ);
-            width = std::min(maxWidth, width * 4);
-            result_.beamWidth = std::max(result_.beamWidth, width);
-            ++result_.widenings;
-            depth = std::min(depth, lastHeadway);
-            depth -= std::min(depth, rewind);
-            rewind *= 2;
-            history_.resize(depth + 1);
-            lastHeadway = depth;
+            widen();
         }
     }
 
   private:
+    void start() {
+        const int ms = options_.msPerFrame;
+        hold_ =
+            std::max(1, static_cast<int>(std::lround(static_cast<double>(options_.holdMs) / ms)));
+        stepMs_ = static_cast<double>(hold_) * ms;
+        firstRewind_ =
+            static_cast<std::size_t>(std::max(1.0, options_.rewindSeconds * 1000 / stepMs_));
+        startWidth_ = std::max(1, options_.startWidth);
+        maxWidth_ = std::max(startWidth_, options_.maxWidth);
+        width_ = startWidth_;
+        rewind_ = firstRewind_;
+        sim_.restart();
+        history_.assign(1, std::vector<Node>{Node{sim_.runner(), -1, 0}});
+        depth_ = 0;
+        bestZ_ = sim_.runner().zpos;
+        troubleZ_ = bestZ_;
+        lastHeadway_ = 0;
+        result_.beamWidth = width_;
+    }
+
+    // The beam one step on from the candidates; Stuck when it has made no headway for too
+    // long, else Won (meaning: no trouble).
+    SearchEnd advance() {
+        history_.resize(depth_ + 1);
+        history_.push_back(select(width_));
+        ++depth_;
+        float aheadZ = bestZ_;
+        for (const Node& node : history_[depth_]) {
+            aheadZ = std::max(aheadZ, node.runner.zpos);
+        }
+        // Headway: half a row further than ever before.
+        if (aheadZ > bestZ_ + 5) {
+            bestZ_ = aheadZ;
+            lastHeadway_ = depth_;
+        }
+        // Five rows past the place that needed it, the beam narrows again.
+        if (width_ > startWidth_ && aheadZ > troubleZ_ + 50) {
+            width_ = startWidth_;
+            rewind_ = firstRewind_;
+        }
+        if (static_cast<double>(depth_ - lastHeadway_) * stepMs_ > options_.stallSeconds * 1000) {
+            return SearchEnd::Stuck;
+        }
+        return SearchEnd::Won;
+    }
+
+    // Back to a little before the last headway (a stuck search notices only later), and on
+    // with a wider beam; the next time it goes back further.
+    void widen() {
+        troubleZ_ = std::max(troubleZ_, bestZ_);
+        width_ = std::min(maxWidth_, width_ * 4);
+        result_.beamWidth = std::max(result_.beamWidth, width_);
+        ++result_.widenings;
+        depth_ = std::min(depth_, lastHeadway_);
+        depth_ -= std::min(depth_, rewind_);
+        rewind_ *= 2;
+        history_.resize(depth_ + 1);
+        lastHeadway_ = depth_;
+    }
+
     // Plays every choice from every node of the beam; true on a win.
     bool expand(const std::vector<Node>& beam, int frame) {
         candidates_.clear();
@@ -270,8 +264,8 @@ class BeamSearch {
         return false;
     }
 
-    std::vector<Node> select(int width) {
-        // One candidate per key: the one furthest ahead, then the calmest.
+    // Candidates by rank, one per key: the one furthest ahead, then the calmest.
+    void rankCandidates() {
         std::sort(candidates_.begin(), candidates_.end(),
                   [](const Candidate& a, const Candidate& b) {
                       if (a.key != b.key) {
@@ -296,7 +290,35 @@ class BeamSearch {
                       }
                       return a.key < b.key;
                   });
+    }
 
+    // The kinds among the candidates from `front` on, spread evenly over them when there are
+    // more kinds than places.
+    std::vector<std::size_t> kindsFor(std::size_t front, std::size_t places) {
+        for (auto& members : kinds_) {
+            members.clear();
+        }
+        for (std::size_t i = front; i < candidates_.size(); ++i) {
+            kinds_[static_cast<std::size_t>(candidates_[i].kind)].push_back(i);
+        }
+        std::vector<std::size_t> present;
+        for (std::size_t k = 0; k < kinds_.size(); ++k) {
+            if (!kinds_[k].empty()) {
+                present.push_back(k);
+            }
+        }
+        if (present.size() > places) {
+            std::vector<std::size_t> spread;
+            for (std::size_t p = 0; p < places; ++p) {
+                spread.push_back(present[p * present.size() / places]);
+            }
+            present = std::move(spread);
+        }
+        return present;
+    }
+
+    std::vector<Node> select(int width) {
+        rankCandidates();
         const auto limit = static_cast<std::size_t>(width);
         std::vector<Node> beam;
         beam.reserve(limit);
@@ -312,28 +334,9 @@ class BeamSearch {
         for (std::size_t i = 0; i < front; ++i) {
             take(i);
         }
-        // The rest spread over the kinds: each kind's best first, the kinds taken evenly across
-        // them when there are more kinds than places, then each kind's second best, and so on.
-        for (auto& members : kinds_) {
-            members.clear();
-        }
-        for (std::size_t i = front; i < candidates_.size(); ++i) {
-            kinds_[static_cast<std::size_t>(candidates_[i].kind)].push_back(i);
-        }
-        std::vector<std::size_t> present;
-        for (std::size_t k = 0; k < kinds_.size(); ++k) {
-            if (!kinds_[k].empty()) {
-                present.push_back(k);
-            }
-        }
-        const std::size_t places = limit - beam.size();
-        if (present.size() > places) {
-            std::vector<std::size_t> spread;
-            for (std::size_t p = 0; p < places; ++p) {
-                spread.push_back(present[p * present.size() / places]);
-            }
-            present = std::move(spread);
-        }
+        // The rest spread over the kinds: each kind's best first, then each kind's second
+        // best, and so on.
+        const std::vector<std::size_t> present = kindsFor(front, limit - beam.size());
         for (std::size_t round = 0; beam.size() < limit; ++round) {
             bool took = false;
             for (const std::size_t k : present) {
@@ -379,7 +382,16 @@ class BeamSearch {
     bool jumpingLevel_;
     int hold_ = 1;
     int startWidth_ = 1;
+    int maxWidth_ = 1;
     int width_ = 1;
+    double stepMs_ = 1;
+    std::size_t firstRewind_ = 1;
+    std::size_t rewind_ = 1;
+    // Where the search stands: the beam's step, the furthest and the troubled places.
+    std::size_t depth_ = 0;
+    float bestZ_ = 0;
+    float troubleZ_ = 0;
+    std::size_t lastHeadway_ = 0;
     std::vector<Step> steps_;
     std::vector<Candidate> candidates_;
     std::vector<bool> chosen_;
@@ -393,72 +405,6 @@ SearchResult findWin(const LevelRecord& level, const SearchOptions& options) {
     SearchResult result;
     BeamSearch search(level, options, result);
     search.run();
-    return result;
-}
-
-Hazard hazardOf(const SearchResult& result, int stretchRows, long long minTried) {
-    Hazard h;
-    long long tried = 0;
-    long long crashed = 0;
-    for (std::size_t i = 0; i < result.triedByRow.size(); ++i) {
-        tried += result.triedByRow[i];
-        crashed += result.crashedByRow[i];
-    }
-    h.whole = tried > 0 ? 100.0 * static_cast<double>(crashed) / static_cast<double>(tried) : 0;
-    const auto stretch = static_cast<std::size_t>(std::max(1, stretchRows));
-    for (std::size_t first = 0; first + stretch <= result.triedByRow.size(); ++first) {
-        long long t = 0;
-        long long c = 0;
-        for (std::size_t i = first; i < first + stretch; ++i) {
-            t += result.triedByRow[i];
-            c += result.crashedByRow[i];
-        }
-        if (t >= minTried) {
-            const double share = 100.0 * static_cast<double>(c) / static_cast<double>(t);
-            if (share > h.peak) {
-                h.peak = share;
-                h.peakFirstRow = static_cast<int>(first);
-            }
-        }
-    }
-    return h;
-}
-
-std::string describeCrash(const Crash& crash) {
-    if (crash.lane == 0) {
-        return "fell off the side of the track";
-    }
-    if (crash.ypos < crash.floor) {
-        if (crash.tile == 'T') {
-            return "ran into the side of a tunnel";
-        }
-        if (crash.floor <= 0) {
-            return "ran into the edge of the floor while falling";
-        }
-        return "ran into a block of height " + std::to_string(static_cast<int>(crash.floor));
-    }
-    if (crash.tile == 'r') {
-        return "stepped on a deadly red tile";
-    }
-    return "fell into empty space";
-}
-
-ReplayResult replay(const LevelRecord& level, int msPerFrame, const Inputs& inputs) {
-    ReplayResult result;
-    Simulator sim(level, msPerFrame);
-    for (const std::uint8_t held : inputs) {
-        const Outcome outcome = sim.step(held);
-        ++result.frames;
-        result.furthestRow = std::max(result.furthestRow, tileRow(sim.runner().zpos));
-        if (outcome == Outcome::Won) {
-            result.won = true;
-            return result;
-        }
-        if (outcome == Outcome::Crashed) {
-            result.crash = crashAt(level, sim.runner());
-            return result;
-        }
-    }
     return result;
 }
 

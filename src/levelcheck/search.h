@@ -19,6 +19,7 @@
 // times as wide, going back further each time; well past that place it narrows again. It ends
 // with a win, when the widest beam fails, or when its frame budget is spent.
 
+#include "common/runner_state.h"
 #include "levelcheck/inputs.h"
 #include "levels/level.h"
 
@@ -88,6 +89,9 @@ inline constexpr int HazardStretchRows = 10;
 inline constexpr long long HazardMinTried = 200;
 Hazard hazardOf(const SearchResult& result, int stretchRows = HazardStretchRows,
                 long long minTried = HazardMinTried);
+
+// Where the runner is, as the report of a crash there.
+Crash crashAt(const LevelRecord& level, const RunnerState& runner);
 
 // "fell into empty space", "ran into a block of height 3", ...
 std::string describeCrash(const Crash& crash);

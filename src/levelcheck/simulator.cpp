@@ -19,7 +19,7 @@ void Simulator::restart() {
     r.yspeed = 0;
     r.animtime = 0;
     r.crashed = false;
-    game_.startPosition();
+    game_.logicStart();
     frame_ = 0;
 }
 
@@ -49,9 +49,7 @@ Outcome Simulator::step(std::uint8_t held) {
 }
 
 bool Simulator::canJump() const {
-    // The same test as the jump itself: exactly on the floor, gravity below 0.2.
-    return state_.runner.ypos == bhoehe(state_.level, state_.runner) &&
-           static_cast<double>(state_.level.grav) < 0.2;
+    return jumpMayStart(state_.level, state_.runner);
 }
 
 } // namespace tarvel::levelcheck

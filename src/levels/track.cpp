@@ -2,6 +2,8 @@
 
 #include "common/numeric.h"
 
+#include <cstdint>
+
 namespace tarvel {
 
 int aktx(const RunnerState& runner) {
@@ -36,30 +38,33 @@ int tileRow(float zpos) {
 }
 
 int aktchar(const LevelRecord& level, const RunnerState& runner) {
-    const std::string& lane = level.lines[static_cast<std::size_t>(aktx(runner))];
-    const int row = tileRow(runner.zpos);
     // Rows before the first one (far behind the start) have no tile, like those past the end.
-    if (row < 1 || static_cast<std::size_t>(row) > lane.size()) {
-        return NoTile;
-    }
-    return static_cast<unsigned char>(lane[static_cast<std::size_t>(row - 1)]);
+    return tileAt(level.lines[static_cast<std::size_t>(aktx(runner))],
+                  static_cast<std::int64_t>(tileRow(runner.zpos)) - 1);
 }
 
 float floorHeight(int tile) {
-    if (tile >= '1' && tile <= '9') {
-        return static_cast<float>(tile - '0');
-    }
-    if (tile == ' ' || tile == '.') {
-        return -5;
-    }
-    if (tile == 'T') {
-        return 1;
-    }
-    return 0;
+    return tileKind(tile).floor;
 }
 
 float bhoehe(const LevelRecord& level, const RunnerState& runner) {
     return floorHeight(aktchar(level, runner));
+}
+
+bool inTunnel(const LevelRecord& level, const RunnerState& runner) {
+    return insideTunnel(aktchar(level, runner), runner.ypos);
+}
+
+bool onGround(const LevelRecord& level, const RunnerState& runner) {
+    return runner.ypos == bhoehe(level, runner) || inTunnel(level, runner);
+}
+
+bool jumpingLevel(const LevelRecord& level) {
+    return static_cast<double>(level.grav) < kJumpGravLimit;
+}
+
+bool jumpMayStart(const LevelRecord& level, const RunnerState& runner) {
+    return runner.ypos == bhoehe(level, runner) && jumpingLevel(level);
 }
 
 void testx(const LevelRecord& level, RunnerState& runner) {
@@ -73,7 +78,7 @@ void testx(const LevelRecord& level, RunnerState& runner) {
     const int ch = aktchar(level, runner);
 
     // A runner on the base floor may enter a tunnel.
-    const bool blocked = runner.ypos < h && !(ch == 'T' && runner.ypos == 0);
+    const bool blocked = runner.ypos < h && !insideTunnel(ch, runner.ypos);
     if (blocked) {
         runner.zspeed = single(runner.zspeed - static_cast<double>(runner.frametime) * 0.1);
         runner.xspeed = 0;

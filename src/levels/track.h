@@ -5,11 +5,9 @@
 
 #include "common/runner_state.h"
 #include "levels/level.h"
+#include "levels/tile.h"
 
 namespace tarvel {
-
-// aktchar's answer past the end of a lane: no tile at all (plain floor at height 0).
-constexpr int NoTile = -1;
 
 // Lane number 0 to 7 from xpos; a boundary between lanes belongs to the lane on its left.
 int aktx(const RunnerState& runner);
@@ -27,8 +25,20 @@ float floorHeight(int tile);
 // Floor height under the runner.
 float bhoehe(const LevelRecord& level, const RunnerState& runner);
 
+// The runner is inside a tunnel: at height exactly 0 on a tunnel tile.
+bool inTunnel(const LevelRecord& level, const RunnerState& runner);
+
+// The runner stands on the ground: exactly on its floor, or inside a tunnel.
+bool onGround(const LevelRecord& level, const RunnerState& runner);
+
+// The level's gravity lets the runner jump at all.
+bool jumpingLevel(const LevelRecord& level);
+
+// A jump may start here: the runner stands exactly on its floor in a level that allows jumps.
+bool jumpMayStart(const LevelRecord& level, const RunnerState& runner);
+
 // The sideways step by one whole xspeed, blocked by a higher floor 0.3 beyond the new position
-// (a "T" lets a runner at height exactly 0 in). Blocked: xspeed 0, xpos unchanged and
+// (a tunnel lets a runner at height exactly 0 in). Blocked: xspeed 0, xpos unchanged and
 // zspeed loses frametime x 0.1.
 void testx(const LevelRecord& level, RunnerState& runner);
 

@@ -222,7 +222,6 @@ class ConsoleFrameTest : public ConsoleTest {
     // One frame's console step, then the flip and the message pump.
     void frame() {
         consoleOpenCloseKeys(console, platform, typed);
-        levelKeys(settings, platform);
         if (console.consolepos != 0) {
             ensurePrompt(console);
             consoleTyping(console, settings, typed);
@@ -343,38 +342,6 @@ TEST_F(ConsoleFrameTest, PositionsStayWithin16Bits) {
         EXPECT_EQ(console.consolepos, c.after) << c.consolepos;
         frame();
     }
-}
-
-TEST_F(ConsoleFrameTest, LevelKeysWorkOnlyWhenSwitchedOn) {
-    const struct {
-        bool levelkeys;
-        std::vector<int> keys;
-        std::int16_t levelstep;
-    } cases[] = {
-        {true, {vk::PageDown}, 1},
-        {true, {vk::PageUp}, -1},
-        {true, {vk::PageUp, vk::PageDown}, 1},
-        {false, {vk::PageUp}, 0},
-        {false, {vk::PageDown}, 0},
-    };
-    for (const auto& c : cases) {
-        settings.levelkeys = c.levelkeys;
-        settings.levelstep = 0;
-        for (const int key : c.keys) {
-            tap(key);
-        }
-        frame();
-        EXPECT_EQ(settings.levelstep, c.levelstep);
-        frame();
-    }
-}
-
-TEST_F(ConsoleFrameTest, PressWhileLevelKeysOffIsNotActedOnLater) {
-    tap(vk::PageDown);
-    frame();
-    settings.levelkeys = true;
-    frame();
-    EXPECT_EQ(settings.levelstep, 0);
 }
 
 TEST_F(ConsoleFrameTest, KeysTypedWhileHiddenAreDroppedOnOpening) {

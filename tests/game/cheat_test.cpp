@@ -33,7 +33,7 @@ TEST_F(GameTest, CheatModeNeedsTheExactPhraseAndMoreThanFourSeconds) {
         SCOPED_TRACE(testing::Message() << '"' << c.clipboard << "\" " << c.t1 - 0LL - c.t0);
         platform.clipboard = c.clipboard;
         state.settings.cheatmode = !c.on;
-        game.decideCheatmode(c.t0, c.t1);
+        rules.decideCheatmode(c.t0, c.t1);
         EXPECT_EQ(state.settings.cheatmode, c.on);
     }
 }
@@ -111,7 +111,7 @@ TEST_F(GameTest, TheDigitKeysWithTheModifierPutTheRunnerOnALane) {
         for (const int d : c.digits) {
             keyDownNow(vk::Digit0 + d);
         }
-        game.motionStep();
+        rules.motionStep();
         EXPECT_EQ(state.runner.xpos, c.xpos);
         platform.keys().releaseAll();
     }
@@ -136,7 +136,7 @@ TEST_F(GameTest, TheCheatSoundPlaysAtOnceThenAtMostEveryTwoSeconds) {
         keyDownNow(vk::Control);
         for (int k = 0; k < 50; ++k) {
             place(10, 0, 0, 0, 1);
-            game.motionStep();
+            rules.motionStep();
             platform.advanceClock(100);
         }
         platform.keys().releaseAll();
@@ -175,7 +175,7 @@ TEST_F(GameTest, WithTheModifierAndSpaceTheRunnerHoversOrIsPushedUpAgain) {
         if (c.space) {
             keyDownNow(vk::Space);
         }
-        game.motionStep();
+        rules.motionStep();
         EXPECT_FLOAT_EQ(state.runner.yspeed, c.expectedYspeed);
         EXPECT_FLOAT_EQ(state.runner.ypos, c.expectedYpos);
         platform.keys().releaseAll();
@@ -206,9 +206,7 @@ TEST_F(GameTest, TheModifierInCheatModeSavesTheRunnerFromEveryCrash) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        setLevel({flatLane(20), flatLane(20), flatLane(20),
-                  std::string("===") + c.tile + "======", flatLane(20), flatLane(20), flatLane(20)},
-                 0.05f);
+        setLevel(trackWithLane(20, 4, std::string("===") + c.tile + "======"), 0.05f);
         state.runner.crashed = false;
         state.settings.cheatmode = c.cheatmode;
         state.joystick.buttons = c.buttons;
@@ -217,7 +215,7 @@ TEST_F(GameTest, TheModifierInCheatModeSavesTheRunnerFromEveryCrash) {
         if (c.ctrl) {
             keyDownNow(vk::Control);
         }
-        game.motionStep();
+        rules.motionStep();
         EXPECT_EQ(state.runner.crashed, c.crash);
         if (!c.crash) {
             EXPECT_EQ(state.runner.ypos, c.expectedYpos);
@@ -227,10 +225,7 @@ TEST_F(GameTest, TheModifierInCheatModeSavesTheRunnerFromEveryCrash) {
 }
 
 TEST_F(GameTest, WithTheModifierTheRunnerWalksThroughAGapAndIsLiftedOutOfIt) {
-    setLevel({flatLane(40), flatLane(40), flatLane(40),
-              "====" + std::string(10, ' ') + flatLane(20), flatLane(40), flatLane(40),
-              flatLane(40)},
-             0.05f);
+    setLevel(trackWithLane(40, 4, "====" + std::string(10, ' ') + flatLane(20)), 0.05f);
     state.settings.cheatmode = true;
     keyDownNow(vk::Control);
     place(19.5f, 0, 0, 2, 1);

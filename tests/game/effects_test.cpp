@@ -15,8 +15,7 @@ namespace {
 constexpr int kDissolveFlips = 501; // 500 steps and the final black picture
 
 std::vector<std::string> laneFourIs(const std::string& lane) {
-    return {flatLane(40), flatLane(40), flatLane(40), lane,
-            flatLane(40), flatLane(40), flatLane(40)};
+    return trackWithLane(40, 4, lane);
 }
 
 class GapTest : public GameTest {
@@ -87,7 +86,7 @@ TEST_F(GapTest, EscapeStopsTheDissolveAfterItsFirstPicture) {
 TEST_F(GameTest, TheExplosionShowsFramesOneToNineThenTheRunnerStartsAgain) {
     place(200, 2, 0, 3, 0.4f);
     state.runner.xspeed = 0.1f;
-    game.tot();
+    rules.tot();
 
     // Paused, the explosion stands still.
     game.logicFrame(0);
@@ -97,7 +96,7 @@ TEST_F(GameTest, TheExplosionShowsFramesOneToNineThenTheRunnerStartsAgain) {
     std::vector<int> shown;
     for (int k = 0; k < 40 && state.runner.crashed; ++k) {
         game.logicFrame(0.4f);
-        const Rect cell = game.runnerCell();
+        const Rect cell = game.rules().runnerCell();
         EXPECT_EQ(cell.top, 0);
         EXPECT_EQ(cell.bottom, 64);
         EXPECT_EQ(cell.right - cell.left, 64);
@@ -124,7 +123,7 @@ TEST_F(GameTest, TheExplosionEndsAlsoWhenOneFrameTakesASecondOrMore) {
         SCOPED_TRACE(c.frametime);
         state.runner.animtime = 0;
         place(200, 2, 0, 3, c.frametime);
-        game.tot();
+        rules.tot();
         int steps = 0;
         while (state.runner.crashed && steps < 100) {
             game.logicFrame(c.frametime);
@@ -153,13 +152,13 @@ TEST_F(GapTest, AtOneSecondFramesTheExplosionEndsAndTheRunnerStartsAgain) {
 
 TEST_F(GameTest, ASecondCrashDuringTheExplosionDoesNothing) {
     place(10, 0, 0, 3, 0.4f);
-    game.tot();
+    rules.tot();
     EXPECT_TRUE(state.runner.crashed);
     EXPECT_EQ(state.runner.zspeed, 0.0f);
     EXPECT_EQ(state.runner.animtime, 1.0f);
 
     state.runner.animtime = 5;
-    game.tot();
+    rules.tot();
     EXPECT_EQ(state.runner.animtime, 5.0f);
     EXPECT_EQ(backend.count(sound::Explosion), 1);
 }
@@ -186,7 +185,7 @@ TEST_F(GameTest, RunningIntoAHigherTileBumpsWhenSlowAndCrashesOtherwise) {
         state.runner.yspeed = 0;
         const int explosions = backend.count(sound::Explosion);
 
-        game.motionStep();
+        rules.motionStep();
 
         EXPECT_EQ(state.runner.crashed, c.crash);
         EXPECT_EQ(backend.count(sound::Explosion) - explosions, c.crash ? 1 : 0);
@@ -225,9 +224,9 @@ TEST_F(GameTest, BoosterBrakeAndPushersActWhileTheRunnerStandsOnThem) {
 }
 
 TEST_F(GameTest, APusherThatCarriesTheRunnerOntoABlockMakesItRunIntoIt) {
-    setLevel({flatLane(40), flatLane(40), flatLane(40), std::string(40, '>'), std::string(40, '2'),
-              flatLane(40), flatLane(40)},
-             0.05f);
+    std::vector<std::string> lanes = trackWithLane(40, 4, std::string(40, '>'));
+    lanes[4] = std::string(40, '2');
+    setLevel(lanes, 0.05f);
     place(10, 0.95f, 0, 0, 1);
     game.logicFrame(1);
     EXPECT_FLOAT_EQ(state.runner.xpos, 1.05f); // now over the "2", below its top

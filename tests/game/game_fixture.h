@@ -5,7 +5,9 @@
 #include "audio/music_service.h"
 #include "audio/sound_effects.h"
 #include "game/game.h"
+#include "game/run_rules.h"
 #include "graphics/recording_drawing.h"
+#include "levels/track_fixture.h"
 #include "platform/key_codes.h"
 #include "platform/scripted_platform.h"
 
@@ -85,10 +87,6 @@ class HookedDrawing : public RecordingDrawing {
     int worksurfFills = 0;
 };
 
-inline std::string flatLane(std::size_t rows) {
-    return std::string(rows, '=');
-}
-
 class GameTest : public ::testing::Test {
   protected:
     static constexpr int kMsPerFrame = 40; // frametime 0.4
@@ -96,21 +94,13 @@ class GameTest : public ::testing::Test {
     GameTest() {
         drawing.recording = false;
         drawing.onFlip = [this] { platform.nextFrame(); };
-        setLevel({flatLane(60), flatLane(60), flatLane(60), flatLane(60), flatLane(60),
-                  flatLane(60), flatLane(60)},
-                 0.05f);
+        setLevel(flatTrack(60), 0.05f);
         state.level.bgimg = 1;
     }
 
     // Lanes 1 to 7; lane 0 (off the track) is empty space as long as the longest lane.
     void setLevel(const std::vector<std::string>& lanes, float grav) {
-        std::size_t longest = 0;
-        std::size_t k = 1;
-        for (const std::string& lane : lanes) {
-            state.level.lines[k++] = lane;
-            longest = std::max(longest, lane.size());
-        }
-        state.level.lines[0] = std::string(longest, '.');
+        placeLanes(state.level, lanes);
         state.level.grav = grav;
     }
 
@@ -128,6 +118,13 @@ class GameTest : public ::testing::Test {
                 }
             });
         }
+    }
+
+    // Plays the run with Escape pressed at frame `last`, tracing the runner from `first` on.
+    void playTraced(int last, int first = 1) {
+        traceFrames(last, first);
+        escapeAt(last);
+        game.spiel();
     }
 
     void hold(int frame, int key) { platform.pressKey(frame, key); }
@@ -172,6 +169,8 @@ class GameTest : public ::testing::Test {
     SoundEffects sound{state.settings, backend};
     CountingMusic music;
     Game game{state, Services{platform, drawing, sound, &music}};
+    // The single steps of a run, for the tests of one step.
+    RunRules rules{state, platform, sound};
     std::vector<RunnerState> trace;
     std::vector<std::pair<int, std::function<void()>>> hooks;
 

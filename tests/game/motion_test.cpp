@@ -26,10 +26,7 @@ TEST_F(GameTest, SpeedKeysChangeTheSpeedByOnePerSecond) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        state.level.lines[0] = std::string(200, '.');
-        for (std::size_t k = 1; k < 8; ++k) {
-            state.level.lines[k] = flatLane(200);
-        }
+        placeLanes(state.level, flatTrack(200));
         trace.clear();
         const int first = platform.frame() + 1;
         const int last = first + c.frames;
@@ -39,9 +36,7 @@ TEST_F(GameTest, SpeedKeysChangeTheSpeedByOnePerSecond) {
         if (c.down) {
             hold(first - 1, vk::Down);
         }
-        traceFrames(last, last);
-        escapeAt(last);
-        game.spiel();
+        playTraced(last, last);
         ASSERT_EQ(trace.size(), 1u);
         EXPECT_NEAR(trace[0].zspeed, c.zspeed, 1e-4);
         for (const int key : {vk::Up, vk::Down, vk::Escape}) {
@@ -53,9 +48,7 @@ TEST_F(GameTest, SpeedKeysChangeTheSpeedByOnePerSecond) {
 TEST_F(GameTest, AJumpRisesAboutTwoAndAHalfAndLandsOnceOnTheFloor) {
     platform.setMsPerFrame(10); // frametime 0.1: close to the motion's own curve
     tapDuring(3, vk::Space);
-    traceFrames(400);
-    escapeAt(400);
-    game.spiel();
+    playTraced(400);
 
     float peak = 0;
     int airborne = 0;
@@ -83,7 +76,7 @@ TEST_F(GameTest, OnlyLevelsWithGravityBelowTwentyCanBeJumpedIn) {
         state.runner.yspeed = 0;
         keyDownNow(vk::Space);
         platform.keys().keyUp(vk::Space);
-        game.motionStep();
+        rules.motionStep();
         EXPECT_EQ(state.runner.ypos > 0, c.jumps);
         EXPECT_EQ(state.runner.yspeed > 0, c.jumps);
     }
@@ -94,19 +87,17 @@ TEST_F(GameTest, AJumpHalvesTheSidewaysSpeedWhichThenKeepsDrifting) {
     state.runner.xspeed = 0.2f;
     keyDownNow(vk::Space);
     platform.keys().keyUp(vk::Space);
-    game.motionStep();
+    rules.motionStep();
     EXPECT_EQ(state.runner.xspeed, 0.1f);
     EXPECT_FLOAT_EQ(state.runner.xpos, 0.1f);
 
-    game.motionStep(); // in the air with no key: no stop
+    rules.motionStep(); // in the air with no key: no stop
     EXPECT_EQ(state.runner.xspeed, 0.1f);
     EXPECT_FLOAT_EQ(state.runner.xpos, 0.2f);
 }
 
 TEST_F(GameTest, SteeringOnTheGroundInTheAirInATunnelAndOnIce) {
-    setLevel({flatLane(20), flatLane(20), flatLane(20), "====OOO===", flatLane(20), flatLane(20),
-              flatLane(20)},
-             0.05f);
+    setLevel(trackWithLane(20, 4, "====OOO==="), 0.05f);
     struct Case {
         const char* name;
         float zpos;
@@ -136,7 +127,7 @@ TEST_F(GameTest, SteeringOnTheGroundInTheAirInATunnelAndOnIce) {
         if (c.key) {
             keyDownNow(*c.key);
         }
-        game.motionStep();
+        rules.motionStep();
         EXPECT_FLOAT_EQ(state.runner.xspeed, c.expected);
         if (c.key) {
             platform.keys().keyUp(*c.key);
@@ -151,9 +142,7 @@ TEST_F(GameTest, APausedRunnerStandsStillSidewaysAndRunsOnSafelyAfterThePause) {
     tapDuring(20, vk::Pause);
     platform.releaseKey(21, vk::Right);
     tapDuring(140, vk::Pause);
-    traceFrames(150);
-    escapeAt(150);
-    game.spiel();
+    playTraced(150);
 
     ASSERT_EQ(trace.size(), 150u);
     const RunnerState& pausedAt = trace[19];
@@ -172,13 +161,11 @@ TEST_F(GameTest, APausedRunnerStandsStillSidewaysAndRunsOnSafelyAfterThePause) {
 }
 
 TEST_F(GameTest, InsideATunnelTheRunnerSteersLikeOnTheGroundButCannotJump) {
-    setLevel({flatLane(20), flatLane(20), flatLane(20), "===T======", flatLane(20), flatLane(20),
-              flatLane(20)},
-             0.05f);
+    setLevel(trackWithLane(20, 4, "===T======"), 0.05f);
     place(10, 0, 0, 0, 1);
     state.runner.xspeed = 0.1f;
     keyDownNow(vk::Space);
-    game.motionStep();
+    rules.motionStep();
     EXPECT_EQ(state.runner.xspeed, 0.0f); // no key on the ground: stopped
     EXPECT_EQ(state.runner.ypos, 0.0f);
     EXPECT_EQ(backend.count(sound::Jump), 0);
@@ -197,7 +184,7 @@ TEST_F(GameTest, TheSidewaysSpeedIsLimitedByTheForwardSpeed) {
         place(10, 0, 0, c.zspeed, 0.1f);
         state.runner.xspeed = c.xspeed;
         keyDownNow(c.key);
-        game.motionStep();
+        rules.motionStep();
         EXPECT_FLOAT_EQ(state.runner.xspeed, static_cast<float>(c.limit));
         platform.keys().keyUp(c.key);
     }
@@ -225,9 +212,7 @@ TEST_F(GameTest, TheJoystickSteersAndSpeedsUpOutsideItsDeadZone) {
         const int first = platform.frame() + 1;
         const JoystickReading moved = c.moved;
         atFlip(first, [this, moved] { platform.joystick = moved; });
-        traceFrames(first + 1, first + 1);
-        escapeAt(first + 1);
-        game.spiel();
+        playTraced(first + 1, first + 1);
         platform.releaseKey(platform.frame(), vk::Escape);
         ASSERT_EQ(trace.size(), 1u);
         EXPECT_FLOAT_EQ(trace[0].xspeed, c.xspeed);
@@ -239,7 +224,7 @@ TEST_F(GameTest, TheJoystickSteersAndSpeedsUpOutsideItsDeadZone) {
 TEST_F(GameTest, JoystickButtonOneJumps) {
     platform.joystick = JoystickReading{32767, 32767, 1};
     place(10, 0, 0, 0, 0.1f);
-    game.motionStep();
+    rules.motionStep();
     EXPECT_GT(state.runner.ypos, 0.0f);
     EXPECT_EQ(backend.count(sound::Jump), 1);
 }
@@ -248,15 +233,13 @@ TEST_F(GameTest, WithoutAJoystickTheLastReadingIsKept) {
     state.joystick = JoystickReading{1, 2, 0};
     platform.joystick.reset();
     place(10, 0, 0, 0, 0.1f);
-    game.motionStep();
+    rules.motionStep();
     EXPECT_EQ(state.joystick.x, 1);
     EXPECT_EQ(state.joystick.y, 2);
 }
 
 TEST_F(GameTest, TheRunnersFrameFollowsItsClockWhichRunsOnlyOnTheGround) {
-    setLevel({flatLane(20), flatLane(20), flatLane(20), "===T======", flatLane(20), flatLane(20),
-              flatLane(20)},
-             0.05f);
+    setLevel(trackWithLane(20, 4, "===T======"), 0.05f);
     struct Case {
         const char* name;
         float zpos; // 10: the tunnel, 20: plain floor
@@ -285,8 +268,8 @@ TEST_F(GameTest, TheRunnersFrameFollowsItsClockWhichRunsOnlyOnTheGround) {
         SCOPED_TRACE(c.name);
         place(c.zpos, 0, c.ypos, c.zspeed, 0.4f);
         state.runner.animtime = c.animtime;
-        game.runnerAnimation();
-        EXPECT_EQ(game.runnerCell(), c.cell);
+        rules.runnerAnimation();
+        EXPECT_EQ(rules.runnerCell(), c.cell);
         EXPECT_FLOAT_EQ(state.runner.animtime, c.animtimeAfter);
     }
 }

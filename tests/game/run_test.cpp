@@ -44,9 +44,7 @@ TEST_F(GameTest, FrameTimeIsTheTimeSinceTheLastFrameInTenthsOfASecond) {
 
 TEST_F(GameTest, FrameTimeIsRightAcrossTheClockWrap) {
     platform.advanceClock(INT32_MAX - platform.msclock() - 50);
-    traceFrames(4);
-    escapeAt(4);
-    game.spiel();
+    playTraced(4);
     ASSERT_EQ(trace.size(), 4u);
     for (std::size_t k = 1; k < trace.size(); ++k) {
         EXPECT_EQ(trace[k].frametime, 0.4f) << "frame " << k + 1;
@@ -59,9 +57,7 @@ TEST_F(GameTest, PauseStandsStillAndTheFrameAfterItIsMeasuredFromTheRelease) {
     tapDuring(30, vk::Pause);
     // Time spent in the releasing frame before its pause key does not reach the next frame.
     duringFrame(30, [this] { platform.advanceClock(1000); });
-    traceFrames(32);
-    escapeAt(32);
-    game.spiel();
+    playTraced(32);
 
     ASSERT_EQ(trace.size(), 32u);
     const RunnerState& pausedAt = trace[4];
@@ -88,9 +84,7 @@ TEST_F(GameTest, ARunLeftWhilePausedStartsTheNextRunPaused) {
     drawing.recording = true;
     hold(4, vk::Up);
     trace.clear();
-    traceFrames(7, 5);
-    escapeAt(7);
-    game.spiel();
+    playTraced(7, 5);
 
     // "PAUSED" is drawn before the first picture of the new run is shown.
     const std::size_t firstFlip = indexOf(drawing.calls, "flip");
@@ -167,14 +161,10 @@ TEST_F(GameTest, ALevelStepEndsTheRunAfterThatFramesPicture) {
 }
 
 TEST_F(GameTest, ARunStartsAtTheLevelStartButKeepsVerticalSpeedAndAnimationClock) {
-    setLevel({flatLane(20), flatLane(20), flatLane(20), "===3======", flatLane(20), flatLane(20),
-              flatLane(20)},
-             0.05f);
+    setLevel(trackWithLane(20, 4, "===3======"), 0.05f);
     state.runner = RunnerState{500, 3, 7, 4, 0.2f, 0.3f, 0.4f, true, 7};
     state.settings.levelstep = 2;
-    traceFrames(1);
-    escapeAt(1);
-    game.spiel();
+    playTraced(1);
     ASSERT_EQ(trace.size(), 1u);
     const RunnerState& r = trace[0];
     EXPECT_EQ(r.zpos, 10.0f);
@@ -205,9 +195,7 @@ class WinTest : public GameTest {
   protected:
     WinTest() {
         // Lane 0 of 4 characters: won once zpos rounds to 50 or more.
-        setLevel({flatLane(4), flatLane(4), flatLane(4), flatLane(4), flatLane(4), flatLane(4),
-                  flatLane(4)},
-                 0.05f);
+        setLevel(flatTrack(4), 0.05f);
         hold(0, vk::Up);
         traceFrames(400);
     }
@@ -276,11 +264,11 @@ TEST_F(GameTest, TheWinNeedsTheRoundedRowBeyondTheEndOfLaneZero) {
     for (const Case c :
          {Case{1499.4f, false}, Case{1499.5f, true}, Case{1489.5f, false}, Case{10.0f, false}}) {
         state.runner.zpos = c.zpos;
-        EXPECT_EQ(game.winTest(), c.won) << c.zpos;
+        EXPECT_EQ(rules.winTest(), c.won) << c.zpos;
     }
     state.level.lines[0].clear();
     state.runner.zpos = 10;
-    EXPECT_TRUE(game.winTest()); // an empty lane 0 is won at once
+    EXPECT_TRUE(rules.winTest()); // an empty lane 0 is won at once
 }
 
 // --- The message pump ----------------------------------------------------------------------
@@ -326,9 +314,7 @@ TEST_F(GameTest, TimeSpentWithTheDisplayLostDoesNotReachTheFrameTime) {
             platform.lost = false;
         }
     };
-    traceFrames(4);
-    escapeAt(4);
-    game.spiel();
+    playTraced(4);
     ASSERT_EQ(trace.size(), 4u);
     // Frame 3 measures from the end of the wait (no time has passed since in this script),
     // not from frame 2's start.

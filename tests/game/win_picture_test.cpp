@@ -55,9 +55,7 @@ class WinPicture : public GameTest, public ::testing::WithParamInterface<WinPict
   protected:
     WinPicture() {
         // Lane 0 of 4 characters: won after a few frames with Up held.
-        setLevel({flatLane(4), flatLane(4), flatLane(4), flatLane(4), flatLane(4), flatLane(4),
-                  flatLane(4)},
-                 0.05f);
+        setLevel(flatTrack(4), 0.05f);
         state.level.bgimg = static_cast<std::uint8_t>(GetParam().bgimg);
         hold(0, vk::Up);
         drawing.recording = true;

@@ -1,6 +1,7 @@
 #include "graphics/scene.h"
 
 #include "graphics/recording_drawing.h"
+#include "levels/track_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +45,7 @@ struct Scene : ::testing::Test {
     RunSettings settings;
 
     // Lanes 1 to 7; lane 0 is empty space.
-    void lanes(std::initializer_list<std::string> track) {
-        level.lines[0] = ".";
-        std::size_t k = 1;
-        for (const std::string& lane : track) {
-            level.lines[k++] = lane;
-        }
-    }
+    void lanes(const std::vector<std::string>& track) { placeLanes(level, track); }
 
     // The recorded frame, material lines replaced by their names.
     std::vector<std::string> frame() {

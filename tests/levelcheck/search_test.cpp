@@ -1,6 +1,7 @@
 #include "levelcheck/search.h"
 
 #include "levels/track.h"
+#include "levels/track_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,13 @@ LevelRecord levelOf(const std::vector<std::string>& rows, float grav = 0.05f) {
     LevelRecord level;
     level.grav = grav;
     level.bgimg = 1;
-    level.lines[0] = std::string(rows.size(), '.');
-    for (std::size_t k = 1; k <= 7; ++k) {
+    std::vector<std::string> lanes(7);
+    for (std::size_t k = 0; k < lanes.size(); ++k) {
         for (const std::string& row : rows) {
-            level.lines[k] += row.at(k - 1);
+            lanes[k] += row.at(k);
         }
     }
+    placeLanes(level, lanes);
     return level;
 }
 

@@ -1,4 +1,5 @@
 #include "levels/track.h"
+#include "levels/track_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -67,16 +68,9 @@ TEST(Track, FloorHeightOfEveryKindOfTile) {
 class TrackFixture : public ::testing::Test {
   protected:
     TrackFixture() {
-        level.lines[0] = std::string(200, '.');
-        level.lines[1] = std::string(200, '1');
-        level.lines[2] = std::string(200, '2');
-        level.lines[3] = std::string(148, 'B') + "5";
-        level.lines[4] = "RRR"
-                         "G" +
-                         std::string(196, 'R');
-        level.lines[5] = std::string(200, 'T');
-        level.lines[6] = "BB";
-        level.lines[7] = std::string(3, 'B') + "\xC3" + std::string(196, 'B');
+        placeLanes(level, {flatLane(200, '1'), flatLane(200, '2'), flatLane(148, 'B') + "5",
+                           "RRRG" + flatLane(196, 'R'), flatLane(200, 'T'), "BB",
+                           flatLane(3, 'B') + "\xC3" + flatLane(196, 'B')});
     }
     LevelRecord level;
     RunnerState runner;
@@ -158,10 +152,7 @@ TEST(Testx, SidewaysStepProbesBeyondTheNewPosition) {
     };
     for (const auto& c : cases) {
         LevelRecord level;
-        for (auto& lane : level.lines) {
-            lane = "BBBBBBBB";
-        }
-        level.lines[0] = "........";
+        placeLanes(level, flatTrack(8, 'B'));
         level.lines[5][3] = c.lane5;
         level.lines[3][3] = c.lane3;
         RunnerState runner;

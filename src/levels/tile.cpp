@@ -1,0 +1,73 @@
+#include "levels/tile.h"
+
+#include <array>
+#include <initializer_list>
+
+namespace tarvel {
+
+namespace {
+
+struct TileRow {
+    int tile;
+    TileKind kind;
+};
+
+constexpr TileKind kEmptySpace{
+    .floor = -5, .drawn = false, .effect = TileEffect::Crash, .name = "empty space"};
+
+// Every byte not listed here is plain floor at height 0, "0" included.
+constexpr std::initializer_list<TileRow> kRows = {
+    {tile::kHole, kEmptySpace},
+    {tile::kBlank, kEmptySpace},
+    {tile::kTunnel, {.floor = 1, .tunnel = true, .look = TileLook::TunnelFloor, .name = "tunnel"}},
+    {tile::kDeadly, {.effect = TileEffect::Crash, .look = TileLook::BrightRed, .name = "deadly"}},
+    {tile::kDarkRed, {.look = TileLook::DarkRed, .name = "floor"}},
+    {tile::kBooster,
+     {.effect = TileEffect::Boost, .look = TileLook::BrightGreen, .name = "booster"}},
+    {tile::kDarkGreen, {.look = TileLook::DarkGreen, .name = "floor"}},
+    {tile::kBrake, {.effect = TileEffect::Brake, .look = TileLook::BrightBlue, .name = "brake"}},
+    {tile::kDarkBlue, {.look = TileLook::DarkBlue, .name = "floor"}},
+    {tile::kSlippery, {.slippery = true, .look = TileLook::Black, .name = "ice"}},
+    {tile::kPushRight,
+     {.effect = TileEffect::PushRight,
+      .look = TileLook::Pusher,
+      .tilt = 0.5f,
+      .name = "pusher to the right"}},
+    {tile::kPushLeft,
+     {.effect = TileEffect::PushLeft,
+      .look = TileLook::Pusher,
+      .tilt = -0.5f,
+      .name = "pusher to the left"}},
+};
+
+constexpr std::array<TileKind, 256> makeTable() {
+    std::array<TileKind, 256> table{};
+    // The blocks 1 to 9: raised by their digit, their top plain floor.
+    for (int t = tile::kLowestBlock; t <= tile::kHighestBlock; ++t) {
+        const int height = t - '0';
+        table[static_cast<std::size_t>(t)] = TileKind{.floor = static_cast<float>(height),
+                                                      .look = TileLook::Block,
+                                                      .stack = static_cast<std::int16_t>(height),
+                                                      .name = "block of height"};
+    }
+    for (const TileRow& row : kRows) {
+        table[static_cast<std::size_t>(row.tile)] = row.kind;
+    }
+    return table;
+}
+
+} // namespace
+
+constexpr std::array<TileKind, 256> kTileKinds = makeTable();
+
+// Past the end of a lane: plain floor at 0 for the rules, nothing for the scene.
+constexpr TileKind kNoTileKind{.drawn = false};
+
+int tileAt(const std::string& lane, std::int64_t row) {
+    if (row < 0 || static_cast<std::uint64_t>(row) >= lane.size()) {
+        return NoTile;
+    }
+    return static_cast<unsigned char>(lane[static_cast<std::size_t>(row)]);
+}
+
+} // namespace tarvel
