@@ -23,11 +23,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int WarmUpFrames = 20;
-constexpr int MeasuredFrames = 200;
+constexpr int kWarmUpFrames = 20;
+constexpr int kMeasuredFrames = 200;
 // The two kinds of frame are measured in turns and each keeps its best round, so that other
 // work on the machine weighs on both alike.
-constexpr int Rounds = 5;
+constexpr int kRounds = 5;
 
 class NoSound : public tarvel::SoundBackend {
   public:
@@ -73,8 +73,8 @@ double perSecond(int frames, Clock::duration spent) {
 double backgroundFrames(tarvel::GlDisplay& display, const tarvel::DisplayMode& mode) {
     const tarvel::Rect whole{0, 0, mode.screenw, mode.screenh};
     Clock::time_point start;
-    for (int i = 0; i < WarmUpFrames + MeasuredFrames; ++i) {
-        if (i == WarmUpFrames) {
+    for (int i = 0; i < kWarmUpFrames + kMeasuredFrames; ++i) {
+        if (i == kWarmUpFrames) {
             start = Clock::now();
         }
         display.copy(tarvel::SurfaceId::Backbuffer, 0, 0, tarvel::SurfaceId::Background1, whole,
@@ -82,7 +82,7 @@ double backgroundFrames(tarvel::GlDisplay& display, const tarvel::DisplayMode& m
         display.flip();
     }
     display.readPixel(tarvel::SurfaceId::Backbuffer, 0, 0); // waits for the last frame
-    return perSecond(MeasuredFrames, Clock::now() - start);
+    return perSecond(kMeasuredFrames, Clock::now() - start);
 }
 
 double runFrames(tarvel::GlDisplay& display, CountingPlatform& platform, tarvel::GameState& state) {
@@ -94,10 +94,10 @@ double runFrames(tarvel::GlDisplay& display, CountingPlatform& platform, tarvel:
     // Pump 1 belongs to the run start; pump n + 1 follows frame n.
     platform.pumps = 0;
     platform.onPump = [&](int n) {
-        if (n == WarmUpFrames + 1) {
+        if (n == kWarmUpFrames + 1) {
             start = Clock::now();
         }
-        if (n == WarmUpFrames + MeasuredFrames + 1) {
+        if (n == kWarmUpFrames + kMeasuredFrames + 1) {
             display.readPixel(tarvel::SurfaceId::Backbuffer, 0, 0);
             end = Clock::now();
             SDL_Event e{};
@@ -114,7 +114,7 @@ double runFrames(tarvel::GlDisplay& display, CountingPlatform& platform, tarvel:
     e.key.keysym.sym = SDLK_ESCAPE;
     e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     SDL_PushEvent(&e);
-    return perSecond(MeasuredFrames, end - start);
+    return perSecond(kMeasuredFrames, end - start);
 }
 
 struct Rates {
@@ -140,7 +140,7 @@ Rates measure(CountingPlatform& platform, int w, int h, bool windowed) {
     display.init3d();
 
     Rates rates;
-    for (int round = 0; round < Rounds; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         rates.bare = std::max(rates.bare, backgroundFrames(display, state.mode));
         rates.run = std::max(rates.run, runFrames(display, platform, state));
     }

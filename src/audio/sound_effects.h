@@ -8,12 +8,14 @@
 namespace tarvel {
 
 namespace sound {
-constexpr int Impact = 0;
-constexpr int Click = 1;
-constexpr int Explosion = 2;
-constexpr int Jump = 3;
-constexpr int Cheat = 4;
-constexpr int Win = 5;
+enum Id : int {
+    Impact = 0,
+    Click = 1,
+    Explosion = 2,
+    Jump = 3,
+    Cheat = 4,
+    Win = 5,
+};
 } // namespace sound
 
 // Where the instances actually sound: SDL2_mixer in the program, a recorder in tests.
@@ -26,7 +28,7 @@ class SoundBackend {
 
 class SoundEffects {
   public:
-    static constexpr int SlotCount = 100;
+    static constexpr int kSlotCount = 100;
 
     SoundEffects(const RunSettings& settings, SoundBackend& backend)
         : settings_(settings), backend_(backend) {}
@@ -36,7 +38,7 @@ class SoundEffects {
         if (!settings_.soundon) {
             return;
         }
-        voicecounter_ = (voicecounter_ + 1) % SlotCount;
+        voicecounter_ = (voicecounter_ + 1) % kSlotCount;
         backend_.startVoice(voicecounter_, n);
     }
 

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     tarvel::SdlVideo video;
     if (!video.started()) {
         std::fprintf(stderr, "tarvel: no display: %s\n", video.error().c_str());
-        tarvel::showMessage(tarvel::noDisplayMessage);
+        tarvel::showMessage(tarvel::kNoDisplayMessage);
         return 1;
     }
 

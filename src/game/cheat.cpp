@@ -18,7 +18,7 @@ constexpr float kFreshPush = 0.5f;
 void RunRules::decideCheatmode(std::int32_t t0, std::int32_t t1) {
     // Compared exactly: a phrase copied with a line break or in other letters does not count.
     state_.settings.cheatmode =
-        platform_.clipboardText() == CheatPhrase && clockDiff(t1, t0) > kCheatHoldMs;
+        platform_.clipboardText() == kCheatPhrase && clockDiff(t1, t0) > kCheatHoldMs;
 }
 
 bool RunRules::cheatModifier() {

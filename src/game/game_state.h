@@ -27,7 +27,7 @@ struct GameState {
 };
 
 // The clipboard text that, with the mouse button held at the run start, turns cheat mode on.
-inline constexpr std::string_view CheatPhrase = "Give Me Power!";
+inline constexpr std::string_view kCheatPhrase = "Give Me Power!";
 
 // Milliseconds from `earlier` to `later` on the 32-bit clock, right across its wrap-around.
 std::int32_t clockDiff(std::int32_t later, std::int32_t earlier);

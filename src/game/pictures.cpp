@@ -57,7 +57,7 @@ void Game::dissolve() {
             drawing.fill(SurfaceId::Worksurf,
                          makerect(myx(mode, roundToInt16(column)), myy(mode, roundToInt16(row)),
                                   myx(mode, kCellSize), myy(mode, kCellSize)),
-                         Black);
+                         kBlack);
         }
         drawing.copy(SurfaceId::Backbuffer, 0, 0, SurfaceId::Worksurf, screen, false);
         drawing.flip();
@@ -67,7 +67,7 @@ void Game::dissolve() {
         }
         dxDoEvents();
     }
-    drawing.fill(SurfaceId::Backbuffer, screen, Black);
+    drawing.fill(SurfaceId::Backbuffer, screen, kBlack);
     drawing.flip();
 }
 
@@ -89,7 +89,7 @@ void Game::winning() {
             drawing.stretch(SurfaceId::Backbuffer, screenRect(mode), *background, source, false);
         } else {
             // No picture to zoom into: black rather than the run's last frame.
-            drawing.fill(SurfaceId::Backbuffer, screenRect(mode), Black);
+            drawing.fill(SurfaceId::Backbuffer, screenRect(mode), kBlack);
         }
         drawing.flip();
         if (keyDown(platform.keyState(vk::Escape)) || platform.quitRequested()) {

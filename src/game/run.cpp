@@ -224,7 +224,7 @@ void Game::keyPress(char32_t character) {
 
 void Game::keystates() {
     Platform& platform = services_.platform;
-    for (int key = 0; key < vk::Count; ++key) {
+    for (int key = 0; key < vk::kCount; ++key) {
         platform.keyState(key);
         platform.keyState(key);
     }

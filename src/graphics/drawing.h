@@ -47,8 +47,8 @@ struct WorldTransform {
 };
 
 // Fill values: black, and all colour bits set (white).
-constexpr std::uint32_t Black = 0;
-constexpr std::uint32_t White = 16777215;
+constexpr std::uint32_t kBlack = 0;
+constexpr std::uint32_t kWhite = 16777215;
 
 class Drawing {
   public:

@@ -15,7 +15,7 @@ class FramePacer {
 
     // Swaps in a row, each less than half a refresh period after the last, that show the swap
     // does not wait (a working vsync lets through at most an odd one).
-    static constexpr int FastSwapsToPace = 30;
+    static constexpr int kFastSwapsToPace = 30;
 
     explicit FramePacer(double periodMs = 1000.0 / 60) : periodMs_(periodMs) {}
 
@@ -54,7 +54,7 @@ class FramePacer {
         }
         lastSwapMs_ = nowMs;
         started_ = true;
-        if (fastSwaps_ >= FastSwapsToPace) {
+        if (fastSwaps_ >= kFastSwapsToPace) {
             pacing_ = true;
             nextMs_ = nowMs + periodMs_;
         }

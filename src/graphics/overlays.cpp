@@ -14,11 +14,11 @@ namespace tarvel {
 
 namespace {
 
-constexpr std::string_view CheatBanner = "*** CHEAT MODE ENABLED ***";
-constexpr std::string_view PausedText = "PAUSED";
+constexpr std::string_view kCheatBanner = "*** CHEAT MODE ENABLED ***";
+constexpr std::string_view kPausedText = "PAUSED";
 
 // Width of the frame-rate text, in characters.
-constexpr std::size_t FrameRateWidth = 9;
+constexpr std::size_t kFrameRateWidth = 9;
 
 float minus(double a, double b) {
     return single(a - b);
@@ -36,29 +36,29 @@ void drawFirstOverlays(Drawing& drawing, const DisplayMode& mode, const RunnerSt
     drawing.fill(SurfaceId::Backbuffer,
                  makerect(minus(h, myx(mode, 31)), minus(screenh, myy(mode, 16)), myx(mode, 62),
                           myy(mode, 12)),
-                 Black);
+                 kBlack);
     const std::int16_t n = roundToInt16(static_cast<double>(runner.zspeed) * 10.0 + 1.0);
     drawing.fill(SurfaceId::Backbuffer,
                  makerect(minus(h, myx(mode, 30)), minus(screenh, myy(mode, 15)), myx(mode, n),
                           myy(mode, 10)),
-                 White);
+                 kWhite);
 
     // Progress bars at both edges; a track without an off-track lane has no length to show.
     const std::size_t length = level.lines[0].size();
     if (length != 0) {
         const double p = (static_cast<double>(runner.zpos) / 11.0) / static_cast<double>(length);
         const double b = p * screenh;
-        drawing.fill(SurfaceId::Backbuffer, makerect(0, minus(screenh, b), 2, single(b)), White);
+        drawing.fill(SurfaceId::Backbuffer, makerect(0, minus(screenh, b), 2, single(b)), kWhite);
         drawing.fill(SurfaceId::Backbuffer,
-                     makerect(minus(screenw, 2), minus(screenh, b), 2, single(b)), White);
+                     makerect(minus(screenw, 2), minus(screenh, b), 2, single(b)), kWhite);
     }
 
     if (settings.cheatmode) {
-        drawing.drawText(SurfaceId::Backbuffer, 2, 2, CheatBanner);
+        drawing.drawText(SurfaceId::Backbuffer, 2, 2, kCheatBanner);
     }
     if (settings.paused) {
         drawing.drawText(SurfaceId::Backbuffer, roundToInt32(myx(mode, 250)),
-                         roundToInt32(myy(mode, 210)), PausedText);
+                         roundToInt32(myy(mode, 210)), kPausedText);
     }
 }
 
@@ -82,7 +82,7 @@ std::string frameRateText(float frametime, std::string_view decimalSeparator) {
 
     // The last nine characters; a separator may be more than one byte long.
     std::size_t start = padded.size();
-    for (std::size_t count = 0; count < FrameRateWidth && start > 0; ++count) {
+    for (std::size_t count = 0; count < kFrameRateWidth && start > 0; ++count) {
         start = utf8::lastStart(std::string_view(padded).substr(0, start));
     }
     return padded.substr(start);
@@ -109,7 +109,7 @@ void drawConsole(Drawing& drawing, const DisplayMode& mode, const ConsoleState& 
         static_cast<std::int16_t>(std::min(std::abs(static_cast<int>(console.consolepos)), 32767));
     const float edge = myy(mode, p);
 
-    drawing.fill(SurfaceId::Backbuffer, makerect(0, 0, mode.screenw, edge), Black);
+    drawing.fill(SurfaceId::Backbuffer, makerect(0, 0, mode.screenw, edge), kBlack);
     // The top edge is a pixel value: 0 when fully open at 210, off screen while sliding.
     const Rect outline{0, p - 210, mode.screenw, roundToInt32(edge)};
     drawing.roundedOutline(SurfaceId::Backbuffer, outline, roundToInt32(myx(mode, 10)),

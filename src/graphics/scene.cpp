@@ -12,13 +12,13 @@ namespace tarvel {
 
 namespace {
 
-constexpr int Lanes = 7;
+constexpr int kLanes = 7;
 
 // Texture slots of the scene.
-constexpr int RunnerTexture = 0;
-constexpr int SideTexture = 2;
-constexpr int TopTexture = 3;
-constexpr int ShadowTexture = 4;
+constexpr int kRunnerTexture = 0;
+constexpr int kSideTexture = 2;
+constexpr int kTopTexture = 3;
+constexpr int kShadowTexture = 4;
 
 // Scene depth of a tile row's front edge: the track moves towards the fixed camera.
 float rowDepth(std::int64_t row, float zpos) {
@@ -123,7 +123,7 @@ void sceneStart(Drawing& drawing, const Rect& runnerCell, int bgimg, const Displ
         drawing.copy(SurfaceId::Backbuffer, 0, 0, SurfaceId::Background2, whole, false);
     } else {
         // No picture: black, or the last screen shows through and the moving tiles smear.
-        drawing.fill(SurfaceId::Backbuffer, whole, Black);
+        drawing.fill(SurfaceId::Backbuffer, whole, kBlack);
     }
     drawing.beginScene();
 }
@@ -138,11 +138,11 @@ struct RowSpan {
 
 // The boxes under every tile's top, a stack of them under a block.
 void drawBoxes(Drawing& drawing, const LevelRecord& level, float zpos, RowSpan rows) {
-    drawing.setTexture(SideTexture);
+    drawing.setTexture(kSideTexture);
     drawing.setMaterial(sideMaterial());
     for (std::int64_t r = rows.first; r <= rows.last; ++r) {
         const float z = rowDepth(r, zpos);
-        for (int k = 1; k <= Lanes; ++k) {
+        for (int k = 1; k <= kLanes; ++k) {
             const TileKind& tile = tileKind(tileAt(level.lines[static_cast<std::size_t>(k)], r));
             for (int m = 0; m <= tile.stack; ++m) {
                 drawing.setWorld(
@@ -159,13 +159,13 @@ void drawBoxes(Drawing& drawing, const LevelRecord& level, float zpos, RowSpan r
 void drawTops(Drawing& drawing, const LevelRecord& level, float zpos, RowSpan rows) {
     for (std::int64_t r = rows.first; r <= rows.last; ++r) {
         const float z = rowDepth(r, zpos);
-        for (int k = 1; k <= Lanes; ++k) {
+        for (int k = 1; k <= kLanes; ++k) {
             const int tile = tileAt(level.lines[static_cast<std::size_t>(k)], r);
             const TileKind& kind = tileKind(tile);
             if (kind.drawn) {
                 drawing.setMaterial(topMaterial(tile));
             }
-            drawing.setTexture(TopTexture);
+            drawing.setTexture(kTopTexture);
             WorldTransform world{kind.tilt, Vec3{laneX(k), static_cast<float>(kind.stack), z}};
             drawing.setWorld(world);
             if (kind.drawn) {
@@ -182,7 +182,7 @@ void drawTops(Drawing& drawing, const LevelRecord& level, float zpos, RowSpan ro
 }
 
 void drawRunner(Drawing& drawing, const LevelRecord& level, const RunnerState& runner) {
-    drawing.setTexture(RunnerTexture);
+    drawing.setTexture(kRunnerTexture);
     drawing.setMaterial(runnerMaterial());
     drawing.setWorld(WorldTransform{0, Vec3{runner.xpos, runner.ypos, 3.5f}});
     drawing.draw(Mesh::Billboard);
@@ -192,7 +192,7 @@ void drawRunner(Drawing& drawing, const LevelRecord& level, const RunnerState& r
     if (inTunnel(level, runner)) {
         sy = 0.1f;
     }
-    drawing.setTexture(ShadowTexture);
+    drawing.setTexture(kShadowTexture);
     drawing.setMaterial(shadowMaterial());
     drawing.setWorld(WorldTransform{0, Vec3{runner.xpos, sy, 2.5f}});
     if (!runner.crashed) {
@@ -209,7 +209,7 @@ void drawTrack(Drawing& drawing, const LevelRecord& level, const RunnerState& ru
     // Wide arithmetic so that no view depth can overflow, and no row past the longest lane:
     // such rows hold nothing to draw.
     std::size_t longest = 0;
-    for (int k = 1; k <= Lanes; ++k) {
+    for (int k = 1; k <= kLanes; ++k) {
         longest = std::max(longest, level.lines[static_cast<std::size_t>(k)].size());
     }
     const RowSpan rows{first, std::min<std::int64_t>(first + settings.viewdepth,

@@ -12,12 +12,14 @@
 namespace tarvel::levelcheck {
 
 namespace keys {
-constexpr std::uint8_t Up = 1;
-constexpr std::uint8_t Down = 2;
-constexpr std::uint8_t Left = 4;
-constexpr std::uint8_t Right = 8;
-constexpr std::uint8_t Space = 16;
-constexpr std::uint8_t All = Up | Down | Left | Right | Space;
+enum Bit : std::uint8_t {
+    Up = 1,
+    Down = 2,
+    Left = 4,
+    Right = 8,
+    Space = 16,
+    All = Up | Down | Left | Right | Space,
+};
 } // namespace keys
 
 // The held keys of every frame, frame 1 first.

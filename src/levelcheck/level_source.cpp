@@ -41,9 +41,9 @@ std::optional<std::string> readFile(const fs::path& path, std::string& error) {
         error = "cannot read " + path.string() + ": " + ec.message();
         return std::nullopt;
     }
-    if (size > MaxLevelFileBytes) {
+    if (size > kMaxLevelFileBytes) {
         error = path.string() + " is " + std::to_string(size) +
-                " bytes; level files of more than " + std::to_string(MaxLevelFileBytes) +
+                " bytes; level files of more than " + std::to_string(kMaxLevelFileBytes) +
                 " bytes are not read";
         return std::nullopt;
     }

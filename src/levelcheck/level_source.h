@@ -19,7 +19,7 @@ struct NamedLevel {
 };
 
 // Level files larger than this are refused rather than read.
-constexpr std::size_t MaxLevelFileBytes = 256u << 20;
+constexpr std::size_t kMaxLevelFileBytes = 256u << 20;
 
 // The built-in levels come from `builtins` (the text of a levels.txt) or, when it is empty,
 // from the set built into the game; level files beside the checker are listed with them, as

@@ -184,7 +184,7 @@ void runSearch(Job& job, const Options& options) {
         const Hazard hazard = hazardOf(result);
         out << "winnable in " << result.inputs.size() << " frames; hazard " << fixed1(hazard.whole)
             << " %, peak " << fixed1(hazard.peak) << " % (rows " << hazard.peakFirstRow << " to "
-            << hazard.peakFirstRow + HazardStretchRows - 1 << "); beam width " << result.beamWidth
+            << hazard.peakFirstRow + kHazardStretchRows - 1 << "); beam width " << result.beamWidth
             << "\n";
         out << "    keys: " << encodeInputs(result.inputs) << "\n";
         if (options.path) {

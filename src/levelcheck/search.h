@@ -85,10 +85,10 @@ struct Hazard {
     double peak = 0;
     int peakFirstRow = 0; // where the worst stretch starts
 };
-inline constexpr int HazardStretchRows = 10;
-inline constexpr long long HazardMinTried = 200;
-Hazard hazardOf(const SearchResult& result, int stretchRows = HazardStretchRows,
-                long long minTried = HazardMinTried);
+inline constexpr int kHazardStretchRows = 10;
+inline constexpr long long kHazardMinTried = 200;
+Hazard hazardOf(const SearchResult& result, int stretchRows = kHazardStretchRows,
+                long long minTried = kHazardMinTried);
 
 // Where the runner is, as the report of a crash there.
 Crash crashAt(const LevelRecord& level, const RunnerState& runner);

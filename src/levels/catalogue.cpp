@@ -13,16 +13,16 @@ namespace tarvel {
 
 namespace {
 
-constexpr std::string_view LevelFilePattern = "*.tvl";
-constexpr std::string_view LevelFileExtension = ".tvl";
-constexpr std::string_view DeveloperProgramName = "__TALLYVAL__";
+constexpr std::string_view kLevelFilePattern = "*.tvl";
+constexpr std::string_view kLevelFileExtension = ".tvl";
+constexpr std::string_view kDeveloperProgramName = "__TALLYVAL__";
 
 // Checksum constants. Any values serve, as long as every producer uses the same ones:
 // grav counts in thousandths, the position weight (j mod 127) stays below 127 so that
 // weight x 255 fits in 16 bits, and the running sum is kept below the prime 999983.
-constexpr double ChecksumGravScale = 1000.0;
-constexpr int ChecksumPositionModulus = 127;
-constexpr std::int64_t ChecksumSumModulus = 999983;
+constexpr double kChecksumGravScale = 1000.0;
+constexpr int kChecksumPositionModulus = 127;
+constexpr std::int64_t kChecksumSumModulus = 999983;
 
 // The first item of a built-in entry, without its closing "$".
 std::string_view firstItem(std::string_view entry) {
@@ -87,7 +87,7 @@ std::int32_t checksum(const LevelRecord& level) {
     const auto& lines = level.lines;
     // Added one after another in double, like the stored values they come from.
     double start = static_cast<double>(lines[0].size());
-    start = start + (static_cast<double>(level.grav) * ChecksumGravScale + level.bgimg);
+    start = start + (static_cast<double>(level.grav) * kChecksumGravScale + level.bgimg);
     for (std::size_t i = 1; i <= 5; ++i) {
         start = start + static_cast<double>(lines[i].size());
     }
@@ -96,19 +96,19 @@ std::int32_t checksum(const LevelRecord& level) {
     for (std::size_t i = 0; i <= 5; ++i) {
         const std::string& lane = lines[i];
         for (std::size_t j = 1; j <= lane.size(); ++j) {
-            const int weight = static_cast<int>(j % ChecksumPositionModulus);
+            const int weight = static_cast<int>(j % kChecksumPositionModulus);
             const int product = static_cast<unsigned char>(lane[j - 1]) * weight;
             // Summed in 64 bits: a start value near the 32-bit limit (absurd gravity) must not
             // overflow. The remainder keeps the sign of the running value.
             value = static_cast<std::int32_t>((static_cast<std::int64_t>(value) + product) %
-                                              ChecksumSumModulus);
+                                              kChecksumSumModulus);
         }
     }
     return value;
 }
 
 bool isDeveloperProgramName(std::string_view argv0) {
-    return std::filesystem::path(argv0).stem() == DeveloperProgramName;
+    return std::filesystem::path(argv0).stem() == kDeveloperProgramName;
 }
 
 LevelLoader::LevelLoader(LevelRecord& level, std::string_view programName,
@@ -159,9 +159,9 @@ void LevelLoader::buildCatalogue() {
     // listed from an earlier folder is left out: loading takes the earlier one anyway.
     std::set<std::string> files;
     for (const auto& folder : levelFolders()) {
-        for (const std::string& file : listFiles(folder, LevelFilePattern)) {
+        for (const std::string& file : listFiles(folder, kLevelFilePattern)) {
             if (files.insert(file).second) {
-                levelnames_.push_back(file.substr(0, file.size() - LevelFileExtension.size()));
+                levelnames_.push_back(file.substr(0, file.size() - kLevelFileExtension.size()));
             }
         }
     }
@@ -179,10 +179,10 @@ void LevelLoader::loadByName(const std::string& titl) {
         return;
     }
     // Looked up by exact name in the listing, so "*" or "?" in a level name match nothing.
-    const std::string fileName = titl + std::string(LevelFileExtension);
+    const std::string fileName = titl + std::string(kLevelFileExtension);
     for (const auto& folder : levelFolders()) {
         bool listed = false;
-        for (const std::string& file : listFiles(folder, LevelFilePattern)) {
+        for (const std::string& file : listFiles(folder, kLevelFilePattern)) {
             if (file == fileName) {
                 listed = true;
                 break;

@@ -9,7 +9,7 @@ namespace tarvel {
 
 namespace {
 
-constexpr std::string_view LaneKeyPrefix = "Line";
+constexpr std::string_view kLaneKeyPrefix = "Line";
 
 } // namespace
 
@@ -28,7 +28,7 @@ void applyLevelItem(LevelRecord& record, std::string_view item) {
         // and 300 both end up as a picture number without a picture (no background).
         const std::int32_t n = roundToInt32(readNumber(value));
         record.bgimg = static_cast<std::uint8_t>(std::clamp<std::int32_t>(n, 0, 255));
-    } else if (key.size() == LaneKeyPrefix.size() + 2 && key.starts_with(LaneKeyPrefix) &&
+    } else if (key.size() == kLaneKeyPrefix.size() + 2 && key.starts_with(kLaneKeyPrefix) &&
                key[4] >= '0' && key[4] <= '7') {
         record.lines[static_cast<std::size_t>(key[4] - '0')] = std::string(value);
     }

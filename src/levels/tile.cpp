@@ -65,7 +65,7 @@ constexpr TileKind kNoTileKind{.drawn = false};
 
 int tileAt(const std::string& lane, std::int64_t row) {
     if (row < 0 || static_cast<std::uint64_t>(row) >= lane.size()) {
-        return NoTile;
+        return kNoTile;
     }
     return static_cast<unsigned char>(lane[static_cast<std::size_t>(row)]);
 }

@@ -12,7 +12,7 @@
 namespace tarvel {
 
 // aktchar's answer past the end of a lane: no tile at all (plain floor at height 0).
-constexpr int NoTile = -1;
+constexpr int kNoTile = -1;
 
 namespace tile {
 constexpr int kHole = '.';      // empty space; fills lane 0
@@ -75,7 +75,7 @@ extern const TileKind kNoTileKind;
 
 // The kind of a tile byte (0 to 255) or of NoTile.
 inline const TileKind& tileKind(int tile) {
-    return tile == NoTile ? kNoTileKind : kTileKinds[static_cast<std::size_t>(tile)];
+    return tile == kNoTile ? kNoTileKind : kTileKinds[static_cast<std::size_t>(tile)];
 }
 
 // The tile byte of row `row` (0-based) of a lane, or NoTile where the lane has none.

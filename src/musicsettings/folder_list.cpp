@@ -11,7 +11,7 @@ namespace tunewick {
 
 namespace {
 
-constexpr int indentStep = 8; // pixels per level of the tree
+constexpr int kIndentStep = 8; // pixels per level of the tree
 
 class IndentingDelegate : public QStyledItemDelegate {
   public:
@@ -30,7 +30,7 @@ class IndentingDelegate : public QStyledItemDelegate {
 
   private:
     static int indent(const QModelIndex& index) {
-        return index.data(FolderList::DepthRole).toInt() * indentStep;
+        return index.data(FolderList::kDepthRole).toInt() * kIndentStep;
     }
 };
 
@@ -85,7 +85,7 @@ FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { setPath(item->data(FolderRole).toString()); });
+            [this](QListWidgetItem* item) { setPath(item->data(kFolderRole).toString()); });
 }
 
 bool FolderList::setPath(const QString& folder) {
@@ -109,15 +109,15 @@ bool FolderList::setPath(const QString& folder) {
     for (const QString& folderOnPath : pathFromRoot(open)) {
         const QString name = depth == 0 ? folderOnPath : QFileInfo(folderOnPath).fileName();
         openItem = new QListWidgetItem(openIcon, name, this);
-        openItem->setData(FolderRole, folderOnPath);
-        openItem->setData(DepthRole, depth);
+        openItem->setData(kFolderRole, folderOnPath);
+        openItem->setData(kDepthRole, depth);
         ++depth;
     }
     const QDir openDir(open);
     for (const QString& name : subFolders) {
         auto* item = new QListWidgetItem(closedIcon, name, this);
-        item->setData(FolderRole, QDir::cleanPath(openDir.filePath(name)));
-        item->setData(DepthRole, depth);
+        item->setData(kFolderRole, QDir::cleanPath(openDir.filePath(name)));
+        item->setData(kDepthRole, depth);
     }
     setCurrentItem(openItem);
     scrollToItem(openItem);

@@ -21,8 +21,8 @@ class FolderList : public QListWidget {
 
   public:
     // Each entry carries its folder's full path and its indentation step.
-    static constexpr int FolderRole = Qt::UserRole;
-    static constexpr int DepthRole = Qt::UserRole + 1;
+    static constexpr int kFolderRole = Qt::UserRole;
+    static constexpr int kDepthRole = Qt::UserRole + 1;
 
     explicit FolderList(QWidget* parent = nullptr);
 

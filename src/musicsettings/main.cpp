@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const help = R"(Usage: tunewick [--help | --version]
+const char* const kHelp = R"(Usage: tunewick [--help | --version]
 
 Opens a small window in which you choose the background music of tarvel: no music, or the
 music files of one folder. OK stores the choice for the game's next start; closing the
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "--version") {
             if (arg == "--help") {
-                std::fputs(help, stdout);
+                std::fputs(kHelp, stdout);
             } else {
                 std::printf("tunewick %s\n", TARVEL_VERSION);
             }

@@ -39,12 +39,12 @@ QString unescapeMountPoint(const QByteArray& field) {
 
 // Kernel interfaces and run-time folders, where no one keeps music.
 bool isPseudoFileSystem(const QByteArray& type, const QString& mountPoint) {
-    static const QList<QByteArray> pseudoTypes = {
+    static const QList<QByteArray> kPseudoTypes = {
         "autofs",     "binfmt_misc", "bpf",      "cgroup",   "cgroup2", "configfs",
         "debugfs",    "devpts",      "devtmpfs", "efivarfs", "fusectl", "hugetlbfs",
         "mqueue",     "nsfs",        "proc",     "pstore",   "rootfs",  "rpc_pipefs",
         "securityfs", "selinuxfs",   "sysfs",    "tracefs"};
-    if (pseudoTypes.contains(type)) {
+    if (kPseudoTypes.contains(type)) {
         return true;
     }
     // Removable media mount under /run/media on some systems; the rest of /run is run-time state.

@@ -4,24 +4,27 @@
 
 namespace tarvel::vk {
 
-constexpr int LeftButton = 1;
-constexpr int Backspace = 8;
-constexpr int Enter = 13;
-constexpr int Shift = 16;
-constexpr int Control = 17;
-constexpr int Pause = 19;
-constexpr int Escape = 27;
-constexpr int Space = 32;
-constexpr int PageUp = 33;
-constexpr int PageDown = 34;
-constexpr int End = 35;
-constexpr int Home = 36;
-constexpr int Left = 37;
-constexpr int Up = 38;
-constexpr int Right = 39;
-constexpr int Down = 40;
-constexpr int Digit0 = 48; // "1" to "7" are Digit0 + 1 ... Digit0 + 7
+enum Key : int {
+    LeftButton = 1,
+    Backspace = 8,
+    Enter = 13,
+    Shift = 16,
+    Control = 17,
+    Pause = 19,
+    Escape = 27,
+    Space = 32,
+    PageUp = 33,
+    PageDown = 34,
+    End = 35,
+    Home = 36,
+    Left = 37,
+    Up = 38,
+    Right = 39,
+    Down = 40,
+    Digit0 = 48, // "1" to "7" are Digit0 + 1 ... Digit0 + 7
+};
 
-constexpr int Count = 256;
+// How many codes there are: the size of a key-state table.
+constexpr int kCount = 256;
 
 } // namespace tarvel::vk

@@ -31,12 +31,12 @@ struct Document {
 
 // A settings file is a few short texts. Anything bigger or deeper is not ours, and a deep one
 // would make the recursive writer overflow the stack.
-constexpr off_t maxFileSize = 1 << 20;
-constexpr int maxNesting = 32;
+constexpr off_t kMaxFileSize = 1 << 20;
+constexpr int kMaxNesting = 32;
 // Kept-aside files: settings.json.bad (the newest), .bad.1, .bad.2.
-constexpr int keptAsideFiles = 3;
+constexpr int kKeptAsideFiles = 3;
 // A temporary file this old is a crashed save's, not one another process is writing now.
-constexpr time_t staleTempSeconds = 60;
+constexpr time_t kStaleTempSeconds = 60;
 
 // Anything that could climb out of the configuration folder or name the folder itself.
 bool validApplication(std::string_view application) {
@@ -79,11 +79,11 @@ FileState readWhole(const fs::path& file, std::string& text) {
     FileState state = FileState::Good;
     if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         state = FileState::Unreadable;
-    } else if (!S_ISREG(info.st_mode) || info.st_size > maxFileSize) {
+    } else if (!S_ISREG(info.st_mode) || info.st_size > kMaxFileSize) {
         state = FileState::Bad;
-    } else if (!readAtMost(fd, text, maxFileSize)) {
+    } else if (!readAtMost(fd, text, kMaxFileSize)) {
         state = FileState::Unreadable;
-    } else if (text.size() > static_cast<std::size_t>(maxFileSize)) {
+    } else if (text.size() > static_cast<std::size_t>(kMaxFileSize)) {
         state = FileState::Bad;
     }
     ::close(fd);
@@ -127,7 +127,7 @@ Document load(const fs::path& file) {
     if (doc.state != FileState::Good) {
         return doc;
     }
-    if (nestedDeeperThan(text, maxNesting)) {
+    if (nestedDeeperThan(text, kMaxNesting)) {
         doc.state = FileState::Bad;
         return doc;
     }
@@ -209,7 +209,7 @@ bool keepAside(const fs::path& file) {
     const auto name = [&file](int age) {
         return withSuffix(file, age == 0 ? ".bad" : ".bad." + std::to_string(age));
     };
-    for (int age = keptAsideFiles - 2; age >= 0; --age) {
+    for (int age = kKeptAsideFiles - 2; age >= 0; --age) {
         if (::rename(name(age).c_str(), name(age + 1).c_str()) != 0 && errno != ENOENT) {
             return false;
         }
@@ -220,7 +220,7 @@ bool keepAside(const fs::path& file) {
 // Temporary files of saves that crashed (a kill, a power cut) would stay for good.
 void removeStaleTemps(const fs::path& file) {
     const std::string prefix = file.filename().string() + ".tmp-";
-    const time_t oldest = std::time(nullptr) - staleTempSeconds;
+    const time_t oldest = std::time(nullptr) - kStaleTempSeconds;
     std::error_code ec;
     for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end;
          it.increment(ec)) {
@@ -245,7 +245,7 @@ bool save(const Document& doc, const fs::path& file) {
     } catch (const Json::exception&) {
         return false; // a text that is not UTF-8 cannot be stored in JSON
     }
-    if (text.size() > static_cast<std::size_t>(maxFileSize)) {
+    if (text.size() > static_cast<std::size_t>(kMaxFileSize)) {
         return false; // the next read would refuse it
     }
 

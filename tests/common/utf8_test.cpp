@@ -7,7 +7,7 @@
 namespace tarvel {
 namespace {
 
-constexpr char32_t R = utf8::kReplacement;
+constexpr char32_t kRep = utf8::kReplacement;
 
 std::string hex(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -33,33 +33,33 @@ TEST(Utf8, ReadsWellFormedTextAndReplacesBrokenSequences) {
         {"\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", U"\U00010000\U0010FFFF", U"\U00010000\U0010FFFF"},
         {"\xed\x9f\xbf\xee\x80\x80", U"\ud7ff\ue000", U"\ud7ff\ue000"}, // around the surrogates
         // Overlong forms.
-        {"\xc0\xaf", {R, R}, {R}},
-        {"\xc1\xbf", {R, R}, {R}},
-        {"\xe0\x80\x80", {R, R, R}, {R}},
-        {"\xf0\x8f\xbf\xbf", {R, R, R, R}, {R}},
+        {"\xc0\xaf", {kRep, kRep}, {kRep}},
+        {"\xc1\xbf", {kRep, kRep}, {kRep}},
+        {"\xe0\x80\x80", {kRep, kRep, kRep}, {kRep}},
+        {"\xf0\x8f\xbf\xbf", {kRep, kRep, kRep, kRep}, {kRep}},
         // Surrogates and beyond U+10FFFF.
-        {"\xed\xa0\x80", {R, R, R}, {R}},
-        {"\xf4\x90\x80\x80", {R, R, R, R}, {R}},
-        {"\xf5\x80\x80\x80", {R, R, R, R}, {R}},
-        {"\xf8\x88\x80\x80\x80", {R, R, R, R, R}, {R, R, R, R, R}},
+        {"\xed\xa0\x80", {kRep, kRep, kRep}, {kRep}},
+        {"\xf4\x90\x80\x80", {kRep, kRep, kRep, kRep}, {kRep}},
+        {"\xf5\x80\x80\x80", {kRep, kRep, kRep, kRep}, {kRep}},
+        {"\xf8\x88\x80\x80\x80", {kRep, kRep, kRep, kRep, kRep}, {kRep, kRep, kRep, kRep, kRep}},
         // Bytes that start nothing, and sequences cut short by the end or by another byte.
-        {"a\xffz", {U'a', R, U'z'}, {U'a', R, U'z'}},
-        {"\x80\xbf", {R, R}, {R, R}},
-        {"\xc3z", {R, U'z'}, {R, U'z'}},
-        {"\xe2\x82", {R, R}, {R}},
-        {"\xe2\x82z", {R, R, U'z'}, {R, U'z'}},
-        {"\xf0\x9f\x98", {R, R, R}, {R}},
+        {"a\xffz", {U'a', kRep, U'z'}, {U'a', kRep, U'z'}},
+        {"\x80\xbf", {kRep, kRep}, {kRep, kRep}},
+        {"\xc3z", {kRep, U'z'}, {kRep, U'z'}},
+        {"\xe2\x82", {kRep, kRep}, {kRep}},
+        {"\xe2\x82z", {kRep, kRep, U'z'}, {kRep, U'z'}},
+        {"\xf0\x9f\x98", {kRep, kRep, kRep}, {kRep}},
         // A valid sequence after a broken one is never swallowed.
-        {"\xe2\xc3\xbc", {R, U'\u00fc'}, {R, U'\u00fc'}},
-        {"\xc3\xbc\xbc", {U'\u00fc', R}, {U'\u00fc', R}},
-        {"\xe2\x82\xac\x80", {U'\u20ac', R}, {U'\u20ac', R}},
+        {"\xe2\xc3\xbc", {kRep, U'\u00fc'}, {kRep, U'\u00fc'}},
+        {"\xc3\xbc\xbc", {U'\u00fc', kRep}, {U'\u00fc', kRep}},
+        {"\xe2\x82\xac\x80", {U'\u20ac', kRep}, {U'\u20ac', kRep}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(hex(c.bytes));
         EXPECT_EQ(utf8::decode(c.bytes, utf8::Broken::EachByte), c.eachByte);
         EXPECT_EQ(utf8::decode(c.bytes, utf8::Broken::WholeSequence), c.wholeSequence);
         EXPECT_EQ(utf8::count(c.bytes), c.eachByte.size());
-        if (c.eachByte.find(R) == std::u32string::npos) {
+        if (c.eachByte.find(kRep) == std::u32string::npos) {
             EXPECT_EQ(utf8::encode(c.eachByte), c.bytes);
         }
         if (!c.bytes.empty()) {

@@ -10,7 +10,7 @@
 namespace tarvel {
 namespace {
 
-constexpr double Period = 1000.0 / 60;
+constexpr double kPeriod = 1000.0 / 60;
 
 // The times at which the swaps returned, for frames that take `draw` ms each to draw; a
 // waiting swap returns at the next refresh, another one at once.
@@ -22,7 +22,7 @@ std::vector<double> swapTimes(FramePacer& pacer, const std::vector<double>& draw
         now += d;
         now += pacer.beforeSwap(now);
         if (swapWaits) {
-            now = (static_cast<long>(now / Period) + 1) * Period;
+            now = (static_cast<long>(now / kPeriod) + 1) * kPeriod;
         }
         times.push_back(now);
         pacer.afterSwap(now);
@@ -40,7 +40,7 @@ double shortestInterval(const std::vector<double>& times, std::size_t from) {
 
 TEST(FramePacer, OffNeverWaits) {
     FramePacer pacer;
-    pacer.setMode(FramePacer::Mode::Off, Period);
+    pacer.setMode(FramePacer::Mode::Off, kPeriod);
     const auto times = swapTimes(pacer, std::vector<double>(100, 1.0));
     EXPECT_DOUBLE_EQ(times.back(), 100.0);
     EXPECT_FALSE(pacer.pacing());
@@ -48,7 +48,7 @@ TEST(FramePacer, OffNeverWaits) {
 
 TEST(FramePacer, WithoutVsyncFramesKeepToTheRefreshRate) {
     FramePacer pacer;
-    pacer.setMode(FramePacer::Mode::Always, Period);
+    pacer.setMode(FramePacer::Mode::Always, kPeriod);
     // Fast frames, then three slow ones, then fast again.
     std::vector<double> draw(60, 2.0);
     draw.insert(draw.end(), 3, 40.0);
@@ -56,26 +56,26 @@ TEST(FramePacer, WithoutVsyncFramesKeepToTheRefreshRate) {
     const auto times = swapTimes(pacer, draw);
 
     // 60 fast frames last 59 periods from the first swap.
-    EXPECT_NEAR(times[59] - times[0], 59 * Period, 1e-6);
+    EXPECT_NEAR(times[59] - times[0], 59 * kPeriod, 1e-6);
     // Slow frames are not made up for with a burst of fast ones afterwards.
-    EXPECT_GE(shortestInterval(times, 0), Period - 1e-6);
-    EXPECT_NEAR(times.back() - times[62], 60 * Period, 1e-6);
+    EXPECT_GE(shortestInterval(times, 0), kPeriod - 1e-6);
+    EXPECT_NEAR(times.back() - times[62], 60 * kPeriod, 1e-6);
 }
 
 TEST(FramePacer, ASwapThatReturnsAtOnceIsFoundOut) {
     FramePacer pacer;
-    pacer.setMode(FramePacer::Mode::Detect, Period);
+    pacer.setMode(FramePacer::Mode::Detect, kPeriod);
     const auto times = swapTimes(pacer, std::vector<double>(120, 1.0));
     EXPECT_TRUE(pacer.pacing());
     // Unpaced only while the fast swaps are counted.
-    const std::size_t found = FramePacer::FastSwapsToPace;
+    const std::size_t found = FramePacer::kFastSwapsToPace;
     EXPECT_NEAR(times[found] - times[0], found * 1.0, 1e-6);
-    EXPECT_GE(shortestInterval(times, found), Period - 1e-6);
+    EXPECT_GE(shortestInterval(times, found), kPeriod - 1e-6);
 }
 
 TEST(FramePacer, AWaitingSwapIsLeftAlone) {
     FramePacer pacer;
-    pacer.setMode(FramePacer::Mode::Detect, Period);
+    pacer.setMode(FramePacer::Mode::Detect, kPeriod);
     // Every fifth frame misses its refresh and the next comes right after it.
     std::vector<double> draw;
     for (int i = 0; i < 300; ++i) {

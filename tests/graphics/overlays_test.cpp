@@ -7,8 +7,8 @@
 namespace tarvel {
 namespace {
 
-constexpr DisplayMode Mode640{640, 480, 16};
-constexpr DisplayMode Mode800{800, 600, 32};
+constexpr DisplayMode kMode640{640, 480, 16};
+constexpr DisplayMode kMode800{800, 600, 32};
 
 struct Overlays : ::testing::Test {
     RecordingDrawing drawing;
@@ -32,19 +32,19 @@ struct GaugeCase {
 
 TEST_F(Overlays, SpeedGaugeFrameAndBar) {
     const GaugeCase cases[] = {
-        {Mode640, 0, "fill Backbuffer 289 464 351 476 0",
+        {kMode640, 0, "fill Backbuffer 289 464 351 476 0",
          "fill Backbuffer 290 465 291 475 16777215"},
-        {Mode640, 6, "fill Backbuffer 289 464 351 476 0",
+        {kMode640, 6, "fill Backbuffer 289 464 351 476 0",
          "fill Backbuffer 290 465 351 475 16777215"},
         // n = 3.5 -> 4 and 8.5 -> 8: halves go to the even neighbour.
-        {Mode640, 0.25f, "fill Backbuffer 289 464 351 476 0",
+        {kMode640, 0.25f, "fill Backbuffer 289 464 351 476 0",
          "fill Backbuffer 290 465 294 475 16777215"},
-        {Mode640, 0.75f, "fill Backbuffer 289 464 351 476 0",
+        {kMode640, 0.75f, "fill Backbuffer 289 464 351 476 0",
          "fill Backbuffer 290 465 298 475 16777215"},
         // 361.25 .. 438.75 and 362.5 (to 362) .. 363.75 at 800 x 600.
-        {Mode800, 0, "fill Backbuffer 361 580 439 595 0",
+        {kMode800, 0, "fill Backbuffer 361 580 439 595 0",
          "fill Backbuffer 362 581 364 594 16777215"},
-        {Mode800, 6, "fill Backbuffer 361 580 439 595 0",
+        {kMode800, 6, "fill Backbuffer 361 580 439 595 0",
          "fill Backbuffer 362 581 439 594 16777215"},
         // An odd width: h = 1023 / 2 is cut to 511.
         {DisplayMode{1023, 768, 32}, 0, "fill Backbuffer 461 742 561 762 0",
@@ -62,13 +62,13 @@ TEST_F(Overlays, SpeedGaugeFrameAndBar) {
 TEST_F(Overlays, ProgressBarsGrowFromTheBottomWithTheDistance) {
     level.lines[0] = std::string(149, '.');
     runner.zpos = 10; // about 0.6 % of the height: 477.07 .. 480
-    auto calls = firstOverlays(Mode640);
+    auto calls = firstOverlays(kMode640);
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[2], "fill Backbuffer 0 477 2 480 16777215");
     EXPECT_EQ(calls[3], "fill Backbuffer 638 477 640 480 16777215");
 
     runner.zpos = 1490; // the finish: 10/11 of the height
-    calls = firstOverlays(Mode800);
+    calls = firstOverlays(kMode800);
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[2], "fill Backbuffer 0 55 2 600 16777215");
     EXPECT_EQ(calls[3], "fill Backbuffer 798 55 800 600 16777215");
@@ -76,17 +76,17 @@ TEST_F(Overlays, ProgressBarsGrowFromTheBottomWithTheDistance) {
 
 TEST_F(Overlays, NoProgressBarsForAnEmptyOffTrackLane) {
     runner.zpos = 10;
-    EXPECT_EQ(firstOverlays(Mode640).size(), 2u);
+    EXPECT_EQ(firstOverlays(kMode640).size(), 2u);
 }
 
 TEST_F(Overlays, CheatBannerAndPausedText) {
     level.lines[0] = "..........";
-    firstOverlays(Mode800);
+    firstOverlays(kMode800);
     EXPECT_TRUE(drawing.callsStartingWith("text ").empty());
 
     settings.cheatmode = true;
     settings.paused = true;
-    firstOverlays(Mode800);
+    firstOverlays(kMode800);
     // 312.5 and 262.5 go to the even neighbours.
     EXPECT_EQ(drawing.callsStartingWith("text "),
               (std::vector<std::string>{"text Backbuffer 2 2 *** CHEAT MODE ENABLED ***",
@@ -121,16 +121,16 @@ TEST(FrameRateText, UsesTheGivenDecimalSeparatorAndCountsCharacters) {
 
 TEST_F(Overlays, FrameRateOnlyWhenSwitchedOnAndTimeRuns) {
     runner.frametime = 0.25f;
-    drawFrameRate(drawing, Mode800, runner, settings);
+    drawFrameRate(drawing, kMode800, runner, settings);
     EXPECT_TRUE(drawing.calls.empty());
 
     settings.showfps = true;
-    drawFrameRate(drawing, Mode800, runner, settings);
+    drawFrameRate(drawing, kMode800, runner, settings);
     EXPECT_EQ(drawing.calls, std::vector<std::string>{"text Backbuffer 625 2  40.0 fps"});
 
     drawing.calls.clear();
     runner.frametime = 0; // paused
-    drawFrameRate(drawing, Mode800, runner, settings);
+    drawFrameRate(drawing, kMode800, runner, settings);
     EXPECT_TRUE(drawing.calls.empty());
 }
 
@@ -142,20 +142,20 @@ struct ConsoleCase {
 
 TEST(ConsolePanel, PanelOutlineAndLines) {
     const ConsoleCase cases[] = {
-        {Mode640,
+        {kMode640,
          210,
          {"fill Backbuffer 0 0 640 210 0", "outline Backbuffer 0 0 640 210 10 10",
           "text Backbuffer 10 10 l0 ", "text Backbuffer 10 42 l1 ", "text Backbuffer 10 74 l2 ",
           "text Backbuffer 10 106 l3 ", "text Backbuffer 10 138 l4 ",
           "text Backbuffer 10 170 >_ "}},
         // Closing, halfway up: the outline's top edge lies off screen, the upper lines too.
-        {Mode640,
+        {kMode640,
          -100,
          {"fill Backbuffer 0 0 640 100 0", "outline Backbuffer 0 -110 640 100 10 10",
           "text Backbuffer 10 -100 l0 ", "text Backbuffer 10 -68 l1 ", "text Backbuffer 10 -36 l2 ",
           "text Backbuffer 10 -4 l3 ", "text Backbuffer 10 28 l4 ", "text Backbuffer 10 60 >_ "}},
         // 800 x 600: every value ends in .5 and goes to the even neighbour.
-        {Mode800,
+        {kMode800,
          210,
          {"fill Backbuffer 0 0 800 262 0", "outline Backbuffer 0 0 800 262 12 12",
           "text Backbuffer 12 12 l0 ", "text Backbuffer 12 52 l1 ", "text Backbuffer 12 92 l2 ",
@@ -176,7 +176,7 @@ TEST(ConsolePanel, ExtremePositionDoesNotOverflow) {
     RecordingDrawing drawing;
     ConsoleState console;
     console.consolepos = -32768;
-    drawConsole(drawing, Mode640, console);
+    drawConsole(drawing, kMode640, console);
     ASSERT_EQ(drawing.calls.size(), 8u);
     EXPECT_EQ(drawing.calls[0], "fill Backbuffer 0 0 640 32767 0");
 }

@@ -10,7 +10,7 @@ TEST(RecordingDrawing, WritesOneReadableLinePerCall) {
     d.copy(SurfaceId::Texture0, 0, 0, SurfaceId::Tiles, Rect{0, 128, 64, 192}, false);
     d.stretch(SurfaceId::Worksurf, Rect{100, 100, 900, 700}, SurfaceId::Start, Rect{0, 0, 640, 480},
               true);
-    d.fill(SurfaceId::Backbuffer, Rect{289, 464, 351, 476}, White);
+    d.fill(SurfaceId::Backbuffer, Rect{289, 464, 351, 476}, kWhite);
     d.setTextColor(SurfaceId::Backbuffer, Rgb{255, 0, 0});
     d.drawText(SurfaceId::Backbuffer, 312, 262, "PAUSED");
     d.roundedOutline(SurfaceId::Backbuffer, Rect{0, -110, 640, 100}, 10, 10);
@@ -46,7 +46,7 @@ TEST(RecordingDrawing, CountsFlipsEvenWhenNotRecording) {
     d.flip();
     d.recording = false;
     d.flip();
-    d.fill(SurfaceId::Backbuffer, Rect{}, Black);
+    d.fill(SurfaceId::Backbuffer, Rect{}, kBlack);
     EXPECT_EQ(d.flips, 2);
     EXPECT_EQ(seen, 2);
     EXPECT_EQ(d.calls, std::vector<std::string>{"flip"});

@@ -8,11 +8,14 @@
 namespace tarvel::levelcheck {
 namespace {
 
-constexpr std::uint8_t U = keys::Up;
-constexpr std::uint8_t D = keys::Down;
-constexpr std::uint8_t L = keys::Left;
-constexpr std::uint8_t R = keys::Right;
-constexpr std::uint8_t S = keys::Space;
+// One letter a key, as the key runs write them.
+enum : std::uint8_t {
+    U = keys::Up,
+    D = keys::Down,
+    L = keys::Left,
+    R = keys::Right,
+    S = keys::Space
+};
 
 TEST(KeyRuns, EqualFramesMakeOneRunAndTheTextReadsBack) {
     const struct {

@@ -161,7 +161,7 @@ TEST(Crashes, DescribedByWhereTheRunnerWas) {
         {{0, 5, 3, '4', 1.5f, 4}, "ran into a block of height 4"},
         {{0, 5, 3, 'T', 0.5f, 1}, "ran into the side of a tunnel"},
         {{0, 5, 3, 'G', -1, 0}, "ran into the edge of the floor while falling"},
-        {{0, 5, 3, NoTile, -1, 0}, "ran into the edge of the floor while falling"},
+        {{0, 5, 3, kNoTile, -1, 0}, "ran into the edge of the floor while falling"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(describeCrash(c.crash), c.text);

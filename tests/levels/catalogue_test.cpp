@@ -29,7 +29,7 @@ struct BuiltinRow {
 };
 
 const std::vector<BuiltinRow>& builtinTable() {
-    static const std::vector<BuiltinRow> rows = {
+    static const std::vector<BuiltinRow> kRows = {
         {"Level 1", 0.05f, 2, 149, {}},
         {"Level 2", 0.05f, 2, 295, {}},
         {"Level 3", 0.05f, 1, 186, {}},
@@ -66,7 +66,7 @@ const std::vector<BuiltinRow>& builtinTable() {
         {"Nicht ganz leicht", 0.05f, 1, 341, {}},
         {"Gemein", 0.05f, 1, 83, {}},
     };
-    return rows;
+    return kRows;
 }
 
 LevelRecord applied(std::string_view entry) {

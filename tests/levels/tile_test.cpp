@@ -26,7 +26,7 @@ TEST(Tile, GapsDeadlyFloorAndTunnelsAsTheRulesAskThem) {
         {'r', false, true, false, true},   {'R', false, false, false, true},
         {'T', false, false, true, true},   {'t', false, false, false, true},
         {'5', false, false, false, true},  {'0', false, false, false, true},
-        {0xC3, false, false, false, true}, {NoTile, false, false, false, false},
+        {0xC3, false, false, false, true}, {kNoTile, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tile);
@@ -43,7 +43,7 @@ TEST(Tile, OnlyATunnelAtHeightExactlyZeroHasTheRunnerInside) {
     EXPECT_FALSE(insideTunnel('T', 1e-7f));
     EXPECT_FALSE(insideTunnel('T', 1.0f));
     EXPECT_FALSE(insideTunnel('=', 0.0f));
-    EXPECT_FALSE(insideTunnel(NoTile, 0.0f));
+    EXPECT_FALSE(insideTunnel(kNoTile, 0.0f));
 }
 
 TEST(Tile, TheSceneStacksEveryByteAsHighAsItsNumberReads) {
@@ -52,15 +52,15 @@ TEST(Tile, TheSceneStacksEveryByteAsHighAsItsNumberReads) {
         EXPECT_EQ(tileKind(tile).stack, roundToInt16(readNumber(std::string_view(&ch, 1))))
             << "tile " << tile;
     }
-    EXPECT_EQ(tileKind(NoTile).stack, 0);
+    EXPECT_EQ(tileKind(kNoTile).stack, 0);
 }
 
 TEST(Tile, ByteOutsideTheLaneIsNoTile) {
     const std::string lane = "=T.";
-    EXPECT_EQ(tileAt(lane, -1), NoTile);
+    EXPECT_EQ(tileAt(lane, -1), kNoTile);
     EXPECT_EQ(tileAt(lane, 0), '=');
     EXPECT_EQ(tileAt(lane, 2), '.');
-    EXPECT_EQ(tileAt(lane, 3), NoTile);
+    EXPECT_EQ(tileAt(lane, 3), kNoTile);
     EXPECT_EQ(tileAt(std::string("\xC3"), 0), 0xC3);
 }
 

@@ -57,7 +57,7 @@ struct HeightCase {
 TEST(Track, FloorHeightOfEveryKindOfTile) {
     const std::vector<HeightCase> cases = {
         {'.', -5}, {' ', -5}, {'1', 1}, {'5', 5}, {'9', 9}, {'T', 1}, {'B', 0},  {'G', 0},
-        {'r', 0},  {'<', 0},  {'O', 0}, {'0', 0}, {'t', 0}, {'A', 0}, {0xC3, 0}, {NoTile, 0},
+        {'r', 0},  {'<', 0},  {'O', 0}, {'0', 0}, {'t', 0}, {'A', 0}, {0xC3, 0}, {kNoTile, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(floorHeight(c.tile), c.height) << "tile " << c.tile;
@@ -83,19 +83,19 @@ TEST_F(TrackFixture, AktcharReadsTheTileUnderTheRunner) {
         int tile;
     };
     const std::vector<Case> cases = {
-        {0.0f, 10.0f, 'G'},       // the start: row 4 of lane 4
-        {0.0f, 9.49f, 'R'},       // row 3
-        {-2.0f, 1459.4f, 'B'},    // row 148 of the 149-tile lane
-        {-2.0f, 1469.4f, '5'},    // its last tile
-        {-2.0f, 1469.5f, NoTile}, // past its end
-        {3.0f, 10.0f, 'T'},       // lane 5 (a boundary belongs to the left lane)
-        {4.0f, -10.0f, 'B'},      // lane 6, row 2: its last tile
-        {4.0f, 9.0f, NoTile},     // lane 6, row 3: past its end
-        {6.0f, 10.0f, 0xC3},      // a byte above 127 comes back unsigned
-        {7.5f, 10.0f, '.'},       // beside the track
-        {0.0f, -29.49f, 'R'},     // row 1
-        {0.0f, -29.5f, NoTile},   // before row 1
-        {0.0f, -1e9f, NoTile},
+        {0.0f, 10.0f, 'G'},        // the start: row 4 of lane 4
+        {0.0f, 9.49f, 'R'},        // row 3
+        {-2.0f, 1459.4f, 'B'},     // row 148 of the 149-tile lane
+        {-2.0f, 1469.4f, '5'},     // its last tile
+        {-2.0f, 1469.5f, kNoTile}, // past its end
+        {3.0f, 10.0f, 'T'},        // lane 5 (a boundary belongs to the left lane)
+        {4.0f, -10.0f, 'B'},       // lane 6, row 2: its last tile
+        {4.0f, 9.0f, kNoTile},     // lane 6, row 3: past its end
+        {6.0f, 10.0f, 0xC3},       // a byte above 127 comes back unsigned
+        {7.5f, 10.0f, '.'},        // beside the track
+        {0.0f, -29.49f, 'R'},      // row 1
+        {0.0f, -29.5f, kNoTile},   // before row 1
+        {0.0f, -1e9f, kNoTile},
     };
     for (const auto& c : cases) {
         runner.xpos = c.xpos;

@@ -130,8 +130,8 @@ std::vector<Entry> entries(const FolderList& list) {
     std::vector<Entry> result;
     for (int row = 0; row < list.count(); ++row) {
         const QListWidgetItem* item = list.item(row);
-        result.push_back({item->text(), item->data(FolderList::FolderRole).toString(),
-                          item->data(FolderList::DepthRole).toInt()});
+        result.push_back({item->text(), item->data(FolderList::kFolderRole).toString(),
+                          item->data(FolderList::kDepthRole).toInt()});
     }
     return result;
 }
@@ -161,7 +161,7 @@ TEST(FolderList, ShowsThePathFromTheRootThenTheSubFolders) {
     EXPECT_EQ(list.path(), tree.music());
     // The open folder is the highlighted entry at first.
     ASSERT_NE(list.currentItem(), nullptr);
-    EXPECT_EQ(list.currentItem()->data(FolderList::FolderRole).toString(), tree.music());
+    EXPECT_EQ(list.currentItem()->data(FolderList::kFolderRole).toString(), tree.music());
 }
 
 TEST(FolderList, RootHasOnlyItsOwnEntryBeforeItsSubFolders) {
@@ -169,7 +169,7 @@ TEST(FolderList, RootHasOnlyItsOwnEntryBeforeItsSubFolders) {
     ASSERT_TRUE(list.setPath("/"));
     ASSERT_GE(list.count(), 2);
     EXPECT_EQ(entries(list)[0], (Entry{"/", "/", 0}));
-    EXPECT_EQ(list.item(1)->data(FolderList::DepthRole).toInt(), 1);
+    EXPECT_EQ(list.item(1)->data(FolderList::kDepthRole).toInt(), 1);
     EXPECT_EQ(list.path(), "/");
 }
 

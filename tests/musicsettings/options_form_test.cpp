@@ -254,7 +254,7 @@ QRect textArea(QComboBox* combo) {
 QRect lastEntryText(FolderList* list) {
     QListWidgetItem* item = list->item(list->count() - 1);
     list->scrollToItem(item);
-    const int depth = item->data(FolderList::DepthRole).toInt();
+    const int depth = item->data(FolderList::kDepthRole).toInt();
     const int icon = list->style()->pixelMetric(QStyle::PM_SmallIconSize);
     return list->visualItemRect(item).adjusted(depth * 8 + icon + 4, 0, 0, 0);
 }
@@ -430,7 +430,7 @@ TEST(OptionsForm, UnreadableVolumeLeavesTheFolderListAsItWas) {
     const auto listed = [&w] {
         std::vector<QString> folders;
         for (int row = 0; row < w.dir()->count(); ++row) {
-            folders.push_back(w.dir()->item(row)->data(FolderList::FolderRole).toString());
+            folders.push_back(w.dir()->item(row)->data(FolderList::kFolderRole).toString());
         }
         return folders;
     };

@@ -32,8 +32,8 @@ using tarvel::testing::TempFolder;
 using tarvel::testing::writeFile;
 
 // Generous: a loaded machine starts Qt slowly, and a program that hangs still fails.
-constexpr auto deadline = std::chrono::seconds(60);
-constexpr auto pollStep = std::chrono::milliseconds(10);
+constexpr auto kDeadline = std::chrono::seconds(60);
+constexpr auto kPollStep = std::chrono::milliseconds(10);
 
 // The test's own environment with some variables set; a variable set to nothing is taken out.
 std::vector<std::string>
@@ -97,7 +97,7 @@ class Tunewick {
 
     // Waits until the given signal has a handler of the program's own.
     bool catches(int signal) const {
-        const auto end = Clock::now() + deadline;
+        const auto end = Clock::now() + kDeadline;
         while (Clock::now() < end) {
             std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
             for (std::string line; std::getline(status, line);) {
@@ -106,21 +106,21 @@ class Tunewick {
                     return true;
                 }
             }
-            std::this_thread::sleep_for(pollStep);
+            std::this_thread::sleep_for(kPollStep);
         }
         return false;
     }
 
     // The wait status once the program has ended; none if it runs past the deadline.
     std::optional<int> ended() {
-        const auto end = Clock::now() + deadline;
+        const auto end = Clock::now() + kDeadline;
         while (Clock::now() < end) {
             int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
                 return status;
             }
-            std::this_thread::sleep_for(pollStep);
+            std::this_thread::sleep_for(kPollStep);
         }
         return std::nullopt;
     }

@@ -9,10 +9,10 @@
 namespace tarvel {
 namespace {
 
-constexpr std::int16_t Up = 0;
-constexpr std::int16_t Pressed = 0x0001;
-constexpr std::int16_t Down = static_cast<std::int16_t>(0x8000);
-constexpr std::int16_t DownPressed = static_cast<std::int16_t>(0x8001);
+constexpr std::int16_t kUp = 0;
+constexpr std::int16_t kPressed = 0x0001;
+constexpr std::int16_t kDown = static_cast<std::int16_t>(0x8000);
+constexpr std::int16_t kDownPressed = static_cast<std::int16_t>(0x8001);
 
 // 'd' key down, 'u' key up, 'r' release all, 'q' query expecting the next value.
 struct KeyCase {
@@ -54,24 +54,24 @@ TEST_P(KeyStateCases, QueriesReportDownAndPressedSinceLastQuery) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, KeyStateCases,
-    ::testing::Values(KeyCase{"NeverTouched", "q", {Up}},
-                      KeyCase{"PressThenQueryTwice", "dqq", {DownPressed, Down}},
-                      KeyCase{"HeldKeyRepeatsAreNoNewPress", "dqdq", {DownPressed, Down}},
-                      KeyCase{"TapBetweenQueriesCountsOnce", "duqq", {Pressed, Up}},
-                      KeyCase{"TwoTapsCountOnce", "duduqq", {Pressed, Up}},
-                      KeyCase{"ReleaseAfterQuery", "dquq", {DownPressed, Up}},
-                      KeyCase{"PressAgainAfterRelease", "dqudq", {DownPressed, DownPressed}},
-                      KeyCase{"ReleaseAllForgetsPress", "drq", {Up}},
-                      KeyCase{"PressAfterReleaseAll", "drdq", {DownPressed}}),
+    ::testing::Values(KeyCase{"NeverTouched", "q", {kUp}},
+                      KeyCase{"PressThenQueryTwice", "dqq", {kDownPressed, kDown}},
+                      KeyCase{"HeldKeyRepeatsAreNoNewPress", "dqdq", {kDownPressed, kDown}},
+                      KeyCase{"TapBetweenQueriesCountsOnce", "duqq", {kPressed, kUp}},
+                      KeyCase{"TwoTapsCountOnce", "duduqq", {kPressed, kUp}},
+                      KeyCase{"ReleaseAfterQuery", "dquq", {kDownPressed, kUp}},
+                      KeyCase{"PressAgainAfterRelease", "dqudq", {kDownPressed, kDownPressed}},
+                      KeyCase{"ReleaseAllForgetsPress", "drq", {kUp}},
+                      KeyCase{"PressAfterReleaseAll", "drdq", {kDownPressed}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(KeyStateTable, KeysAreIndependentAndEdgeCodesWork) {
     KeyStateTable table;
     table.keyDown(0);
     table.keyDown(255);
-    EXPECT_EQ(table.query(vk::Left), Up);
-    EXPECT_EQ(table.query(0), DownPressed);
-    EXPECT_EQ(table.query(255), DownPressed);
+    EXPECT_EQ(table.query(vk::Left), kUp);
+    EXPECT_EQ(table.query(0), kDownPressed);
+    EXPECT_EQ(table.query(255), kDownPressed);
 }
 
 TEST(KeyStateTable, OutOfRangeCodesAreIgnored) {
@@ -79,10 +79,10 @@ TEST(KeyStateTable, OutOfRangeCodesAreIgnored) {
     for (int code : {-1, 256, 100000}) {
         table.keyDown(code);
         table.keyUp(code);
-        EXPECT_EQ(table.query(code), Up) << code;
+        EXPECT_EQ(table.query(code), kUp) << code;
     }
-    for (int code = 0; code < vk::Count; ++code) {
-        EXPECT_EQ(table.query(code), Up) << code;
+    for (int code = 0; code < vk::kCount; ++code) {
+        EXPECT_EQ(table.query(code), kUp) << code;
     }
 }
 

@@ -12,14 +12,14 @@ namespace tarvel {
 
 namespace {
 
-constexpr int Frequency = 22050;
+constexpr int kFrequency = 22050;
 
 // Loading order of the sounds and the number each is played by.
 struct SoundFile {
     const char* name;
     int number;
 };
-constexpr SoundFile SoundFiles[] = {
+constexpr SoundFile kSoundFiles[] = {
     {"AUFPRALL.wav", sound::Impact}, {"CHEAT.wav", sound::Cheat},
     {"KLICK.wav", sound::Click},     {"JUMP.wav", sound::Jump},
     {"WIN.wav", sound::Win},         {"XPLOSION.wav", sound::Explosion}};
@@ -50,14 +50,14 @@ SdlSound::~SdlSound() {
 
 void SdlSound::initsound() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(Frequency, AUDIO_S16SYS, 2, 1024) != 0) {
+        Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
         std::fprintf(stderr, "tarvel: audio: %s\n", Mix_GetError());
         platform_.messageBox("Audiohardware nicht gefunden !");
         platform_.exitProcess(1);
     }
     open_ = true;
-    Mix_AllocateChannels(SoundEffects::SlotCount);
-    for (const SoundFile& file : SoundFiles) {
+    Mix_AllocateChannels(SoundEffects::kSlotCount);
+    for (const SoundFile& file : kSoundFiles) {
         const auto bytes = source_(file.name);
         Mix_Chunk* chunk = nullptr;
         if (!bytes.empty()) {
@@ -82,7 +82,7 @@ int SdlSound::playing() const {
 }
 
 void SdlSound::startVoice(int slot, int sound) {
-    if (!open_ || slot < 0 || slot >= SoundEffects::SlotCount) {
+    if (!open_ || slot < 0 || slot >= SoundEffects::kSlotCount) {
         return;
     }
     if (!loaded(sound)) {

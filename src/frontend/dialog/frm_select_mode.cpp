@@ -24,7 +24,7 @@ QRect twipsRect(int left, int top, int width, int height) {
     return tarvel::twipsRect<QRect>(left, top, width, height);
 }
 
-const QString mode640x480x16 = QStringLiteral("640x480, 16 Bit");
+const QString kMode640x480x16 = QStringLiteral("640x480, 16 Bit");
 
 } // namespace
 
@@ -110,7 +110,7 @@ void FrmSelectMode::fillFromStore() {
         }
         const QString text = QString::fromStdString(value);
         lstModes->addItem(text);
-        if (text == mode640x480x16) {
+        if (text == kMode640x480x16) {
             lstModes->setCurrentRow(lstModes->count() - 1);
         }
     }

@@ -13,14 +13,14 @@
 namespace tarvel {
 
 bool asksForDialog(std::string_view commandLine) {
-    constexpr std::string_view config = "/config";
-    if (commandLine.size() != config.size()) {
+    constexpr std::string_view kConfig = "/config";
+    if (commandLine.size() != kConfig.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < config.size(); ++i) {
+    for (std::size_t i = 0; i < kConfig.size(); ++i) {
         const char c = commandLine[i];
         const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower != config[i]) {
+        if (lower != kConfig[i]) {
             return false;
         }
     }

@@ -27,15 +27,15 @@ struct MenuEntry {
     int top;
     int highlightRow;
 };
-constexpr MenuEntry StartEntry{200, 480};
-constexpr MenuEntry OptionsEntry{250, 530};
-constexpr MenuEntry EndEntry{300, 580};
-constexpr MenuEntry InfoEntry{400, 630};
-constexpr int MenuBandHeight = 50;
+constexpr MenuEntry kStartEntry{200, 480};
+constexpr MenuEntry kOptionsEntry{250, 530};
+constexpr MenuEntry kEndEntry{300, 580};
+constexpr MenuEntry kInfoEntry{400, 630};
+constexpr int kMenuBandHeight = 50;
 
 const MenuEntry* menuEntryAt(int y) {
-    for (const MenuEntry* entry : {&StartEntry, &OptionsEntry, &EndEntry, &InfoEntry}) {
-        if (between(y, entry->top, entry->top + MenuBandHeight)) {
+    for (const MenuEntry* entry : {&kStartEntry, &kOptionsEntry, &kEndEntry, &kInfoEntry}) {
+        if (between(y, entry->top, entry->top + kMenuBandHeight)) {
             return entry;
         }
     }
@@ -51,12 +51,12 @@ int sign(float value) {
     return value > 0 ? 1 : (value < 0 ? -1 : 0);
 }
 
-constexpr Rgb Red{255, 0, 0};
-constexpr Rgb Blue{0, 0, 255};
-constexpr Rgb BlackText{0, 0, 0};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kBlackText{0, 0, 0};
 
 // The pointer sprite's cell in the TILES sheet.
-constexpr Rect PointerCell{256, 64, 320, 128};
+constexpr Rect kPointerCell{256, 64, 320, 128};
 
 } // namespace
 
@@ -120,7 +120,7 @@ void Screens::background(SurfaceId artwork) {
 
 void Screens::pointer(VirtualPoint at) {
     drawing_.stretch(SurfaceId::Worksurf, virtualRect(at.x - 32, at.y - 32, 64, 64),
-                     SurfaceId::Tiles, PointerCell, true);
+                     SurfaceId::Tiles, kPointerCell, true);
 }
 
 void Screens::show() {
@@ -149,15 +149,15 @@ void Screens::mainscreen() {
             // A click acts as the button goes down, and plays wherever it lands.
             sound_.playsound(sound::Click);
             const MenuEntry* entry = menuEntryAt(p.y);
-            if (entry == &StartEntry) {
+            if (entry == &kStartEntry) {
                 selectlevel();
-            } else if (entry == &OptionsEntry) {
+            } else if (entry == &kOptionsEntry) {
                 options();
-            } else if (entry == &EndEntry) {
+            } else if (entry == &kEndEntry) {
                 displaySettings_.setDefaultMode(
                     displayModeText(mode().screenw, mode().screenh, mode().screenbits));
                 return;
-            } else if (entry == &InfoEntry) {
+            } else if (entry == &kInfoEntry) {
                 infoscreen();
             }
             // Whatever left the sub-screen must not act here as well.
@@ -166,7 +166,7 @@ void Screens::mainscreen() {
             continue;
         }
         if (const MenuEntry* entry = menuEntryAt(p.y)) {
-            drawing_.stretch(SurfaceId::Worksurf, band(entry->top, MenuBandHeight),
+            drawing_.stretch(SurfaceId::Worksurf, band(entry->top, kMenuBandHeight),
                              SurfaceId::Start,
                              Rect{0, entry->highlightRow, 640, entry->highlightRow + 50}, false);
         }
@@ -179,12 +179,12 @@ void Screens::mainscreen() {
 
 void Screens::stepPrevious(float& slideoffset) {
     levelindex = static_cast<std::int16_t>(wrapIndex(levelindex - 1, levelcount()));
-    slideoffset = -SlideDistance;
+    slideoffset = -kSlideDistance;
 }
 
 void Screens::stepNext(float& slideoffset) {
     levelindex = static_cast<std::int16_t>(wrapIndex(levelindex + 1, levelcount()));
-    slideoffset = SlideDistance;
+    slideoffset = kSlideDistance;
 }
 
 bool Screens::playSelected() {
@@ -209,7 +209,7 @@ bool Screens::slide(float& slideoffset) {
     for (;;) {
         const int s = sign(slideoffset);
         const std::int32_t moved = s * clockDiff(platform_.msclock(), t0);
-        slideoffset = single(slideoffset - moved / static_cast<double>(SlideMsPerUnit));
+        slideoffset = single(slideoffset - moved / static_cast<double>(kSlideMsPerUnit));
         if (sign(slideoffset) != s) {
             slideoffset = 0;
             return true;
@@ -222,9 +222,9 @@ bool Screens::slide(float& slideoffset) {
             return roundToInt16(static_cast<double>(slideoffset) + offset);
         };
         text(at(105), 210, names[static_cast<std::size_t>(levelindex)]);
-        text(at(105 - SlideDistance), 210,
+        text(at(105 - kSlideDistance), 210,
              names[static_cast<std::size_t>(wrapIndex(levelindex + count - 1, count))]);
-        text(at(105 + SlideDistance), 210,
+        text(at(105 + kSlideDistance), 210,
              names[static_cast<std::size_t>(wrapIndex(levelindex + 1, count))]);
         drawing_.stretch(SurfaceId::Worksurf, nameBand, SurfaceId::Select, overlay, true);
         show();
@@ -253,7 +253,7 @@ bool Screens::selectionClick(VirtualPoint p, float& slideoffset) {
 void Screens::selectlevel() {
     host_.loadlevel("");
     releaseWait(vk::LeftButton);
-    drawing_.setTextColor(SurfaceId::Worksurf, Red);
+    drawing_.setTextColor(SurfaceId::Worksurf, kRed);
     float slideoffset = 0;
 
     if (levelcount() == 0) {
@@ -335,7 +335,7 @@ void Screens::options() {
                 chosen = i;
                 break;
             }
-            drawing_.setTextColor(SurfaceId::Worksurf, under ? Blue : BlackText);
+            drawing_.setTextColor(SurfaceId::Worksurf, under ? kBlue : kBlackText);
             text(10, roundToInt16(y), value);
             y = single(y + lineHeight);
         }

@@ -58,9 +58,9 @@ class Screens {
     std::int16_t levelindex = 0;
 
     // Virtual units per millisecond the carousel slides by: one unit per 5 ms.
-    static constexpr int SlideMsPerUnit = 5;
+    static constexpr int kSlideMsPerUnit = 5;
     // How far the names lie apart in the carousel.
-    static constexpr int SlideDistance = 440;
+    static constexpr int kSlideDistance = 440;
 
   private:
     const DisplayMode& mode() const { return state_.mode; }

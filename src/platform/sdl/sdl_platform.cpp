@@ -12,7 +12,7 @@ namespace tarvel {
 
 namespace {
 
-constexpr Uint32 Subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK;
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK;
 
 std::int32_t axisReading(Sint16 value) {
     return static_cast<std::int32_t>(value) + 32768;
@@ -22,7 +22,7 @@ std::int32_t axisReading(Sint16 value) {
 
 SdlPlatform::SdlPlatform() {
     takeQuitSignals();
-    started_ = SDL_InitSubSystem(Subsystems) == 0;
+    started_ = SDL_InitSubSystem(kSubsystems) == 0;
     if (!started_) {
         std::fprintf(stderr, "tarvel: SDL: %s\n", SDL_GetError());
         return;
@@ -40,7 +40,7 @@ SdlPlatform::~SdlPlatform() {
         SDL_JoystickClose(joystick_);
     }
     SDL_StopTextInput();
-    SDL_QuitSubSystem(Subsystems);
+    SDL_QuitSubSystem(kSubsystems);
 }
 
 int SdlPlatform::watchEvent(void* self, SDL_Event* event) {
@@ -62,12 +62,12 @@ void SdlPlatform::onEvent(const SDL_Event& event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) {
-            pressKey(MouseSlot, vk::LeftButton);
+            pressKey(kMouseSlot, vk::LeftButton);
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT) {
-            releaseKey(MouseSlot, vk::LeftButton);
+            releaseKey(kMouseSlot, vk::LeftButton);
         }
         break;
     case SDL_QUIT:

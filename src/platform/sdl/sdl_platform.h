@@ -63,7 +63,7 @@ class SdlPlatform : public Platform {
     KeyStateTable keys_;
     // Which physical keys hold a virtual key down: both Ctrl keys are one virtual key, which
     // stays down until the last of them is released.
-    static constexpr int MouseSlot = SDL_NUM_SCANCODES;
+    static constexpr int kMouseSlot = SDL_NUM_SCANCODES;
     std::array<bool, SDL_NUM_SCANCODES + 1> held_{};
     std::array<int, 256> holders_{};
     bool lost_ = false;

@@ -13,8 +13,8 @@ namespace tarvel {
 namespace {
 
 // How long a start waits for an X server in the middle of a reset.
-constexpr int ResetRetries = 10;
-constexpr Uint32 ResetRetryMs = 100;
+constexpr int kResetRetries = 10;
+constexpr Uint32 kResetRetryMs = 100;
 
 bool windowless(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
@@ -34,8 +34,8 @@ std::vector<std::string> compiledInDrivers() {
 // Called by Xlib on the thread that found the connection broken. Only what a signal handler
 // may do: the process is past saving.
 extern "C" int onDisplayGone(Display*) {
-    constexpr char message[] = "tarvel: Die Verbindung zur Anzeige ist abgebrochen.\n";
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, message, sizeof message - 1);
+    constexpr char kMessage[] = "tarvel: Die Verbindung zur Anzeige ist abgebrochen.\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
     ::_exit(1);
 }
 
@@ -78,10 +78,10 @@ SdlVideo::SdlVideo() {
     const bool xDisplayNamed = display != nullptr && display[0] != '\0';
     for (int attempt = 0;; ++attempt) {
         started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (started_ || !xDisplayNamed || attempt >= ResetRetries) {
+        if (started_ || !xDisplayNamed || attempt >= kResetRetries) {
             break;
         }
-        SDL_Delay(ResetRetryMs);
+        SDL_Delay(kResetRetryMs);
     }
     if (!started_) {
         error_ = SDL_GetError();

@@ -46,6 +46,6 @@ void takeQuitSignals();
 void endOnLostDisplay();
 
 // The message that ends a start without a usable display.
-inline constexpr std::string_view noDisplayMessage = "Grafikmodus nicht erlaubt.";
+inline constexpr std::string_view kNoDisplayMessage = "Grafikmodus nicht erlaubt.";
 
 } // namespace tarvel

@@ -25,7 +25,7 @@ using testing::readFile;
 using testing::TempFolder;
 using testing::writeFile;
 
-constexpr int Frequency = 22050;
+constexpr int kFrequency = 22050;
 
 // A RIFF WAVE of 8-bit unsigned mono PCM, every sample `level` away from the middle.
 std::string constantWave(int level, int samples) {
@@ -45,10 +45,10 @@ std::string constantWave(int level, int samples) {
     u32(16);
     u16(1); // PCM
     u16(1); // mono
-    u32(Frequency);
-    u32(Frequency); // bytes per second
-    u16(1);         // block
-    u16(8);         // bits
+    u32(kFrequency);
+    u32(kFrequency); // bytes per second
+    u16(1);          // block
+    u16(8);          // bits
     w += "data";
     u32(static_cast<std::uint32_t>(samples));
     w.append(static_cast<std::size_t>(samples), static_cast<char>(128 + level));
@@ -87,7 +87,7 @@ class MixerMusicTest : public ::testing::Test {
         // One millisecond per buffer: the mixer runs far ahead of the wall clock.
         setenv("SDL_DISKAUDIODELAY", "1", 1);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        ASSERT_EQ(Mix_OpenAudio(Frequency, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+        ASSERT_EQ(Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
         fs::create_directory(folder.path() / "music");
     }
     void TearDown() override {
@@ -110,7 +110,7 @@ class MixerMusicTest : public ::testing::Test {
 
 TEST_F(MixerMusicTest, PiecesPlayEndAndGiveWayTextFilePassedOver) {
     const fs::path music = folder.path() / "music";
-    const int samples = Frequency / 20; // 0.05 s
+    const int samples = kFrequency / 20; // 0.05 s
     writeFile(music / "a.wav", constantWave(40, samples));
     writeFile(music / "b.wav", constantWave(-40, samples));
     writeFile(music / "notes.txt", "Titelliste: a, b\n");
@@ -151,7 +151,7 @@ TEST_F(MixerMusicTest, PiecesPlayEndAndGiveWayTextFilePassedOver) {
 
 TEST_F(MixerMusicTest, PieceReportsItsLengthAndProgressThenStops) {
     // Long enough that the polls below see it under way even when they come seldom.
-    writeFile(folder.path() / "music" / "long.wav", constantWave(20, 10 * Frequency));
+    writeFile(folder.path() / "music" / "long.wav", constantWave(20, 10 * kFrequency));
     std::unique_ptr<MusicMedia> mixer = makeMixerMusic();
     std::unique_ptr<MusicPiece> piece = mixer->play(folder.path() / "music" / "long.wav");
     ASSERT_NE(piece, nullptr) << Mix_GetError();

@@ -28,7 +28,7 @@ namespace {
 
 using testing::levelsHeard;
 
-constexpr int Frequency = 22050;
+constexpr int kFrequency = 22050;
 
 // Watches the stream as the mixer hands it to the device, so that a test waits for what it
 // needs to have been mixed rather than for a stretch of time: a busy machine mixes less in
@@ -110,12 +110,12 @@ std::vector<unsigned char> constantWave(int level, int samples) {
     text("WAVE");
     text("fmt ");
     u32(16);
-    u16(1);         // PCM
-    u16(1);         // mono
-    u32(Frequency); // samples per second
-    u32(Frequency); // bytes per second
-    u16(1);         // block
-    u16(8);         // bits
+    u16(1);          // PCM
+    u16(1);          // mono
+    u32(kFrequency); // samples per second
+    u32(kFrequency); // bytes per second
+    u16(1);          // block
+    u16(8);          // bits
     text("data");
     u32(static_cast<std::uint32_t>(samples));
     w.resize(w.size() + static_cast<std::size_t>(samples), static_cast<unsigned char>(128 + level));
@@ -188,9 +188,9 @@ std::map<std::string, std::vector<unsigned char>, std::less<>> levelSounds() {
     const char* names[] = {"AUFPRALL.wav", "KLICK.wav", "XPLOSION.wav",
                            "JUMP.wav",     "CHEAT.wav", "WIN.wav"};
     for (const char* name : names) {
-        files[name] = constantWave(40, 4 * Frequency);
+        files[name] = constantWave(40, 4 * kFrequency);
     }
-    files["KLICK.wav"] = constantWave(10, 4 * Frequency);
+    files["KLICK.wav"] = constantWave(10, 4 * kFrequency);
     return files;
 }
 
@@ -235,7 +235,7 @@ TEST_F(SoundTest, SoundSwitchedOffPlaysNothing) {
     SoundEffects effects(settings, open(levelSounds()));
     effects.playsound(sound::Win);
     EXPECT_EQ(effects.voicecounter(), 0);
-    ASSERT_TRUE(watch.mixFor(Frequency / 2));
+    ASSERT_TRUE(watch.mixFor(kFrequency / 2));
     EXPECT_EQ(peak(mixed()), 0);
 }
 
@@ -285,7 +285,7 @@ TEST_F(SoundTest, AJumpInARunMakesSoundAndNoneWithSoundOff) {
         game.spiel();
         // Half a second of stream after the run holds the jump's start, however slowly it
         // came.
-        ASSERT_TRUE(watch.mixFor(Frequency / 2));
+        ASSERT_TRUE(watch.mixFor(kFrequency / 2));
         const auto samples = mixed();
         if (soundon) {
             EXPECT_GT(peak(samples), 1000);

@@ -93,7 +93,7 @@ struct StoreFolder {
 // open after ten seconds is closed, so that a test that would wait forever fails instead.
 class DialogScript {
   public:
-    enum class When { atFirstChance, whenIdle };
+    enum class When { AtFirstChance, WhenIdle };
 
     DialogScript(ScriptedModes& modes, When when, std::function<void(FrmSelectMode&)> step)
         : when_(when), step_(std::move(step)) {
@@ -131,7 +131,7 @@ class DialogScript {
         }
         // The dialog's own event loop runs once its load has finished.
         const bool idle = QThread::currentThread()->loopLevel() > 0;
-        if (form != nullptr && !ranStep && (when_ == When::atFirstChance || idle)) {
+        if (form != nullptr && !ranStep && (when_ == When::AtFirstChance || idle)) {
             ranStep = true;
             step_(*form);
         }

@@ -35,7 +35,7 @@ TEST(RunSelectModeAlone, DialogBringsItsOwnApplicationAndTakesItAway) {
     ScriptedModes modes;
     modes.list = {{800, 600, 32}, {640, 480, 16}};
     testing::DialogScript script(
-        modes, testing::DialogScript::When::whenIdle, [](FrmSelectMode& form) {
+        modes, testing::DialogScript::When::WhenIdle, [](FrmSelectMode& form) {
             QTest::mouseClick(form.findChild<QPushButton*>("cmdStart"), Qt::LeftButton);
         });
     const std::optional<DisplayMode> chosen =

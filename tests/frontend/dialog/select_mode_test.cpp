@@ -29,7 +29,7 @@ using testing::Entries;
 using testing::ScriptedModes;
 using testing::StoreFolder;
 
-const std::pair<std::string, std::string> listHeader{" ", "Erlaubte Grafikmodi"};
+const std::pair<std::string, std::string> kListHeader{" ", "Erlaubte Grafikmodi"};
 
 class ShowCounter : public QObject {
   public:
@@ -104,12 +104,12 @@ DisplayMode mode(int w, int h, int bits) {
 }
 
 // A list as the refresh stores it.
-const Entries storedList = {listHeader,
-                            {"mode2", "800x600, 32 Bit"},
-                            {"Default", "1024x768, 32 Bit"},
-                            {"mode3", "640x480, 16 Bit"},
-                            {"mode4", "640x480, 16 Bit "},
-                            {"mode7", "1024x768, 32 Bit"}};
+const Entries kStoredList = {kListHeader,
+                             {"mode2", "800x600, 32 Bit"},
+                             {"Default", "1024x768, 32 Bit"},
+                             {"mode3", "640x480, 16 Bit"},
+                             {"mode4", "640x480, 16 Bit "},
+                             {"mode7", "1024x768, 32 Bit"}};
 
 TEST(SelectModeRefresh, FirstStartEnumeratesSkipsShallowModesAndSelects640x480x16) {
     struct Case {
@@ -124,7 +124,7 @@ TEST(SelectModeRefresh, FirstStartEnumeratesSkipsShallowModesAndSelects640x480x1
          {{1024, 768, 32}, {640, 480, 16}, {800, 600, 16}},
          {"1024x768, 32 Bit", "640x480, 16 Bit", "800x600, 16 Bit"},
          1,
-         {listHeader,
+         {kListHeader,
           {"mode1", "1024x768, 32 Bit"},
           {"mode2", "640x480, 16 Bit"},
           {"mode3", "800x600, 16 Bit"}}},
@@ -132,13 +132,13 @@ TEST(SelectModeRefresh, FirstStartEnumeratesSkipsShallowModesAndSelects640x480x1
          {{640, 480, 8}, {800, 600, 8}, {640, 480, 16}, {320, 200, 4}, {800, 600, 32}},
          {"640x480, 16 Bit", "800x600, 32 Bit"},
          0,
-         {listHeader, {"mode3", "640x480, 16 Bit"}, {"mode5", "800x600, 32 Bit"}}},
+         {kListHeader, {"mode3", "640x480, 16 Bit"}, {"mode5", "800x600, 32 Bit"}}},
         {"equal entries: the last one selected",
          {{640, 480, 16}, {640, 480, 16}, {640, 480, 32}, {640, 480, 16}, {800, 600, 16}},
          {"640x480, 16 Bit", "640x480, 16 Bit", "640x480, 32 Bit", "640x480, 16 Bit",
           "800x600, 16 Bit"},
          3,
-         {listHeader,
+         {kListHeader,
           {"mode1", "640x480, 16 Bit"},
           {"mode2", "640x480, 16 Bit"},
           {"mode3", "640x480, 32 Bit"},
@@ -148,12 +148,12 @@ TEST(SelectModeRefresh, FirstStartEnumeratesSkipsShallowModesAndSelects640x480x1
          {{640, 480, 32}, {640, 400, 16}, {800, 600, 16}},
          {"640x480, 32 Bit", "640x400, 16 Bit", "800x600, 16 Bit"},
          -1,
-         {listHeader,
+         {kListHeader,
           {"mode1", "640x480, 32 Bit"},
           {"mode2", "640x400, 16 Bit"},
           {"mode3", "800x600, 16 Bit"}}},
-        {"only 8-bit modes: an empty list", {{640, 480, 8}}, {}, -1, {listHeader}},
-        {"no modes at all", {}, {}, -1, {listHeader}},
+        {"only 8-bit modes: an empty list", {{640, 480, 8}}, {}, -1, {kListHeader}},
+        {"no modes at all", {}, {}, -1, {kListHeader}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,7 +175,7 @@ TEST(SelectModeRefresh, FirstStartEnumeratesSkipsShallowModesAndSelects640x480x1
 
 TEST(SelectModeLoad, StoredListIsShownWithoutEnumerating) {
     StoreFolder settings;
-    settings.fill(storedList);
+    settings.fill(kStoredList);
     ScriptedModes modes;
     modes.list = {{1280, 1024, 32}};
     Dialog dialog(settings, modes, "/config");
@@ -186,7 +186,7 @@ TEST(SelectModeLoad, StoredListIsShownWithoutEnumerating) {
                                                         "640x480, 16 Bit ", "1024x768, 32 Bit"}));
     EXPECT_EQ(dialog.selectedRow(), 1);
     EXPECT_TRUE(dialog.start()->isEnabled());
-    EXPECT_EQ(settings.section(), storedList);
+    EXPECT_EQ(settings.section(), kStoredList);
 }
 
 TEST(SelectModeLoad, StoredDefaultAndCommandLineDecideWhetherTheDialogIsShown) {
@@ -213,7 +213,7 @@ TEST(SelectModeLoad, StoredDefaultAndCommandLineDecideWhetherTheDialogIsShown) {
         SCOPED_TRACE("Default " + c.storedDefault.value_or("(none)") + ", command line \"" +
                      c.commandLine + "\"");
         StoreFolder settings;
-        settings.fill({listHeader, {"mode1", "640x480, 16 Bit"}});
+        settings.fill({kListHeader, {"mode1", "640x480, 16 Bit"}});
         if (c.storedDefault) {
             settings.fill({{"Default", *c.storedDefault}});
         }
@@ -232,7 +232,7 @@ TEST(SelectModeLoad, StoredDefaultAndCommandLineDecideWhetherTheDialogIsShown) {
 
 TEST(SelectModeRefresh, ButtonRebuildsListAndStoreAndClearsTheDefault) {
     StoreFolder settings;
-    settings.fill(storedList);
+    settings.fill(kStoredList);
     ScriptedModes modes;
     modes.list = {{800, 600, 32}, {640, 480, 8}, {640, 480, 16}};
     Dialog dialog(settings, modes, "/config");
@@ -241,7 +241,7 @@ TEST(SelectModeRefresh, ButtonRebuildsListAndStoreAndClearsTheDefault) {
     EXPECT_EQ(dialog.texts(), (std::vector<std::string>{"800x600, 32 Bit", "640x480, 16 Bit"}));
     EXPECT_EQ(dialog.selectedRow(), 1);
     EXPECT_EQ(settings.section(),
-              (Entries{listHeader, {"mode1", "800x600, 32 Bit"}, {"mode3", "640x480, 16 Bit"}}));
+              (Entries{kListHeader, {"mode1", "800x600, 32 Bit"}, {"mode3", "640x480, 16 Bit"}}));
     EXPECT_EQ(settings.store.get("DisplayMode", "Default", "absent"), "absent");
     EXPECT_TRUE(dialog.form->isVisible());
     EXPECT_TRUE(dialog.list()->isVisible());
@@ -294,7 +294,7 @@ TEST(SelectModeStart, StartsInTheSelectedModeOrStaysOpenForOneItCannotApply) {
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.entry + "\"");
         StoreFolder settings;
-        settings.fill({listHeader, {"mode1", c.entry}});
+        settings.fill({kListHeader, {"mode1", c.entry}});
         ScriptedModes modes;
         Dialog dialog(settings, modes, "/config");
         dialog.clickRow(0);
@@ -430,9 +430,9 @@ TEST(RunSelectMode, StoredDefaultStartsAtOnceWithoutTheDialog) {
 TEST(RunSelectMode, ReturnsTheModeStartedFromTheDialog) {
     StoreFolder settings;
     settings.fill({{"Default", "1024x768, 32 Bit"}});
-    settings.fill({listHeader, {"mode1", "1024x768, 32 Bit"}, {"mode2", "640x480, 16 Bit"}});
+    settings.fill({kListHeader, {"mode1", "1024x768, 32 Bit"}, {"mode2", "640x480, 16 Bit"}});
     ScriptedModes modes;
-    DialogScript script(modes, DialogScript::When::whenIdle, [](FrmSelectMode& form) {
+    DialogScript script(modes, DialogScript::When::WhenIdle, [](FrmSelectMode& form) {
         QTest::mouseClick(button(form, "cmdStart"), Qt::LeftButton);
     });
     EXPECT_EQ(runSelectMode("tarvel", "/CONFIG", settings.displayModes(), modes),
@@ -455,10 +455,10 @@ TEST(RunSelectMode, ClosingTheDialogOrAQuitSignalChoosesNothing) {
         int signal; // 0: the close box
     };
     const Case cases[] = {
-        {"closed when idle", DialogScript::When::whenIdle, 0},
-        {"closed during the refresh", DialogScript::When::atFirstChance, 0},
-        {"SIGTERM when idle", DialogScript::When::whenIdle, SIGTERM},
-        {"SIGINT during the refresh", DialogScript::When::atFirstChance, SIGINT},
+        {"closed when idle", DialogScript::When::WhenIdle, 0},
+        {"closed during the refresh", DialogScript::When::AtFirstChance, 0},
+        {"SIGTERM when idle", DialogScript::When::WhenIdle, SIGTERM},
+        {"SIGINT during the refresh", DialogScript::When::AtFirstChance, SIGINT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -480,7 +480,7 @@ TEST(RunSelectMode, ClosingTheDialogOrAQuitSignalChoosesNothing) {
         EXPECT_FALSE(modes.enumeratedWhileClosed);
         EXPECT_EQ(
             settings.section(),
-            (Entries{listHeader, {"mode1", "640x480, 16 Bit"}, {"mode2", "800x600, 32 Bit"}}));
+            (Entries{kListHeader, {"mode1", "640x480, 16 Bit"}, {"mode2", "800x600, 32 Bit"}}));
         EXPECT_EQ(DialogScript::shownDialog(), nullptr);
     }
     quitsignal::reset();

@@ -9,11 +9,11 @@ namespace {
 
 using Section = std::vector<std::pair<std::string, std::string>>;
 
-const Section Written = {{" ", "Erlaubte Grafikmodi"},
-                         {"mode1", "640x480, 16 Bit"},
-                         {"mode3", "800x600, 32 Bit"},
-                         {"mode4", "1024x768, 16 Bit"},
-                         {"Default", "800x600, 32 Bit"}};
+const Section kWritten = {{" ", "Erlaubte Grafikmodi"},
+                          {"mode1", "640x480, 16 Bit"},
+                          {"mode3", "800x600, 32 Bit"},
+                          {"mode4", "1024x768, 16 Bit"},
+                          {"Default", "800x600, 32 Bit"}};
 
 // A listed entry in the 640 x 480 mode: x 10, lines of 23 units from 150.
 std::string line(int row, const std::string& text) {
@@ -46,16 +46,16 @@ TEST_F(OptionsTest, ListsTheStoredModesButNeverTheBlankOrDefaultEntry) {
     };
     const Case cases[] = {
         {"as written",
-         Written,
+         kWritten,
          {line(0, "640x480, 16 Bit"), line(1, "800x600, 32 Bit"), line(2, "1024x768, 16 Bit")}},
         // Before the first end on the start screen: the last mode is listed all the same.
         {"no default",
-         Section(Written.begin(), Written.end() - 1),
+         Section(kWritten.begin(), kWritten.end() - 1),
          {line(0, "640x480, 16 Bit"), line(1, "800x600, 32 Bit"), line(2, "1024x768, 16 Bit")}},
         {"default in between",
-         {Written[0], Written[1], Written[4], Written[2]},
+         {kWritten[0], kWritten[1], kWritten[4], kWritten[2]},
          {line(0, "640x480, 16 Bit"), line(1, "800x600, 32 Bit")}},
-        {"no mode", {Written[0]}, {}},
+        {"no mode", {kWritten[0]}, {}},
         {"nothing stored", {}, {}},
     };
     for (const Case& c : cases) {
@@ -76,7 +76,7 @@ TEST_F(OptionsTest, ListsTheStoredModesButNeverTheBlankOrDefaultEntry) {
 }
 
 TEST_F(OptionsTest, ScrollsOneEntryPerClickPastTheEndAndBack) {
-    storeSection(Written);
+    storeSection(kWritten);
     const std::pair<int, int> up{620, 158};
     const std::pair<int, int> down{620, 392};
     struct Step {
@@ -120,7 +120,7 @@ TEST_F(OptionsTest, ScrollsOneEntryPerClickPastTheEndAndBack) {
 }
 
 TEST_F(OptionsTest, AHeldButtonScrollsOnce) {
-    storeSection(Written);
+    storeSection(kWritten);
     recordFrames();
     platform.at(2, [this] {
         platform.pointAt(620, 392);
@@ -151,7 +151,7 @@ TEST_F(OptionsTest, ChoosingAnEntrySwitchesToItsMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         ASSERT_TRUE(store.deleteSection("DisplayMode"));
-        storeSection(c.withDefault ? Written : Section(Written.begin(), Written.end() - 1));
+        storeSection(c.withDefault ? kWritten : Section(kWritten.begin(), kWritten.end() - 1));
         host.calls.clear();
         sounds.played.clear();
         const std::size_t before = drawing.calls.size();
@@ -174,7 +174,7 @@ TEST_F(OptionsTest, ChoosingAnEntrySwitchesToItsMode) {
 }
 
 TEST_F(OptionsTest, ClicksOutsideTheListOnlyClick) {
-    storeSection(Written);
+    storeSection(kWritten);
     struct Click {
         int x;
         int y;

@@ -28,10 +28,10 @@ struct ScreenNeverReturned : std::runtime_error {
 class ScreenPlatform : public ScriptedPlatform {
   public:
     using ScriptedPlatform::ScriptedPlatform;
-    static constexpr long MaxQueries = 2'000'000;
+    static constexpr long kMaxQueries = 2'000'000;
 
     std::int16_t keyState(int vk) override {
-        if (++queries > MaxQueries) {
+        if (++queries > kMaxQueries) {
             throw ScreenNeverReturned();
         }
         const std::int16_t state = ScriptedPlatform::keyState(vk);
@@ -65,12 +65,12 @@ class ScreenPlatform : public ScriptedPlatform {
 
 class FakeHost : public ScreenHost {
   public:
-    static constexpr int MaxPumps = 200'000;
+    static constexpr int kMaxPumps = 200'000;
 
     explicit FakeHost(ScreenPlatform& platform) : platform_(platform) {}
 
     bool dxDoEvents() override {
-        if (++pumps > MaxPumps) {
+        if (++pumps > kMaxPumps) {
             throw ScreenNeverReturned();
         }
         platform_.pumpMessages(typed_);

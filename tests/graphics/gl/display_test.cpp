@@ -14,12 +14,12 @@
 namespace tarvel {
 namespace {
 
-using testing::Blue;
 using testing::DisplayFixture;
-using testing::Magenta;
+using testing::kBlue;
+using testing::kMagenta;
+using testing::kNavy;
+using testing::kOrange;
 using testing::modeOf;
-using testing::Navy;
-using testing::Orange;
 
 class GlDisplayTest : public DisplayFixture {};
 
@@ -43,9 +43,9 @@ TEST_F(GlDisplayTest, SurfacesFontAndBackgroundsFollowTheMode) {
         EXPECT_EQ(d.surfaceSize(SurfaceId::Texture4).w, 64);
         EXPECT_EQ(d.fontSize(), c.fontSize);
         // The background is scaled over the whole screen.
-        EXPECT_EQ(d.readPixel(SurfaceId::Background1, c.w - 1, c.h - 1), Blue);
-        EXPECT_EQ(d.readPixel(SurfaceId::Background1, c.w / 2, c.h / 2), testing::Yellow);
-        EXPECT_EQ(d.readPixel(SurfaceId::Background2, 0, 0), Navy);
+        EXPECT_EQ(d.readPixel(SurfaceId::Background1, c.w - 1, c.h - 1), kBlue);
+        EXPECT_EQ(d.readPixel(SurfaceId::Background1, c.w / 2, c.h / 2), testing::kYellow);
+        EXPECT_EQ(d.readPixel(SurfaceId::Background2, 0, 0), kNavy);
     }
 }
 
@@ -55,9 +55,9 @@ TEST_F(GlDisplayTest, SelectModeRebuildsEverythingAtTheNewSize) {
     EXPECT_EQ(mode, modeOf(800, 600, 32));
     EXPECT_EQ(d.surfaceSize(SurfaceId::Backbuffer).w, 800);
     EXPECT_EQ(d.surfaceSize(SurfaceId::Background1).h, 600);
-    EXPECT_EQ(d.readPixel(SurfaceId::Background1, 799, 599), Blue);
+    EXPECT_EQ(d.readPixel(SurfaceId::Background1, 799, 599), kBlue);
     // The tile faces are cut again.
-    EXPECT_EQ(d.readPixel(SurfaceId::Texture3, 10, 10), testing::White);
+    EXPECT_EQ(d.readPixel(SurfaceId::Texture3, 10, 10), testing::kWhite);
     EXPECT_EQ(d.fontSize(), 25);
     // A text that names no mode changes nothing.
     selectMode("kein Modus");
@@ -101,51 +101,51 @@ TEST_F(GlDisplayTest, AModeOfNoSizeIsRefused) {
 TEST_F(GlDisplayTest, KeyedCopyLeavesMagentaOutAndAPlainCopyKeepsIt) {
     GlDisplay& d = open(modeOf(640, 480));
     // The pointer cell of the sheet has a magenta border around white.
-    d.fill(SurfaceId::Worksurf, Rect{0, 0, 840, 680}, Black);
+    d.fill(SurfaceId::Worksurf, Rect{0, 0, 840, 680}, kBlack);
     d.copy(SurfaceId::Worksurf, 100, 100, SurfaceId::Tiles, Rect{256, 64, 320, 128}, true);
-    EXPECT_EQ(d.readPixel(SurfaceId::Worksurf, 101, 101), testing::Black);
-    EXPECT_EQ(d.readPixel(SurfaceId::Worksurf, 130, 130), testing::White);
+    EXPECT_EQ(d.readPixel(SurfaceId::Worksurf, 101, 101), testing::kBlack);
+    EXPECT_EQ(d.readPixel(SurfaceId::Worksurf, 130, 130), testing::kWhite);
     d.copy(SurfaceId::Worksurf, 100, 100, SurfaceId::Tiles, Rect{256, 64, 320, 128}, false);
-    EXPECT_EQ(d.readPixel(SurfaceId::Worksurf, 101, 101), Magenta);
+    EXPECT_EQ(d.readPixel(SurfaceId::Worksurf, 101, 101), kMagenta);
     // START is not keyed: its magenta pixel is drawn as magenta.
     d.stretch(SurfaceId::Worksurf, Rect{100, 100, 740, 580}, SurfaceId::Start, Rect{0, 0, 640, 480},
               false);
-    EXPECT_EQ(d.readPixel(SurfaceId::Worksurf, 105, 105), Magenta);
-    EXPECT_EQ(d.readPixel(SurfaceId::Worksurf, 106, 105), Orange);
+    EXPECT_EQ(d.readPixel(SurfaceId::Worksurf, 105, 105), kMagenta);
+    EXPECT_EQ(d.readPixel(SurfaceId::Worksurf, 106, 105), kOrange);
 }
 
 TEST_F(GlDisplayTest, CopiesReachingBeyondTheSourceDrawWhatLiesInside) {
     GlDisplay& d = open(modeOf(640, 480));
-    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, White);
+    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, kWhite);
     // The sheet's last row is magenta; 40 rows lie beyond its bottom.
     d.copy(SurfaceId::Backbuffer, 0, 0, SurfaceId::Tiles, Rect{0, 400, 64, 520}, false);
-    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 10, 79), Magenta);
-    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 10, 80), testing::White);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 10, 79), kMagenta);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 10, 80), testing::kWhite);
 }
 
 TEST_F(GlDisplayTest, CopyWithinOneSurface) {
     GlDisplay& d = open(modeOf(640, 480));
-    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, Black);
-    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 20, 20}, White);
+    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, kBlack);
+    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 20, 20}, kWhite);
     d.copy(SurfaceId::Backbuffer, 10, 10, SurfaceId::Backbuffer, Rect{0, 0, 20, 20}, false);
-    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 29, 29), testing::White);
-    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 30, 30), testing::Black);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 29, 29), testing::kWhite);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 30, 30), testing::kBlack);
 }
 
 TEST_F(GlDisplayTest, FillCoversLeftAndTopEdgesButNotRightAndBottom) {
     GlDisplay& d = open(modeOf(640, 480));
-    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, Black);
-    d.fill(SurfaceId::Backbuffer, Rect{290, 465, 351, 475}, White);
-    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 290, 465), testing::White);
-    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 350, 474), testing::White);
-    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 351, 470), testing::Black);
-    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 300, 475), testing::Black);
-    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 289, 470), testing::Black);
+    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, kBlack);
+    d.fill(SurfaceId::Backbuffer, Rect{290, 465, 351, 475}, kWhite);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 290, 465), testing::kWhite);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 350, 474), testing::kWhite);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 351, 470), testing::kBlack);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 300, 475), testing::kBlack);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 289, 470), testing::kBlack);
 }
 
 TEST_F(GlDisplayTest, TextInItsColourOnATransparentBackground) {
     GlDisplay& d = open(modeOf(640, 480));
-    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, White);
+    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, kWhite);
     d.setTextColor(SurfaceId::Backbuffer, Rgb{255, 0, 0});
     d.drawText(SurfaceId::Backbuffer, 100, 100, "MMMM");
     const int h = d.textHeight();
@@ -166,21 +166,21 @@ TEST_F(GlDisplayTest, TextInItsColourOnATransparentBackground) {
     EXPECT_EQ(other, 0);
     // Nothing above or left of the text's corner.
     for (int x = 90; x < 170; ++x) {
-        EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, x, 99), testing::White);
+        EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, x, 99), testing::kWhite);
     }
     // The same text drawn again comes from the cache and looks the same.
     const auto first = d.readSurface(SurfaceId::Backbuffer);
-    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, White);
+    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, kWhite);
     d.drawText(SurfaceId::Backbuffer, 100, 100, "MMMM");
     EXPECT_EQ(d.readSurface(SurfaceId::Backbuffer), first);
 }
 
 // A console-length line: characters that all differ from their neighbours.
 std::string longLine(std::size_t chars) {
-    static constexpr std::string_view pattern = "Tarvel 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
+    static constexpr std::string_view kPattern = "Tarvel 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
     std::string line;
     while (line.size() < chars) {
-        line += pattern;
+        line += kPattern;
     }
     line.resize(chars);
     return line;
@@ -204,10 +204,10 @@ TEST_F(GlDisplayTest, ATextWiderThanTheLargestTextureShowsItsStartAsAShortOneDoe
         const GlDisplay::Size size = d.surfaceSize(c.surface);
         const Rect whole{0, 0, size.w, size.h};
         d.setTextColor(c.surface, Rgb{255, 0, 0});
-        d.fill(c.surface, whole, White);
+        d.fill(c.surface, whole, kWhite);
         d.drawText(c.surface, c.x, 100, start);
         const auto expected = d.readSurface(c.surface);
-        d.fill(c.surface, whole, White);
+        d.fill(c.surface, whole, kWhite);
         const std::size_t before = d.textCacheUse().texels;
         d.drawText(c.surface, c.x, 100, line);
         EXPECT_TRUE(d.readSurface(c.surface) == expected);
@@ -220,7 +220,7 @@ TEST_F(GlDisplayTest, ATextWiderThanTheLargestTextureShowsItsStartAsAShortOneDoe
         for (int x = 0; x < size.w; ++x) {
             const Rgb p = d.readPixel(c.surface, x, 100 + d.textHeight() / 2);
             red += p == testing::Colour{255, 0, 0} ? 1 : 0;
-            white += p == testing::White ? 1 : 0;
+            white += p == testing::kWhite ? 1 : 0;
         }
         EXPECT_GT(red, size.w / 20);
         EXPECT_GT(white, size.w / 4);
@@ -230,7 +230,7 @@ TEST_F(GlDisplayTest, ATextWiderThanTheLargestTextureShowsItsStartAsAShortOneDoe
 TEST_F(GlDisplayTest, TheTextCacheStaysWithinItsBoundsAndDrawsEvictedTextsAgain) {
     GlDisplay& d = open(modeOf(640, 480));
     const Rect whole{0, 0, 640, 480};
-    d.fill(SurfaceId::Backbuffer, whole, White);
+    d.fill(SurfaceId::Backbuffer, whole, kWhite);
     d.drawText(SurfaceId::Backbuffer, 100, 100, "Level 1");
     const auto first = d.readSurface(SurfaceId::Backbuffer);
 
@@ -254,18 +254,18 @@ TEST_F(GlDisplayTest, TheTextCacheStaysWithinItsBoundsAndDrawsEvictedTextsAgain)
     EXPECT_LE(mostTexels, TextCache::kTexels);
     EXPECT_GT(mostTexels, TextCache::kTexels * 3 / 4);
 
-    d.fill(SurfaceId::Backbuffer, whole, White);
+    d.fill(SurfaceId::Backbuffer, whole, kWhite);
     d.drawText(SurfaceId::Backbuffer, 100, 100, "Level 1");
     EXPECT_TRUE(d.readSurface(SurfaceId::Backbuffer) == first);
 }
 
 TEST_F(GlDisplayTest, RoundedOutlineRunsAlongTheEdgesWithRoundCorners) {
     GlDisplay& d = open(modeOf(640, 480));
-    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, Black);
+    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, kBlack);
     d.setTextColor(SurfaceId::Backbuffer, Rgb{255, 0, 0});
     d.roundedOutline(SurfaceId::Backbuffer, Rect{0, 0, 640, 210}, 10, 10);
     const testing::Colour red{255, 0, 0};
-    const testing::Colour black = testing::Black;
+    const testing::Colour black = testing::kBlack;
     // The straight parts: top, bottom (row 209), left, right (column 639).
     EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 320, 0), red);
     EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 320, 209), red);
@@ -316,12 +316,12 @@ TEST(Letterbox, FitKeepsTheAspectAndCentres) {
 // one that does not (the tests, the draw benchmark) never does.
 TEST_F(GlDisplayTest, FlipsArePacedWhereTheSwapDoesNotWait) {
     GlDisplay& d = open(modeOf(640, 480));
-    for (int i = 0; i < FramePacer::FastSwapsToPace + 5; ++i) {
+    for (int i = 0; i < FramePacer::kFastSwapsToPace + 5; ++i) {
         d.flip();
     }
     EXPECT_FALSE(d.pacing());
     d.setVsync(true);
-    for (int i = 0; i < FramePacer::FastSwapsToPace + 5; ++i) {
+    for (int i = 0; i < FramePacer::kFastSwapsToPace + 5; ++i) {
         d.flip();
     }
     EXPECT_TRUE(d.pacing());

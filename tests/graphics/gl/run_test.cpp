@@ -114,12 +114,12 @@ TEST_F(RunTest, SpeedGaugeFrameAndBarAtTheBottomCentre) {
                    belowFrame = pixel(c.frame.left, c.frame.bottom);
                    escape();
                }}});
-        EXPECT_EQ(frameTopLeft, testing::Black);
-        EXPECT_EQ(frameBottomRight, testing::Black);
-        EXPECT_EQ(barTopLeft, testing::White);
-        EXPECT_EQ(barBottomRight, testing::White);
-        EXPECT_EQ(afterBar, testing::Black);
-        EXPECT_NE(belowFrame, testing::Black); // the track shows below the frame
+        EXPECT_EQ(frameTopLeft, testing::kBlack);
+        EXPECT_EQ(frameBottomRight, testing::kBlack);
+        EXPECT_EQ(barTopLeft, testing::kWhite);
+        EXPECT_EQ(barBottomRight, testing::kWhite);
+        EXPECT_EQ(afterBar, testing::kBlack);
+        EXPECT_NE(belowFrame, testing::kBlack); // the track shows below the frame
     }
 }
 
@@ -179,9 +179,9 @@ TEST_F(RunTest, ConsolePanelOpensWithHomeAndSnapsOpenWithShiftCtrl) {
                escape();
            }}});
     EXPECT_EQ(state.console.consolepos, 210);
-    EXPECT_EQ(panel, testing::Black);
+    EXPECT_EQ(panel, testing::kBlack);
     EXPECT_EQ(outline, (Colour{255, 0, 0}));
-    EXPECT_NE(belowPanel, testing::Black);
+    EXPECT_NE(belowPanel, testing::kBlack);
     EXPECT_GT(prompt, 20);
 }
 
@@ -253,8 +253,8 @@ TEST_F(RunTest, TopTintsAndTheShadowThatGoesWhileExploding) {
                escape();
            }}});
     EXPECT_EQ(red, (Colour{255, 0, 0}));
-    EXPECT_EQ(black, testing::Black);
-    EXPECT_EQ(shadowAlive, testing::Green);
+    EXPECT_EQ(black, testing::kBlack);
+    EXPECT_EQ(shadowAlive, testing::kGreen);
     EXPECT_TRUE(state.runner.crashed);
     // The "R" floor under the shadow's place.
     EXPECT_EQ(shadowExploding, (Colour{153, 0, 0}));
@@ -285,10 +285,10 @@ TEST_F(RunTest, WinZoomsIntoTheBackgroundAndEndsWithLevelStepOne) {
         play(modeOf(640, 480), level, script, 100);
         EXPECT_EQ(state.settings.levelstep, c.levelstep);
         ASSERT_FALSE(corners.empty());
-        EXPECT_EQ(corners.front(), testing::Blue);
+        EXPECT_EQ(corners.front(), testing::kBlue);
         if (!c.escapeDuringZoom) {
             // Zoomed into the yellow middle of the picture.
-            EXPECT_EQ(corners.back(), testing::Yellow);
+            EXPECT_EQ(corners.back(), testing::kYellow);
             EXPECT_EQ(corners.size(), 16u);
         } else {
             EXPECT_EQ(corners.size(), 1u);
@@ -305,7 +305,7 @@ TEST_F(RunTest, AfterALostDisplayTheImagesAreLoadedAgain) {
          {{2,
            [&] {
                // The top face texture gets spoiled, then the window goes away.
-               display->fill(SurfaceId::Texture3, Rect{0, 0, 64, 64}, Black);
+               display->fill(SurfaceId::Texture3, Rect{0, 0, 64, 64}, kBlack);
                testing::pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
            }},
           {3, [&] { testing::pushWindowEvent(SDL_WINDOWEVENT_RESTORED); }},

@@ -95,7 +95,7 @@ TEST_F(SceneTest, BoxesShowTheirFrontFacesThroughAGap) {
     // Without boxes the background shows through.
     settings.showboxes = false;
     drawFrame(d, level, RunnerState{}, settings);
-    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, gap.x, gap.y), testing::Blue);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, gap.x, gap.y), testing::kBlue);
 }
 
 TEST_F(SceneTest, ADigitBlockStandsAtItsHeight) {
@@ -118,8 +118,8 @@ TEST_F(SceneTest, RunnerBillboardAndShadowButNoShadowWhileExploding) {
     const ScreenPoint shadow = project(-0.8, 0.1, 3.5, 640, 480);
 
     drawFrame(d, level, RunnerState{});
-    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, body.x, body.y), testing::Cyan);
-    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, shadow.x, shadow.y), testing::Green);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, body.x, body.y), testing::kCyan);
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, shadow.x, shadow.y), testing::kGreen);
 
     RunnerState crashed;
     crashed.crashed = true;
@@ -165,12 +165,12 @@ TEST_F(SceneTest, TheSkyShowsTheBackgroundPictureOrBlack) {
         Colour sky;
     };
     const Case cases[] = {
-        {1, testing::Blue}, {2, testing::Navy}, {0, testing::Black}, {7, testing::Black}};
+        {1, testing::kBlue}, {2, testing::kNavy}, {0, testing::kBlack}, {7, testing::kBlack}};
     GlDisplay& d = open(modeOf(640, 480));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bgimg);
         // What the screen before left behind.
-        d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, White);
+        d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, kWhite);
         LevelRecord level = fixtureLevel();
         level.bgimg = static_cast<std::uint8_t>(c.bgimg);
         drawFrame(d, level, RunnerState{});

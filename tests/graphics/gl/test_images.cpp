@@ -20,37 +20,37 @@ Colour tilesPixel(int x, int y) {
     const bool border = cx < 4 || cy < 4 || cx >= 60 || cy >= 60;
     switch (row) {
     case 0:
-        return Yellow;
+        return kYellow;
     case 1:
         switch (col) {
         case 0:
-            return Orange;
+            return kOrange;
         case 1:
-            return Grey;
+            return kGrey;
         case 2:
-            return White;
+            return kWhite;
         case 3:
-            return cx >= 16 && cx < 48 && cy >= 16 && cy < 48 ? Magenta : Green;
+            return cx >= 16 && cx < 48 && cy >= 16 && cy < 48 ? kMagenta : kGreen;
         default:
-            return border ? Magenta : White;
+            return border ? kMagenta : kWhite;
         }
     case 2:
     case 3:
-        return border ? Magenta : Cyan;
+        return border ? kMagenta : kCyan;
     default:
-        return Magenta;
+        return kMagenta;
     }
 }
 
 // Blue with a yellow patch in the middle, so that the win's zoom shows.
 Colour back1Pixel(int x, int y) {
-    return x >= 300 && x < 340 && y >= 220 && y < 260 ? Yellow : Blue;
+    return x >= 300 && x < 340 && y >= 220 && y < 260 ? kYellow : kBlue;
 }
 Colour back2Pixel(int, int) {
-    return Navy;
+    return kNavy;
 }
 Colour screenPixel(int x, int y) {
-    return x == 5 && y == 5 ? Magenta : Orange;
+    return x == 5 && y == 5 ? kMagenta : kOrange;
 }
 
 } // namespace

@@ -16,16 +16,16 @@ struct Colour {
 };
 
 // Test colours.
-constexpr Colour Black{0, 0, 0};
-constexpr Colour Magenta{255, 0, 255};
-constexpr Colour White{255, 255, 255};
-constexpr Colour Green{0, 200, 0};
-constexpr Colour Yellow{255, 255, 0};
-constexpr Colour Cyan{0, 255, 255};
-constexpr Colour Blue{0, 0, 200};
-constexpr Colour Navy{0, 0, 90};
-constexpr Colour Grey{128, 128, 128};
-constexpr Colour Orange{255, 128, 0};
+constexpr Colour kBlack{0, 0, 0};
+constexpr Colour kMagenta{255, 0, 255};
+constexpr Colour kWhite{255, 255, 255};
+constexpr Colour kGreen{0, 200, 0};
+constexpr Colour kYellow{255, 255, 0};
+constexpr Colour kCyan{0, 255, 255};
+constexpr Colour kBlue{0, 0, 200};
+constexpr Colour kNavy{0, 0, 90};
+constexpr Colour kGrey{128, 128, 128};
+constexpr Colour kOrange{255, 128, 0};
 
 // The picture set: TILES with a white top face (so a top shows its tint), a grey side face,
 // a shadow cell that is green with a magenta centre, yellow explosion frames, cyan runner

@@ -20,8 +20,8 @@ using testing::pushMouseButton;
 using testing::pushText;
 using testing::pushWindowEvent;
 
-constexpr std::int16_t DownAndPressed = static_cast<std::int16_t>(0x8001);
-constexpr std::int16_t Down = static_cast<std::int16_t>(0x8000);
+constexpr std::int16_t kDownAndPressed = static_cast<std::int16_t>(0x8001);
+constexpr std::int16_t kDown = static_cast<std::int16_t>(0x8000);
 
 class SdlPlatformTest : public ::testing::Test {
   protected:
@@ -38,11 +38,11 @@ class SdlPlatformTest : public ::testing::Test {
 
 TEST_F(SdlPlatformTest, KeyEventsReachTheQueryWithoutAMessagePump) {
     pushKey(SDLK_UP, SDL_SCANCODE_UP, true);
-    EXPECT_EQ(platform.keyState(vk::Up), DownAndPressed);
-    EXPECT_EQ(platform.keyState(vk::Up), Down);
+    EXPECT_EQ(platform.keyState(vk::Up), kDownAndPressed);
+    EXPECT_EQ(platform.keyState(vk::Up), kDown);
     // Auto-repeat while held is no new press.
     pushKey(SDLK_UP, SDL_SCANCODE_UP, true, true);
-    EXPECT_EQ(platform.keyState(vk::Up), Down);
+    EXPECT_EQ(platform.keyState(vk::Up), kDown);
     pushKey(SDLK_UP, SDL_SCANCODE_UP, false);
     EXPECT_EQ(platform.keyState(vk::Up), 0);
     // A tap between two queries still counts once.
@@ -56,7 +56,7 @@ TEST_F(SdlPlatformTest, EitherCtrlKeyHoldsTheOneCtrlCodeUntilBothAreUp) {
     pushKey(SDLK_LCTRL, SDL_SCANCODE_LCTRL, true);
     pushKey(SDLK_RCTRL, SDL_SCANCODE_RCTRL, true);
     pushKey(SDLK_LCTRL, SDL_SCANCODE_LCTRL, false);
-    EXPECT_EQ(platform.keyState(vk::Control), DownAndPressed);
+    EXPECT_EQ(platform.keyState(vk::Control), kDownAndPressed);
     pushKey(SDLK_RCTRL, SDL_SCANCODE_RCTRL, false);
     EXPECT_EQ(platform.keyState(vk::Control), 0);
 }
@@ -71,7 +71,7 @@ TEST_F(SdlPlatformTest, LosingTheFocusReleasesEveryKey) {
 
 TEST_F(SdlPlatformTest, LeftMouseButtonIsCodeOne) {
     pushMouseButton(true);
-    EXPECT_EQ(platform.keyState(vk::LeftButton), DownAndPressed);
+    EXPECT_EQ(platform.keyState(vk::LeftButton), kDownAndPressed);
     pushMouseButton(false);
     EXPECT_EQ(platform.keyState(vk::LeftButton), 0);
 }
@@ -86,7 +86,7 @@ TEST_F(SdlPlatformTest, TypedCharactersArriveInEventOrderWithEnterAndBackspace) 
     platform.pumpMessages(typed);
     EXPECT_EQ(typed, U"xa\r\u00FC=1\b");
     // Key state was kept all the same.
-    EXPECT_EQ(platform.keyState(vk::Enter), DownAndPressed);
+    EXPECT_EQ(platform.keyState(vk::Enter), kDownAndPressed);
 }
 
 TEST_F(SdlPlatformTest, MinimisedOrHiddenWindowIsALostDisplayUntilRestored) {
