@@ -251,6 +251,46 @@ case_help_version() {
   done
 }
 
+# Waits for the message box: its text on stderr first, then the process SDL shows it from (a
+# child of the game's; the box window itself carries no name xdotool finds).
+wait_for_box() {
+  local deadline=$(($(now_ms) + 60000))
+  while [ "$(now_ms)" -le "$deadline" ] && kill -0 "$game_pid" 2>/dev/null; do
+    if grep -q "Audiohardware nicht gefunden" "$tmp/game.txt" && pgrep -P "$game_pid" >/dev/null; then
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# The game's message box (here: no sound device) is up when a quit signal comes: the box goes
+# and the program ends at once, instead of waiting for someone to press OK. Without sound the
+# game ends after the box anyway, with status 1, as it does when OK is pressed.
+case_message_box_quit() {
+  local sig
+  for sig in TERM INT; do
+    start_xvfb
+    store_mode
+    SDL_AUDIODRIVER=no-such-driver "$tarvel" >"$tmp/game.txt" 2>&1 &
+    game_pid=$!
+    if ! wait_for_box; then
+      fail "SIG$sig: no message box: $(cat "$tmp/game.txt")"
+      wait_for_end 0
+    else
+      kill -"$sig" "$game_pid"
+      wait_for_end 10000
+      echo "SIG$sig with the message box up: status $status after $elapsed ms"
+      [ "$status" = 1 ] || fail "SIG$sig: status $status: $(cat "$tmp/game.txt")"
+      grep -q "Audiohardware nicht gefunden" "$tmp/game.txt" ||
+        fail "SIG$sig: the message did not reach stderr: $(cat "$tmp/game.txt")"
+    fi
+    kill "$xvfb_pid"
+    wait "$xvfb_pid"
+    xvfb_pid=""
+  done
+}
+
 "case_$case_name"
 if [ "$failures" -gt 0 ]; then
   echo "$case_name: $failures failure(s)"
