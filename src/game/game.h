@@ -20,7 +20,7 @@ struct Services {
     Platform& platform;
     Drawing& drawing;
     SoundEffects& sound;
-    MusicService* music = nullptr; // polled by the message pump when there is one
+    MusicService* music = nullptr;   // polled by the message pump when there is one
     FrameObserver* frames = nullptr; // told when each frame begins, when there is one
 };
 

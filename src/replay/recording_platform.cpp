@@ -1,5 +1,7 @@
 #include "replay/recording_platform.h"
 
+#include <cstdlib>
+
 namespace tarvel {
 
 RecordingPlatform::RecordingPlatform(Platform& inner) : inner_(inner) {
@@ -52,6 +54,12 @@ bool RecordingPlatform::quitRequested() {
     const bool quit = inner_.quitRequested();
     replay_.addFlag(Query::QuitRequested, quit);
     return quit;
+}
+
+void RecordingPlatform::exitProcess(int code) {
+    inner_.exitProcess(code);
+    // Not reached: a platform's exitProcess ends the program or throws.
+    std::abort();
 }
 
 } // namespace tarvel

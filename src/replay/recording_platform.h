@@ -36,7 +36,7 @@ class RecordingPlatform : public Platform, public FrameObserver {
     bool quitRequested() override;
     void sleepMs(int milliseconds) override { inner_.sleepMs(milliseconds); }
     void messageBox(std::string_view text) override { inner_.messageBox(text); }
-    [[noreturn]] void exitProcess(int code) override { inner_.exitProcess(code); }
+    [[noreturn]] void exitProcess(int code) override;
 
   private:
     Platform& inner_;

@@ -29,8 +29,8 @@ void hashWord(std::uint64_t& hash, std::uint32_t word) {
 bool sameAnswer(const Answer& a, const Answer& b) {
     return a.query == b.query && a.value == b.value && a.firstKey == b.firstKey &&
            a.lastKey == b.lastKey && a.times == b.times && a.mouse.x == b.mouse.x &&
-           a.mouse.y == b.mouse.y && a.joystick.x == b.joystick.x &&
-           a.joystick.y == b.joystick.y && a.joystick.buttons == b.joystick.buttons;
+           a.mouse.y == b.mouse.y && a.joystick.x == b.joystick.x && a.joystick.y == b.joystick.y &&
+           a.joystick.buttons == b.joystick.buttons;
 }
 
 } // namespace
@@ -70,7 +70,11 @@ void Replay::addKey(int vk, std::int16_t state) {
 }
 
 void Replay::addKeyRun(int firstKey, int lastKey, int times, std::int16_t state) {
-    add({.query = Query::Key, .value = state, .firstKey = firstKey, .lastKey = lastKey, .times = times});
+    add({.query = Query::Key,
+         .value = state,
+         .firstKey = firstKey,
+         .lastKey = lastKey,
+         .times = times});
 }
 
 void Replay::joinKeyRun() {

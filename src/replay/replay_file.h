@@ -43,10 +43,10 @@ struct Answer {
 
 // How the run ended, and what it ran.
 struct ReplayHead {
-    std::string level;          // the level's name
+    std::string level;           // the level's name
     std::uint64_t levelHash = 0; // levelContentHash of the level played
-    std::string version;        // the program that recorded it
-    bool won = false;           // else the run was left (Escape, a level step, a quit request)
+    std::string version;         // the program that recorded it
+    bool won = false;            // else the run was left (Escape, a level step, a quit request)
     std::int64_t gameTimeMs = 0;
     int crashes = 0;
     bool cheat = false; // cheat mode was on at some time in the run

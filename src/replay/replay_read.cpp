@@ -25,8 +25,7 @@ template <typename T> bool parseNumber(std::string_view text, T& value, int base
 }
 
 // Undoes the escaping of the writer; every code point must be at most `max`.
-template <typename String>
-bool unescape(std::string_view text, String& out, std::uint32_t max) {
+template <typename String> bool unescape(std::string_view text, String& out, std::uint32_t max) {
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
         if (c <= 0x20 || c >= 0x7f) {
@@ -215,22 +214,21 @@ bool readHead(Lines& lines, ReplayHead& head, std::size_t& frames, std::string& 
         return false;
     }
     HeadFields f;
-    if (!headLine(lines, "level", f.level, error) ||
-        !headLine(lines, "levelhash", f.hash, error) ||
+    if (!headLine(lines, "level", f.level, error) || !headLine(lines, "levelhash", f.hash, error) ||
         !headLine(lines, "version", f.version, error) ||
         !headLine(lines, "outcome", f.outcome, error) ||
         !headLine(lines, "frames", f.frames, error) ||
         !headLine(lines, "gametime", f.gametime, error) ||
-        !headLine(lines, "crashes", f.crashes, error) || !headLine(lines, "cheat", f.cheat, error)) {
+        !headLine(lines, "crashes", f.crashes, error) ||
+        !headLine(lines, "cheat", f.cheat, error)) {
         return false;
     }
-    const bool good = unescape(f.level, head.level, 0xff) && f.hash.size() == 16 &&
-                      parseNumber(f.hash, head.levelHash, 16) &&
-                      unescape(f.version, head.version, 0xff) &&
-                      (f.outcome == "won" || f.outcome == "left") &&
-                      parseNumber(f.frames, frames) && parseNumber(f.gametime, head.gameTimeMs) &&
-                      parseNumber(f.crashes, head.crashes) && head.crashes >= 0 &&
-                      (f.cheat == "0" || f.cheat == "1");
+    const bool good =
+        unescape(f.level, head.level, 0xff) && f.hash.size() == 16 &&
+        parseNumber(f.hash, head.levelHash, 16) && unescape(f.version, head.version, 0xff) &&
+        (f.outcome == "won" || f.outcome == "left") && parseNumber(f.frames, frames) &&
+        parseNumber(f.gametime, head.gameTimeMs) && parseNumber(f.crashes, head.crashes) &&
+        head.crashes >= 0 && (f.cheat == "0" || f.cheat == "1");
     if (!good) {
         error = "the replay's head holds a value that cannot be";
         return false;
@@ -248,8 +246,7 @@ bool readFrameLine(std::string_view line, std::size_t k, Replay& replay, std::st
         answers = {};
     }
     std::size_t index = 0;
-    if (number.empty() || number[0] != 'f' || !parseNumber(number.substr(1), index) ||
-        index != k) {
+    if (number.empty() || number[0] != 'f' || !parseNumber(number.substr(1), index) || index != k) {
         error = "expected frame f" + std::to_string(k);
         return false;
     }
@@ -288,8 +285,8 @@ ReplayReading readReplay(std::string_view text) {
     std::size_t k = 0;
     while (lines.next(line, error) && line != kReplayEnd) {
         if (k >= frames) {
-            return {std::nullopt, lines.where() + "more frames than the head's " +
-                                      std::to_string(frames)};
+            return {std::nullopt,
+                    lines.where() + "more frames than the head's " + std::to_string(frames)};
         }
         if (!readFrameLine(line, k, replay, error)) {
             return {std::nullopt, lines.where() + error};

@@ -8,7 +8,6 @@ namespace tarvel {
 
 namespace {
 
-
 template <typename T> void appendNumber(std::string& out, T value, int base = 10) {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, base);

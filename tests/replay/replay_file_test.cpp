@@ -152,7 +152,9 @@ TEST(ReplayText, ADamagedTextIsRefusedWithOneLineThatSaysWhy) {
          "cut off after 4 frames"},
         {"text after the end", [&] { return good + "f4\n"; }, "text after the end line"},
         {"an overlong line",
-         [&] { return replaced(good, "f3\n", "f3" + std::string(kReplayMaxLineBytes, ' ') + "\n"); },
+         [&] {
+             return replaced(good, "f3\n", "f3" + std::string(kReplayMaxLineBytes, ' ') + "\n");
+         },
          "line 13: longer than a replay line can be"},
     };
     for (const Case& c : cases) {
@@ -204,7 +206,11 @@ TEST(LevelContentHash, IsFnv1aOverLanesGravAndBgImgAndSeesEveryChange) {
     const std::vector<std::pair<const char*, std::function<void(LevelRecord&)>>> changes = {
         {"a tile", [](LevelRecord& l) { l.lines[1][1] = '='; }},
         {"lane 7", [](LevelRecord& l) { l.lines[7] = "="; }},
-        {"a tile moved to the next lane", [](LevelRecord& l) { l.lines[1] = "="; l.lines[2] = "r"; }},
+        {"a tile moved to the next lane",
+         [](LevelRecord& l) {
+             l.lines[1] = "=";
+             l.lines[2] = "r";
+         }},
         {"Grav by one step", [](LevelRecord& l) { l.grav = std::nextafter(l.grav, 1.0f); }},
         {"BgImg", [](LevelRecord& l) { l.bgimg = 1; }},
     };

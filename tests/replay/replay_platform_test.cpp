@@ -60,8 +60,7 @@ TEST(ReplayPlatform, ServesTheRecordingAndNotesWhereTheRunLeavesIt) {
              p.keyState(vk::Space);
          },
          "frame 0: the run asked key 32, the recording answers key 27"},
-        {"another query",
-         [](ReplayPlatform& p) { p.mousePosition(); },
+        {"another query", [](ReplayPlatform& p) { p.mousePosition(); },
          "frame 0: the run asked the mouse, the recording answers the clock"},
         {"a question too many",
          [](ReplayPlatform& p) {

@@ -53,9 +53,8 @@ struct Snapshot {
 std::array<std::uint32_t, 12> bits(const Snapshot& s) {
     const RunnerState& r = s.runner;
     const auto f = [](float v) { return std::bit_cast<std::uint32_t>(v); };
-    return {f(r.zpos),      f(r.xpos),          f(r.ypos),     f(r.zspeed),
-            f(r.xspeed),    f(r.yspeed),        f(r.frametime), f(r.animtime),
-            r.crashed,      s.paused,           s.cheatmode,   s.showfps};
+    return {f(r.zpos),      f(r.xpos),     f(r.ypos), f(r.zspeed), f(r.xspeed), f(r.yspeed),
+            f(r.frametime), f(r.animtime), r.crashed, s.paused,    s.cheatmode, s.showfps};
 }
 
 // Notes the state as each frame begins (and once more at the end), then tells the platform.
@@ -77,10 +76,24 @@ class Trace : public FrameObserver {
     FrameObserver& next_;
 };
 
+// Lets a script act in the middle of a frame, after the key-state sweep of the frame before.
+class SceneHookDrawing : public RecordingDrawing {
+  public:
+    void beginScene() override {
+        RecordingDrawing::beginScene();
+        if (onBeginScene) {
+            onBeginScene();
+        }
+    }
+    std::function<void()> onBeginScene;
+};
+
 // A run's machine without a display: drawing is not recorded, sounds are not played.
 struct Machine {
-    explicit Machine(GameState& state) : sound(state.settings, backend) { drawing.recording = false; }
-    RecordingDrawing drawing;
+    explicit Machine(GameState& state) : sound(state.settings, backend) {
+        drawing.recording = false;
+    }
+    SceneHookDrawing drawing;
     SilentSound backend;
     SoundEffects sound;
     PolledMusic music;
@@ -96,20 +109,22 @@ void fixtureLevel(GameState& state, const std::vector<std::string>& lanes) {
     state.level.bgimg = 1;
 }
 
-// A key pressed and let go before the frame asks for it.
-void tap(ScriptedPlatform& p, int frame, int key) {
-    p.at(frame, [&p, key] {
-        p.keys().keyDown(key);
-        p.keys().keyUp(key);
-    });
-}
+// What a scenario does to the recorded run.
+struct Script {
+    ScriptedPlatform& platform;
+    PolledMusic& music;
+    // Keys pressed and let go again during a frame (the one before the given flip), before
+    // the frame asks for them: a tap the sweep at the end of a frame cannot swallow.
+    std::vector<std::pair<int, int>> taps;
+    void tap(int frame, int key) { taps.emplace_back(frame, key); }
+};
 
 struct Scenario {
     const char* name;
     int msPerFrame;
     std::int32_t startClock;
     std::function<void(GameState&)> level;
-    std::function<void(ScriptedPlatform&, PolledMusic&)> script;
+    std::function<void(Script&)> script;
     // What the recorded run must have done for the case to prove anything.
     std::function<void(const std::vector<Snapshot>&, const GameState&)> did;
 };
@@ -118,75 +133,73 @@ bool any(const std::vector<Snapshot>& frames, const std::function<bool(const Sna
     return std::any_of(frames.begin(), frames.end(), f);
 }
 
-const std::vector<Scenario>& scenarios() {
-    static const std::vector<Scenario> kScenarios = {
-        {"crashes and starts again on a deadly floor", 40, 100000,
-         [](GameState& s) { fixtureLevel(s, trackWithLane(80, 4, "======r" + flatLane(73))); },
-         [](ScriptedPlatform& p, PolledMusic&) {
-             p.pressKey(0, vk::Up);
-             p.pressKey(220, vk::Escape);
-         },
-         [](const std::vector<Snapshot>& frames, const GameState&) {
-             int crashes = 0;
-             for (std::size_t k = 1; k < frames.size(); ++k) {
-                 crashes += frames[k].runner.crashed && !frames[k - 1].runner.crashed;
-             }
-             EXPECT_GE(crashes, 2);
-         }},
-        {"pauses and takes console commands on a built-in level", 30, 5000,
-         [](GameState& s) { builtinLevel(s, 0); },
-         [](ScriptedPlatform& p, PolledMusic&) {
-             p.pressKey(0, vk::Up);
-             tap(p, 20, vk::Pause);
-             tap(p, 35, vk::Pause);
-             tap(p, 45, vk::Home);
-             p.typeText(55, U"fps=1\r");
-             p.typeText(60, U"viewdepth=30\r");
-             tap(p, 70, vk::End);
-             p.pressKey(120, vk::Escape);
-         },
-         [](const std::vector<Snapshot>& frames, const GameState& s) {
-             EXPECT_TRUE(any(frames, [](const Snapshot& f) { return f.paused; }));
-             EXPECT_FALSE(s.settings.paused);
-             EXPECT_TRUE(s.settings.showfps);
-         }},
-        {"cheat mode with the joystick on a built-in level", 25, 200000,
-         [](GameState& s) { builtinLevel(s, 2); },
-         [](ScriptedPlatform& p, PolledMusic& music) {
-             p.clipboard = std::string(kCheatPhrase);
-             p.joystick = JoystickReading{.x = 32767, .y = 32767, .buttons = 0};
-             // The mouse button held for 4.5 s of message-pump rounds at the start.
-             p.keys().keyDown(vk::LeftButton);
-             music.onPoll = [&p, polls = 0]() mutable {
-                 if (p.frame() == 0 && ++polls <= 45) {
-                     p.advanceClock(100);
-                     if (polls == 45) {
-                         p.keys().keyUp(vk::LeftButton);
-                     }
+const std::vector<Scenario> kScenarios = {
+    {"crashes and starts again on a deadly floor", 40, 100000,
+     [](GameState& s) { fixtureLevel(s, trackWithLane(80, 4, "======r" + flatLane(73))); },
+     [](Script& s) {
+         ScriptedPlatform& p = s.platform;
+         p.pressKey(0, vk::Up);
+         p.pressKey(700, vk::Escape);
+     },
+     [](const std::vector<Snapshot>& frames, const GameState&) {
+         int crashes = 0;
+         for (std::size_t k = 1; k < frames.size(); ++k) {
+             crashes += frames[k].runner.crashed && !frames[k - 1].runner.crashed;
+         }
+         EXPECT_GE(crashes, 2);
+     }},
+    {"pauses and takes console commands on a built-in level", 30, 5000,
+     [](GameState& s) { builtinLevel(s, 0); },
+     [](Script& s) {
+         ScriptedPlatform& p = s.platform;
+         p.pressKey(0, vk::Up);
+         s.tap(20, vk::Pause);
+         s.tap(35, vk::Pause);
+         s.tap(45, vk::Home);
+         p.typeText(55, U"fps=1\r");
+         p.typeText(60, U"viewdepth=30\r");
+         s.tap(70, vk::End);
+         p.pressKey(120, vk::Escape);
+     },
+     [](const std::vector<Snapshot>& frames, const GameState& s) {
+         EXPECT_TRUE(any(frames, [](const Snapshot& f) { return f.paused; }));
+         EXPECT_FALSE(s.settings.paused);
+         EXPECT_TRUE(s.settings.showfps);
+     }},
+    {"cheat mode with the joystick on a built-in level", 25, 200000,
+     [](GameState& s) { builtinLevel(s, 2); },
+     [](Script& s) {
+         ScriptedPlatform& p = s.platform;
+         p.clipboard = std::string(kCheatPhrase);
+         p.joystick = JoystickReading{.x = 32767, .y = 32767, .buttons = 0};
+         // The mouse button held for 4.5 s of message-pump rounds at the start.
+         p.keys().keyDown(vk::LeftButton);
+         s.music.onPoll = [&p, polls = 0]() mutable {
+             if (p.frame() == 0 && ++polls <= 45) {
+                 p.advanceClock(100);
+                 if (polls == 45) {
+                     p.keys().keyUp(vk::LeftButton);
                  }
-             };
-             p.pressKey(0, vk::Up);
-             p.at(15, [&p] { p.joystick->buttons = 2; });
-             p.pressKey(15, vk::Digit0 + 2);
-             p.releaseKey(17, vk::Digit0 + 2);
-             p.at(20, [&p] { p.joystick->buttons = 1; });
-             p.at(30, [&p] { p.joystick = JoystickReading{.x = 65535, .y = 0, .buttons = 0}; });
-             p.pressKey(90, vk::Escape);
-         },
-         [](const std::vector<Snapshot>& frames, const GameState& s) {
-             EXPECT_TRUE(s.settings.cheatmode);
-             EXPECT_TRUE(any(frames, [](const Snapshot& f) { return f.runner.xpos != 0; }));
-             EXPECT_TRUE(any(frames, [](const Snapshot& f) { return f.runner.ypos > 0; }));
-         }},
-        {"wins with an odd frame time across the clock wrap", 17, INT32_MAX - 500,
-         [](GameState& s) { fixtureLevel(s, flatTrack(12)); },
-         [](ScriptedPlatform& p, PolledMusic&) { p.pressKey(0, vk::Up); },
-         [](const std::vector<Snapshot>&, const GameState& s) {
-             EXPECT_EQ(s.settings.levelstep, 1);
-         }},
-    };
-    return kScenarios;
-}
+             }
+         };
+         p.pressKey(0, vk::Up);
+         p.at(15, [&p] { p.joystick->buttons = 2; });
+         p.pressKey(15, vk::Digit0 + 2);
+         p.releaseKey(17, vk::Digit0 + 2);
+         p.at(20, [&p] { p.joystick->buttons = 1; });
+         p.at(30, [&p] { p.joystick = JoystickReading{.x = 65535, .y = 0, .buttons = 0}; });
+         p.pressKey(90, vk::Escape);
+     },
+     [](const std::vector<Snapshot>& frames, const GameState& s) {
+         EXPECT_TRUE(s.settings.cheatmode);
+         EXPECT_TRUE(any(frames, [](const Snapshot& f) { return f.runner.xpos != 0; }));
+         EXPECT_TRUE(any(frames, [](const Snapshot& f) { return f.runner.ypos > 0; }));
+     }},
+    {"wins with an odd frame time across the clock wrap", 17, INT32_MAX - 500,
+     [](GameState& s) { fixtureLevel(s, flatTrack(12)); },
+     [](Script& s) { s.platform.pressKey(0, vk::Up); },
+     [](const std::vector<Snapshot>&, const GameState& s) { EXPECT_EQ(s.settings.levelstep, 1); }},
+};
 
 // The recorded run: the script's platform, wrapped in the recorder.
 std::vector<Snapshot> record(const Scenario& scenario, std::string& text) {
@@ -196,7 +209,16 @@ std::vector<Snapshot> record(const Scenario& scenario, std::string& text) {
     RecordingPlatform recorder(scripted);
     Machine machine(state);
     machine.drawing.onFlip = [&scripted] { scripted.nextFrame(); };
-    scenario.script(scripted, machine.music);
+    Script script{scripted, machine.music, {}};
+    scenario.script(script);
+    machine.drawing.onBeginScene = [&] {
+        for (const auto& [frame, key] : script.taps) {
+            if (frame == scripted.frame() + 1) {
+                scripted.keys().keyDown(key);
+                scripted.keys().keyUp(key);
+            }
+        }
+    };
     Trace trace(state, recorder);
     Game game(state, Services{recorder, machine.drawing, machine.sound, &machine.music, &trace});
     game.spiel();
@@ -235,7 +257,7 @@ std::vector<Snapshot> play(const Scenario& scenario, const std::string& text) {
 }
 
 TEST(ReplayRun, APlayedBackRunPassesThroughTheSameStatesBitForBit) {
-    for (const Scenario& scenario : scenarios()) {
+    for (const Scenario& scenario : kScenarios) {
         SCOPED_TRACE(scenario.name);
         std::string text;
         const std::vector<Snapshot> recorded = record(scenario, text);
@@ -250,13 +272,13 @@ TEST(ReplayRun, APlayedBackRunPassesThroughTheSameStatesBitForBit) {
 TEST(ReplayRun, AReplayOfAnotherRunDiverges) {
     // The crash run's replay played on the won run's level: the runner crashes nowhere, so
     // the questions differ at some point and the replay says where instead of failing.
-    const Scenario& crashes = scenarios()[0];
+    const Scenario& crashes = kScenarios[0];
     std::string text;
     record(crashes, text);
     const ReplayReading reading = readReplay(text);
     ASSERT_TRUE(reading.replay) << reading.error;
     GameState state;
-    scenarios()[3].level(state);
+    kScenarios[3].level(state);
     ReplayPlatform player(*reading.replay);
     Machine machine(state);
     Game game(state, Services{player, machine.drawing, machine.sound, nullptr, &player});
