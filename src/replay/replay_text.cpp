@@ -14,6 +14,12 @@ template <typename T> void appendNumber(std::string& out, T value, int base = 10
     out.append(buffer, result.ptr);
 }
 
+// A separator or a token's letter, then a number.
+template <typename T> void appendAfter(std::string& out, char before, T value) {
+    out += before;
+    appendNumber(out, value);
+}
+
 // Visible ASCII other than '%' stands for itself; anything else is "%<hex>;".
 void appendEscaped(std::string& out, std::uint32_t c) {
     if (c > 0x20 && c < 0x7f && c != '%') {
@@ -34,40 +40,30 @@ void appendBytes(std::string& out, std::string_view bytes) {
 void appendAnswer(std::string& out, const Replay& replay, const Answer& a) {
     switch (a.query) {
     case Query::Clock:
-        out += 'c';
-        appendNumber(out, a.value);
+        appendAfter(out, 'c', a.value);
         break;
     case Query::Key:
-        out += 'k';
-        appendNumber(out, a.firstKey);
+        appendAfter(out, 'k', a.firstKey);
         if (a.lastKey != a.firstKey) {
-            out += '-';
-            appendNumber(out, a.lastKey);
+            appendAfter(out, '-', a.lastKey);
         }
         if (a.times != 1) {
-            out += '*';
-            appendNumber(out, a.times);
+            appendAfter(out, '*', a.times);
         }
-        out += '=';
-        appendNumber(out, a.value);
+        appendAfter(out, '=', a.value);
         break;
     case Query::Mouse:
-        out += 'm';
-        appendNumber(out, a.mouse.x);
-        out += ',';
-        appendNumber(out, a.mouse.y);
+        appendAfter(out, 'm', a.mouse.x);
+        appendAfter(out, ',', a.mouse.y);
         break;
     case Query::Joystick:
-        out += 'j';
         if (a.value == 0) {
-            out += '-';
+            out += "j-";
             break;
         }
-        appendNumber(out, a.joystick.x);
-        out += ',';
-        appendNumber(out, a.joystick.y);
-        out += ',';
-        appendNumber(out, a.joystick.buttons);
+        appendAfter(out, 'j', a.joystick.x);
+        appendAfter(out, ',', a.joystick.y);
+        appendAfter(out, ',', a.joystick.buttons);
         break;
     case Query::Typed:
         out += 't';
