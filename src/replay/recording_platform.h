@@ -11,10 +11,11 @@ namespace tarvel {
 
 class RecordingPlatform : public Platform, public FrameObserver {
   public:
-    // Room for a run of five minutes at a hundred frames a second; a played frame asks about
-    // a dozen questions once the key-state sweep is one run of answers.
+    // Room for a run of five minutes at a hundred frames a second; a played frame holds about
+    // twenty answers once the key-state sweep is a few runs of answers. (The room is only
+    // reserved: the pages are touched as the run fills them.)
     static constexpr std::size_t kReservedFrames = 30000;
-    static constexpr std::size_t kReservedAnswers = kReservedFrames * 12;
+    static constexpr std::size_t kReservedAnswers = kReservedFrames * 24;
     static constexpr std::size_t kReservedText = 4096;
 
     explicit RecordingPlatform(Platform& inner);
