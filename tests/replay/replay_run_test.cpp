@@ -157,7 +157,7 @@ const std::vector<Scenario> kScenarios = {
          s.tap(35, vk::Pause);
          s.tap(45, vk::Home);
          p.typeText(55, U"fps=1\r");
-         p.typeText(60, U"viewdepth=30\r");
+         p.typeText(60, U"viewdepth=25\r");
          s.tap(70, vk::End);
          p.pressKey(120, vk::Escape);
      },
@@ -165,6 +165,7 @@ const std::vector<Scenario> kScenarios = {
          EXPECT_TRUE(any(frames, [](const Snapshot& f) { return f.paused; }));
          EXPECT_FALSE(s.settings.paused);
          EXPECT_TRUE(s.settings.showfps);
+         EXPECT_EQ(s.settings.viewdepth, 25);
      }},
     {"cheat mode with the joystick on a built-in level", 25, 200000,
      [](GameState& s) { builtinLevel(s, 2); },
