@@ -1,7 +1,8 @@
 // Logic frames per second: the forward move, the runner's animation or explosion, the win
 // test, the motion step with its tile effects and the console step, without drawing, on the
 // long built-in "Level 5", with the runner holding Up and weaving between the lanes. Also
-// counts the heap allocations made inside the measured frames, which should be none.
+// counts the heap allocations made inside the measured frames, which should be none, also
+// while a replay records them.
 
 #include "audio/sound_effects.h"
 #include "game/game.h"
@@ -10,6 +11,7 @@
 #include "platform/folder_listing.h"
 #include "platform/key_codes.h"
 #include "platform/scripted_platform.h"
+#include "replay/recording_platform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,15 +59,16 @@ class SilentBackend : public tarvel::SoundBackend {
     void startVoice(int, int) override {}
 };
 
-void BM_LogicFrame(benchmark::State& bench) {
+// Plays logic frames for as long as the benchmark runs, on `platform` as the game sees it.
+void playFrames(benchmark::State& bench, tarvel::Platform& platform,
+                tarvel::ScriptedPlatform& script, tarvel::FrameObserver* frames) {
     using namespace tarvel;
     GameState state;
-    ScriptedPlatform platform{16};
     RecordingDrawing drawing;
     drawing.recording = false;
     SilentBackend backend;
     SoundEffects sound{state.settings, backend};
-    Game game{state, Services{platform, drawing, sound, nullptr}};
+    Game game{state, Services{platform, drawing, sound, nullptr, frames}};
 
     LevelLoader loader{state.level, "tarvel", executableFolder()};
     loader.loadlevel("Level 5");
@@ -75,21 +78,21 @@ void BM_LogicFrame(benchmark::State& bench) {
     }
     state.console.consolepos = 210; // shown, so its step runs (nothing typed)
     game.logicStart();
-    platform.keys().keyDown(vk::Up);
+    script.keys().keyDown(vk::Up);
 
-    long long frames = 0;
+    long long count = 0;
     long long wins = 0;
     long long crashes = 0;
     const long long before = allocations.load();
     for (auto _ : bench) {
         // Weave: a second of Left, a second of Right.
-        const int phase = static_cast<int>(frames % 120);
+        const int phase = static_cast<int>(count % 120);
         if (phase == 0) {
-            platform.keys().keyUp(vk::Right);
-            platform.keys().keyDown(vk::Left);
+            script.keys().keyUp(vk::Right);
+            script.keys().keyDown(vk::Left);
         } else if (phase == 60) {
-            platform.keys().keyUp(vk::Left);
-            platform.keys().keyDown(vk::Right);
+            script.keys().keyUp(vk::Left);
+            script.keys().keyDown(vk::Right);
         }
         const bool wasCrashed = state.runner.crashed;
         if (game.logicFrame(0.16f)) {
@@ -98,18 +101,33 @@ void BM_LogicFrame(benchmark::State& bench) {
         }
         crashes += (!wasCrashed && state.runner.crashed) ? 1 : 0;
         benchmark::DoNotOptimize(state.runner);
-        ++frames;
+        ++count;
     }
     const long long allocated = allocations.load() - before;
 
     bench.counters["frames_per_s"] =
-        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsRate);
     bench.counters["allocations"] = static_cast<double>(allocated);
     bench.counters["crashes"] = static_cast<double>(crashes);
     bench.counters["wins"] = static_cast<double>(wins);
 }
 
+void BM_LogicFrame(benchmark::State& bench) {
+    tarvel::ScriptedPlatform platform{16};
+    playFrames(bench, platform, platform, nullptr);
+}
+
+// The same frames with every answer noted in a replay, as a recorded run does. Within the
+// frames the replay has room for, this should allocate nothing either.
+void BM_RecordedLogicFrame(benchmark::State& bench) {
+    tarvel::ScriptedPlatform platform{16};
+    tarvel::RecordingPlatform recorder{platform};
+    playFrames(bench, recorder, platform, &recorder);
+    bench.counters["answers_per_frame"] = static_cast<double>(recorder.replay().frame(1).size());
+}
+
 BENCHMARK(BM_LogicFrame)->MinTime(1.0);
+BENCHMARK(BM_RecordedLogicFrame)->Iterations(tarvel::RecordingPlatform::kReservedFrames - 1);
 
 } // namespace
 

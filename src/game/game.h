@@ -7,6 +7,7 @@
 #include "game/game_state.h"
 #include "game/run_rules.h"
 #include "graphics/drawing.h"
+#include "platform/frame_observer.h"
 #include "platform/platform.h"
 
 #include <random>
@@ -19,7 +20,8 @@ struct Services {
     Platform& platform;
     Drawing& drawing;
     SoundEffects& sound;
-    MusicService* music = nullptr; // polled by the message pump when there is one
+    MusicService* music = nullptr;   // polled by the message pump when there is one
+    FrameObserver* frames = nullptr; // told when each frame begins, when there is one
 };
 
 class Game {

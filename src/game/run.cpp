@@ -76,6 +76,9 @@ template <Game::FrameMode mode> Game::FrameEnd Game::frame(float frametime) {
     Platform& platform = services_.platform;
     Drawing& drawing = services_.drawing;
 
+    if (services_.frames != nullptr) {
+        services_.frames->frameStarts();
+    }
     if constexpr (mode.timeFromClock) {
         rules_.timeStep();
     } else {

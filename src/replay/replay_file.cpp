@@ -1,0 +1,215 @@
+// The replay in memory, the level content hash and the replay files.
+
+#include "replay/replay_file.h"
+
+#include <bit>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace tarvel {
+
+namespace {
+
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
+constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
+
+void hashByte(std::uint64_t& hash, std::uint8_t byte) {
+    hash ^= byte;
+    hash *= kFnvPrime;
+}
+
+// Little-endian, so that the hash does not depend on the machine.
+void hashWord(std::uint64_t& hash, std::uint32_t word) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        hashByte(hash, static_cast<std::uint8_t>(word >> shift));
+    }
+}
+
+bool sameAnswer(const Answer& a, const Answer& b) {
+    return a.query == b.query && a.value == b.value && a.firstKey == b.firstKey &&
+           a.lastKey == b.lastKey && a.times == b.times && a.mouse.x == b.mouse.x &&
+           a.mouse.y == b.mouse.y && a.joystick.x == b.joystick.x && a.joystick.y == b.joystick.y &&
+           a.joystick.buttons == b.joystick.buttons;
+}
+
+} // namespace
+
+void Replay::reserve(std::size_t frames, std::size_t answers, std::size_t textBytes) {
+    frameStarts_.reserve(frames);
+    answers_.reserve(answers);
+    typed_.reserve(textBytes);
+    clipboard_.reserve(textBytes);
+}
+
+void Replay::startFrame() {
+    frameStarts_.push_back(static_cast<std::uint32_t>(answers_.size()));
+}
+
+void Replay::add(const Answer& answer) {
+    answers_.push_back(answer);
+}
+
+void Replay::addClock(std::int32_t reading) {
+    add({.query = Query::Clock, .value = reading});
+}
+
+void Replay::addKey(int vk, std::int16_t state) {
+    const bool inFrame = answers_.size() > frameStarts_.back();
+    if (inFrame) {
+        Answer& last = answers_.back();
+        if (last.query == Query::Key && last.value == state && last.firstKey == vk &&
+            last.lastKey == vk) {
+            ++last.times;
+            joinKeyRun();
+            return;
+        }
+    }
+    add({.query = Query::Key, .value = state, .firstKey = vk, .lastKey = vk});
+    joinKeyRun();
+}
+
+void Replay::addKeyRun(int firstKey, int lastKey, int times, std::int16_t state) {
+    add({.query = Query::Key,
+         .value = state,
+         .firstKey = firstKey,
+         .lastKey = lastKey,
+         .times = times});
+}
+
+void Replay::joinKeyRun() {
+    if (answers_.size() < frameStarts_.back() + 2) {
+        return;
+    }
+    const Answer& single = answers_.back();
+    Answer& run = answers_[answers_.size() - 2];
+    if (run.query == Query::Key && run.value == single.value && run.times == single.times &&
+        run.lastKey + 1 == single.firstKey) {
+        run.lastKey = single.lastKey;
+        answers_.pop_back();
+    }
+}
+
+void Replay::addMouse(MousePosition position) {
+    add({.query = Query::Mouse, .mouse = position});
+}
+
+void Replay::addJoystick(bool present, const JoystickReading& reading) {
+    Answer answer{.query = Query::Joystick, .value = present ? 1 : 0};
+    if (present) {
+        answer.joystick = reading;
+    }
+    add(answer);
+}
+
+void Replay::addTyped(std::u32string_view typed) {
+    add({.query = Query::Typed,
+         .textStart = static_cast<std::uint32_t>(typed_.size()),
+         .textLength = static_cast<std::uint32_t>(typed.size())});
+    typed_ += typed;
+}
+
+void Replay::addClipboard(std::string_view text) {
+    add({.query = Query::Clipboard,
+         .textStart = static_cast<std::uint32_t>(clipboard_.size()),
+         .textLength = static_cast<std::uint32_t>(text.size())});
+    clipboard_ += text;
+}
+
+void Replay::addFlag(Query query, bool value) {
+    add({.query = query, .value = value ? 1 : 0});
+}
+
+std::span<const Answer> Replay::frame(std::size_t k) const {
+    const std::size_t end = k + 1 < frameStarts_.size() ? frameStarts_[k + 1] : answers_.size();
+    return std::span<const Answer>(answers_).subspan(frameStarts_[k], end - frameStarts_[k]);
+}
+
+std::u32string_view Replay::typed(const Answer& answer) const {
+    return std::u32string_view(typed_).substr(answer.textStart, answer.textLength);
+}
+
+std::string_view Replay::clipboard(const Answer& answer) const {
+    return std::string_view(clipboard_).substr(answer.textStart, answer.textLength);
+}
+
+bool Replay::operator==(const Replay& other) const {
+    const ReplayHead& a = head;
+    const ReplayHead& b = other.head;
+    if (a.level != b.level || a.levelHash != b.levelHash || a.version != b.version ||
+        a.won != b.won || a.gameTimeMs != b.gameTimeMs || a.crashes != b.crashes ||
+        a.cheat != b.cheat || frameStarts_ != other.frameStarts_ ||
+        answers_.size() != other.answers_.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < answers_.size(); ++i) {
+        const Answer& x = answers_[i];
+        const Answer& y = other.answers_[i];
+        if (!sameAnswer(x, y)) {
+            return false;
+        }
+        // Text is compared by content: two pools may lay it out differently.
+        if ((x.query == Query::Typed && typed(x) != other.typed(y)) ||
+            (x.query == Query::Clipboard && clipboard(x) != other.clipboard(y))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::uint64_t levelContentHash(const LevelRecord& level) {
+    std::uint64_t hash = kFnvOffset;
+    // Each lane's length first, so that moving a tile from one lane to the next changes it.
+    for (const std::string& lane : level.lines) {
+        hashWord(hash, static_cast<std::uint32_t>(lane.size()));
+        for (const char c : lane) {
+            hashByte(hash, static_cast<std::uint8_t>(c));
+        }
+    }
+    hashWord(hash, std::bit_cast<std::uint32_t>(level.grav));
+    hashByte(hash, level.bgimg);
+    return hash;
+}
+
+ReplayReading loadReplayFile(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        return {std::nullopt, path + ": " + ec.message()};
+    }
+    if (size > kReplayMaxFileBytes) {
+        return {std::nullopt, path + ": larger than a replay can be"};
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
+        return {std::nullopt, path + ": cannot be read"};
+    }
+    ReplayReading reading = readReplay(text);
+    if (!reading.replay) {
+        reading.error = path + ": " + reading.error;
+    }
+    return reading;
+}
+
+bool saveReplayFile(const Replay& replay, const std::string& path, std::string& error) {
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        const std::string text = writeReplay(replay);
+        if (!out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
+            error = temporary + ": cannot be written";
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        error = path + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
+} // namespace tarvel

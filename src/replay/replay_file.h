@@ -1,0 +1,120 @@
+#pragma once
+// A replay: everything a run read from the outside world, frame by frame, and a head that
+// names the level and tells how the run ended. The run's rules are deterministic, so the same
+// answers played back give the same run bit for bit. The text form is docs/replays.md.
+
+#include "levels/level.h"
+#include "platform/platform.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvel {
+
+// The platform queries whose answers a replay holds, in the order the run asked them.
+enum class Query : std::uint8_t {
+    Clock,         // msclock()
+    Key,           // keyState(vk): a run of equal answers, see Answer
+    Mouse,         // mousePosition()
+    Joystick,      // readJoystick()
+    Typed,         // pumpMessages(): the characters it typed
+    Clipboard,     // clipboardText()
+    DisplayLost,   // displayLost()
+    QuitRequested, // quitRequested()
+};
+
+// One answer, or for Key a run of equal answers: the keys firstKey to lastKey, each asked
+// `times` in a row, all answered `value` (the key-state sweep asks 256 keys twice each).
+struct Answer {
+    Query query = Query::Clock;
+    std::int32_t value = 0; // Clock: the reading; Key: the state; the rest: 1 for true
+    int firstKey = 0;
+    int lastKey = 0;
+    int times = 1;
+    MousePosition mouse{};
+    JoystickReading joystick{};  // when value is 1 (a joystick was there)
+    std::uint32_t textStart = 0; // Typed, Clipboard: where the text lies in the replay's pool
+    std::uint32_t textLength = 0;
+};
+
+// How the run ended, and what it ran.
+struct ReplayHead {
+    std::string level;           // the level's name
+    std::uint64_t levelHash = 0; // levelContentHash of the level played
+    std::string version;         // the program that recorded it
+    bool won = false;            // else the run was left (Escape, a level step, a quit request)
+    std::int64_t gameTimeMs = 0;
+    int crashes = 0;
+    bool cheat = false; // cheat mode was on at some time in the run
+};
+
+class Replay {
+  public:
+    ReplayHead head;
+
+    // Room for this many frames and answers, so that recording allocates nothing per frame.
+    void reserve(std::size_t frames, std::size_t answers, std::size_t textBytes);
+
+    // Opens the next frame; answers before the first call belong to frame 0, the run's start.
+    void startFrame();
+
+    void addClock(std::int32_t reading);
+    void addKey(int vk, std::int16_t state);
+    // A run of key answers as it stands (a replay read from text).
+    void addKeyRun(int firstKey, int lastKey, int times, std::int16_t state);
+    void addMouse(MousePosition position);
+    void addJoystick(bool present, const JoystickReading& reading);
+    void addTyped(std::u32string_view typed);
+    void addClipboard(std::string_view text);
+    void addFlag(Query query, bool value); // DisplayLost, QuitRequested
+
+    // Frames recorded; frame 0 is the run's start, the others begin at Game's frames.
+    std::size_t frameCount() const { return frameStarts_.size(); }
+    std::span<const Answer> frame(std::size_t k) const;
+    std::u32string_view typed(const Answer& answer) const;
+    std::string_view clipboard(const Answer& answer) const;
+
+    bool operator==(const Replay& other) const;
+
+  private:
+    void add(const Answer& answer);
+    // Joins a single key answered `times` times onto the run before it, when they match.
+    void joinKeyRun();
+
+    std::vector<Answer> answers_;
+    std::vector<std::uint32_t> frameStarts_{0};
+    std::u32string typed_;
+    std::string clipboard_;
+};
+
+// A stable 64-bit FNV-1a hash of what decides a level's play: lanes 0 to 7, Grav and BgImg.
+std::uint64_t levelContentHash(const LevelRecord& level);
+
+// Limits of a replay text that is read; anything beyond them is refused. A frame line is long
+// only when the run waits inside a frame (the mouse button held at the start, the Pause key
+// held): every round of such a wait asks its questions again.
+inline constexpr std::size_t kReplayMaxLineBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t kReplayMaxFileBytes = 256 * 1024 * 1024;
+inline constexpr int kReplayVersion = 1;
+// The first word of a replay and its last line.
+inline constexpr std::string_view kReplayMagic = "tarvel-replay";
+inline constexpr std::string_view kReplayEnd = "end";
+
+std::string writeReplay(const Replay& replay);
+
+// A replay read from its text, or the one line that says what is wrong with it.
+struct ReplayReading {
+    std::optional<Replay> replay;
+    std::string error;
+};
+ReplayReading readReplay(std::string_view text);
+
+// The file forms; an error is one line. Saving writes a temporary file and renames it.
+ReplayReading loadReplayFile(const std::string& path);
+bool saveReplayFile(const Replay& replay, const std::string& path, std::string& error);
+
+} // namespace tarvel

@@ -1,0 +1,312 @@
+// Reading a replay's text, strictly: the first thing wrong ends the reading with one line
+// that says where and what.
+
+#include "platform/key_codes.h"
+#include "replay/replay_file.h"
+
+#include <charconv>
+#include <string>
+
+namespace tarvel {
+
+namespace {
+
+// More asks of one key in a row than any frame makes.
+constexpr int kMaxKeyTimes = 1 << 24;
+
+template <typename T> bool parseNumber(std::string_view text, T& value, int base = 10) {
+    // One way to write each number: no leading zeros in decimal.
+    if (text.empty() || (base == 10 && text.size() > 1 && text[0] == '0')) {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value, base);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+// Undoes the escaping of the writer; every code point must be at most `max`.
+template <typename String> bool unescape(std::string_view text, String& out, std::uint32_t max) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c <= 0x20 || c >= 0x7f) {
+            return false;
+        }
+        if (c != '%') {
+            out += static_cast<typename String::value_type>(c);
+            ++i;
+            continue;
+        }
+        const std::size_t close = text.find(';', i);
+        std::uint32_t value = 0;
+        if (close == std::string_view::npos ||
+            !parseNumber(text.substr(i + 1, close - i - 1), value, 16) || value > max) {
+            return false;
+        }
+        out += static_cast<typename String::value_type>(value);
+        i = close + 1;
+    }
+    return true;
+}
+
+// Splits at the first `separator`; false when there is none.
+bool cut(std::string_view text, char separator, std::string_view& before, std::string_view& after) {
+    const std::size_t at = text.find(separator);
+    if (at == std::string_view::npos) {
+        return false;
+    }
+    before = text.substr(0, at);
+    after = text.substr(at + 1);
+    return true;
+}
+
+bool readKeyRun(std::string_view text, Replay& replay) {
+    std::string_view keys;
+    std::string_view state;
+    std::int16_t value = 0;
+    if (!cut(text, '=', keys, state) || !parseNumber(state, value)) {
+        return false;
+    }
+    std::string_view range = keys;
+    std::string_view timesText;
+    int times = 1;
+    if (cut(keys, '*', range, timesText) &&
+        (!parseNumber(timesText, times) || times < 1 || times > kMaxKeyTimes)) {
+        return false;
+    }
+    std::string_view firstText = range;
+    std::string_view lastText;
+    int first = 0;
+    int last = 0;
+    const bool isRange = cut(range, '-', firstText, lastText);
+    if (!parseNumber(firstText, first) || (isRange && !parseNumber(lastText, last))) {
+        return false;
+    }
+    if (!isRange) {
+        last = first;
+    }
+    if (first < 0 || last < first || last >= vk::kCount) {
+        return false;
+    }
+    replay.addKeyRun(first, last, times, value);
+    return true;
+}
+
+bool readJoystick(std::string_view text, Replay& replay) {
+    if (text == "-") {
+        replay.addJoystick(false, {});
+        return true;
+    }
+    std::string_view x;
+    std::string_view rest;
+    std::string_view y;
+    std::string_view buttons;
+    JoystickReading reading;
+    if (!cut(text, ',', x, rest) || !cut(rest, ',', y, buttons) || !parseNumber(x, reading.x) ||
+        !parseNumber(y, reading.y) || !parseNumber(buttons, reading.buttons)) {
+        return false;
+    }
+    replay.addJoystick(true, reading);
+    return true;
+}
+
+bool readAnswer(std::string_view token, Replay& replay) {
+    const std::string_view body = token.substr(1);
+    switch (token[0]) {
+    case 'c': {
+        std::int32_t reading = 0;
+        return parseNumber(body, reading) && (replay.addClock(reading), true);
+    }
+    case 'k':
+        return readKeyRun(body, replay);
+    case 'm': {
+        std::string_view x;
+        std::string_view y;
+        MousePosition p;
+        return cut(body, ',', x, y) && parseNumber(x, p.x) && parseNumber(y, p.y) &&
+               (replay.addMouse(p), true);
+    }
+    case 'j':
+        return readJoystick(body, replay);
+    case 't': {
+        std::u32string typed;
+        return unescape(body, typed, 0x10ffff) && (replay.addTyped(typed), true);
+    }
+    case 'b': {
+        std::string text;
+        return unescape(body, text, 0xff) && (replay.addClipboard(text), true);
+    }
+    case 'l':
+    case 'q':
+        if (body != "0" && body != "1") {
+            return false;
+        }
+        replay.addFlag(token[0] == 'l' ? Query::DisplayLost : Query::QuitRequested, body == "1");
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The text's lines, each checked against the longest a replay has.
+class Lines {
+  public:
+    explicit Lines(std::string_view text) : text_(text) {}
+
+    // The next line without its '\n'; false at the end or with `error` set.
+    bool next(std::string_view& line, std::string& error) {
+        if (at_ >= text_.size()) {
+            return false;
+        }
+        ++number_;
+        const std::size_t end = text_.find('\n', at_);
+        if (end == std::string_view::npos) {
+            error = where() + "the file is cut off (no line end)";
+            return false;
+        }
+        line = text_.substr(at_, end - at_);
+        at_ = end + 1;
+        if (line.size() > kReplayMaxLineBytes) {
+            error = where() + "longer than a replay line can be";
+            return false;
+        }
+        return true;
+    }
+    std::string where() const { return "line " + std::to_string(number_) + ": "; }
+    bool atEnd() const { return at_ >= text_.size(); }
+
+  private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+    int number_ = 0;
+};
+
+// The value of the head line `key`; empty with `error` set when the line is not that.
+bool headLine(Lines& lines, std::string_view key, std::string_view& value, std::string& error) {
+    std::string_view line;
+    std::string_view name;
+    if (!lines.next(line, error)) {
+        if (error.empty()) {
+            error = lines.where() + "the file is cut off in its head";
+        }
+        return false;
+    }
+    if (!cut(line, ' ', name, value) || name != key) {
+        error = lines.where() + "expected \"" + std::string(key) + " ...\"";
+        return false;
+    }
+    return true;
+}
+
+struct HeadFields {
+    std::string_view level, hash, version, outcome, frames, gametime, crashes, cheat;
+};
+
+bool readHead(Lines& lines, ReplayHead& head, std::size_t& frames, std::string& error) {
+    std::string_view format;
+    if (!headLine(lines, kReplayMagic, format, error)) {
+        error = "not a replay (it must begin with \"tarvel-replay\")";
+        return false;
+    }
+    int version = 0;
+    if (!parseNumber(format, version) || version != kReplayVersion) {
+        error = "replay format " + std::string(format) + " is not known (this program reads " +
+                std::to_string(kReplayVersion) + ")";
+        return false;
+    }
+    HeadFields f;
+    if (!headLine(lines, "level", f.level, error) || !headLine(lines, "levelhash", f.hash, error) ||
+        !headLine(lines, "version", f.version, error) ||
+        !headLine(lines, "outcome", f.outcome, error) ||
+        !headLine(lines, "frames", f.frames, error) ||
+        !headLine(lines, "gametime", f.gametime, error) ||
+        !headLine(lines, "crashes", f.crashes, error) ||
+        !headLine(lines, "cheat", f.cheat, error)) {
+        return false;
+    }
+    const bool good =
+        unescape(f.level, head.level, 0xff) && f.hash.size() == 16 &&
+        parseNumber(f.hash, head.levelHash, 16) && unescape(f.version, head.version, 0xff) &&
+        (f.outcome == "won" || f.outcome == "left") && parseNumber(f.frames, frames) &&
+        parseNumber(f.gametime, head.gameTimeMs) && parseNumber(f.crashes, head.crashes) &&
+        head.crashes >= 0 && (f.cheat == "0" || f.cheat == "1");
+    if (!good) {
+        error = "the replay's head holds a value that cannot be";
+        return false;
+    }
+    head.won = f.outcome == "won";
+    head.cheat = f.cheat == "1";
+    return true;
+}
+
+bool readFrameLine(std::string_view line, std::size_t k, Replay& replay, std::string& error) {
+    std::string_view number;
+    std::string_view answers;
+    if (!cut(line, ' ', number, answers)) {
+        number = line;
+        answers = {};
+    }
+    std::size_t index = 0;
+    if (number.empty() || number[0] != 'f' || !parseNumber(number.substr(1), index) || index != k) {
+        error = "expected frame f" + std::to_string(k);
+        return false;
+    }
+    if (k > 0) {
+        replay.startFrame();
+    }
+    std::string_view token;
+    std::string_view rest = answers;
+    while (!rest.empty()) {
+        if (!cut(rest, ' ', token, rest)) {
+            token = rest;
+            rest = {};
+        }
+        if (token.empty() || !readAnswer(token, replay)) {
+            error = "answer \"" + std::string(token.substr(0, 40)) + "\" cannot be read";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+ReplayReading readReplay(std::string_view text) {
+    if (text.size() > kReplayMaxFileBytes) {
+        return {std::nullopt, "larger than a replay can be"};
+    }
+    Lines lines(text);
+    Replay replay;
+    std::size_t frames = 0;
+    std::string error;
+    if (!readHead(lines, replay.head, frames, error)) {
+        return {std::nullopt, error};
+    }
+    std::string_view line;
+    std::size_t k = 0;
+    while (lines.next(line, error) && line != kReplayEnd) {
+        if (k >= frames) {
+            return {std::nullopt,
+                    lines.where() + "more frames than the head's " + std::to_string(frames)};
+        }
+        if (!readFrameLine(line, k, replay, error)) {
+            return {std::nullopt, lines.where() + error};
+        }
+        ++k;
+    }
+    if (!error.empty()) {
+        return {std::nullopt, error};
+    }
+    if (line != kReplayEnd) {
+        return {std::nullopt, "the file is cut off after " + std::to_string(k) + " frames"};
+    }
+    if (k != frames || frames == 0) {
+        return {std::nullopt, "the head says " + std::to_string(frames) + " frames, the file has " +
+                                  std::to_string(k)};
+    }
+    if (!lines.atEnd()) {
+        return {std::nullopt, "text after the end line"};
+    }
+    return {std::move(replay), {}};
+}
+
+} // namespace tarvel

@@ -1,0 +1,139 @@
+// The text form of a replay: a head of "key value" lines, one line per frame, "end".
+
+#include "replay/replay_file.h"
+
+#include <charconv>
+
+namespace tarvel {
+
+namespace {
+
+template <typename T> void appendNumber(std::string& out, T value, int base = 10) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, base);
+    out.append(buffer, result.ptr);
+}
+
+// A separator or a token's letter, then a number.
+template <typename T> void appendAfter(std::string& out, char before, T value) {
+    out += before;
+    appendNumber(out, value);
+}
+
+// Visible ASCII other than '%' stands for itself; anything else is "%<hex>;".
+void appendEscaped(std::string& out, std::uint32_t c) {
+    if (c > 0x20 && c < 0x7f && c != '%') {
+        out += static_cast<char>(c);
+        return;
+    }
+    out += '%';
+    appendNumber(out, c, 16);
+    out += ';';
+}
+
+void appendBytes(std::string& out, std::string_view bytes) {
+    for (const char c : bytes) {
+        appendEscaped(out, static_cast<unsigned char>(c));
+    }
+}
+
+void appendAnswer(std::string& out, const Replay& replay, const Answer& a) {
+    switch (a.query) {
+    case Query::Clock:
+        appendAfter(out, 'c', a.value);
+        break;
+    case Query::Key:
+        appendAfter(out, 'k', a.firstKey);
+        if (a.lastKey != a.firstKey) {
+            appendAfter(out, '-', a.lastKey);
+        }
+        if (a.times != 1) {
+            appendAfter(out, '*', a.times);
+        }
+        appendAfter(out, '=', a.value);
+        break;
+    case Query::Mouse:
+        appendAfter(out, 'm', a.mouse.x);
+        appendAfter(out, ',', a.mouse.y);
+        break;
+    case Query::Joystick:
+        if (a.value == 0) {
+            out += "j-";
+            break;
+        }
+        appendAfter(out, 'j', a.joystick.x);
+        appendAfter(out, ',', a.joystick.y);
+        appendAfter(out, ',', a.joystick.buttons);
+        break;
+    case Query::Typed:
+        out += 't';
+        for (const char32_t c : replay.typed(a)) {
+            appendEscaped(out, c);
+        }
+        break;
+    case Query::Clipboard:
+        out += 'b';
+        appendBytes(out, replay.clipboard(a));
+        break;
+    case Query::DisplayLost:
+    case Query::QuitRequested:
+        out += a.query == Query::DisplayLost ? 'l' : 'q';
+        out += a.value != 0 ? '1' : '0';
+        break;
+    }
+}
+
+void appendHeadLine(std::string& out, std::string_view key, std::string_view value) {
+    out.append(key);
+    out += ' ';
+    out.append(value);
+    out += '\n';
+}
+
+std::string numberText(std::int64_t value) {
+    std::string text;
+    appendNumber(text, value);
+    return text;
+}
+
+std::string escapedText(std::string_view bytes) {
+    std::string text;
+    appendBytes(text, bytes);
+    return text;
+}
+
+std::string hashText(std::uint64_t hash) {
+    std::string text;
+    appendNumber(text, hash, 16);
+    return std::string(16 - text.size(), '0') + text;
+}
+
+} // namespace
+
+std::string writeReplay(const Replay& replay) {
+    const ReplayHead& h = replay.head;
+    std::string out;
+    appendHeadLine(out, kReplayMagic, numberText(kReplayVersion));
+    appendHeadLine(out, "level", escapedText(h.level));
+    appendHeadLine(out, "levelhash", hashText(h.levelHash));
+    appendHeadLine(out, "version", escapedText(h.version));
+    appendHeadLine(out, "outcome", h.won ? "won" : "left");
+    appendHeadLine(out, "frames", numberText(static_cast<std::int64_t>(replay.frameCount())));
+    appendHeadLine(out, "gametime", numberText(h.gameTimeMs));
+    appendHeadLine(out, "crashes", numberText(h.crashes));
+    appendHeadLine(out, "cheat", h.cheat ? "1" : "0");
+    for (std::size_t k = 0; k < replay.frameCount(); ++k) {
+        out += 'f';
+        appendNumber(out, k);
+        for (const Answer& a : replay.frame(k)) {
+            out += ' ';
+            appendAnswer(out, replay, a);
+        }
+        out += '\n';
+    }
+    out.append(kReplayEnd);
+    out += '\n';
+    return out;
+}
+
+} // namespace tarvel

@@ -1,0 +1,226 @@
+// The replay in memory and its text form: the exact text, the runs of key answers, the level
+// hash, and damaged files refused with one line.
+
+#include "platform/key_codes.h"
+#include "replay/replay_file.h"
+#include "replay/replay_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarvel {
+namespace {
+
+// Every kind of answer, text that needs escaping, a clock across the wrap and an empty frame.
+Replay sampleReplay() {
+    Replay r;
+    r.head = {.level = "Level 1",
+              .levelHash = 0x0123456789abcdefULL,
+              .version = "0.1",
+              .won = true,
+              .gameTimeMs = 12345,
+              .crashes = 2,
+              .cheat = true};
+    r.addClock(2147483600);
+    r.addJoystick(true, {.x = 32767, .y = 12, .buttons = 1});
+    r.addClipboard("Give Me Power!");
+    r.addMouse({.x = -3, .y = 7});
+    r.startFrame();
+    r.addClock(-2147483600);
+    for (int key = 0; key < vk::kCount; ++key) {
+        r.addKey(key, 0);
+        r.addKey(key, 0);
+    }
+    r.addTyped(U"a\u00e4 %\r");
+    r.addFlag(Query::DisplayLost, false);
+    r.addFlag(Query::QuitRequested, true);
+    r.addJoystick(false, {});
+    r.startFrame();
+    r.addClipboard(std::string("\xff\n", 2));
+    r.startFrame();
+    return r;
+}
+
+constexpr std::string_view kSampleText = "tarvel-replay 1\n"
+                                         "level Level%20;1\n"
+                                         "levelhash 0123456789abcdef\n"
+                                         "version 0.1\n"
+                                         "outcome won\n"
+                                         "frames 4\n"
+                                         "gametime 12345\n"
+                                         "crashes 2\n"
+                                         "cheat 1\n"
+                                         "f0 c2147483600 j32767,12,1 bGive%20;Me%20;Power! m-3,7\n"
+                                         "f1 c-2147483600 k0-255*2=0 ta%e4;%20;%25;%d; l0 q1 j-\n"
+                                         "f2 b%ff;%a;\n"
+                                         "f3\n"
+                                         "end\n";
+
+TEST(ReplayText, IsWrittenExactlyAndReadBackToTheSameReplay) {
+    const Replay replay = sampleReplay();
+    EXPECT_EQ(writeReplay(replay), kSampleText);
+    const ReplayReading reading = readReplay(kSampleText);
+    ASSERT_TRUE(reading.replay) << reading.error;
+    EXPECT_TRUE(*reading.replay == replay);
+    EXPECT_EQ(writeReplay(*reading.replay), kSampleText);
+}
+
+TEST(ReplayText, KeyAnswersAreJoinedIntoRunsThatServeTheSameAnswersInOrder) {
+    struct Case {
+        std::vector<std::pair<int, std::int16_t>> asks;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {{{27, 0}, {27, 0}, {27, 0}}, "f0 k27*3=0"},
+        {{{1, 0}, {2, 0}, {3, 0}}, "f0 k1-3=0"},
+        {{{0, 0}, {0, 0}, {1, 0}}, "f0 k0*2=0 k1=0"},
+        {{{0, 0}, {0, 0}, {1, 0}, {1, 0}, {2, 0}}, "f0 k0-1*2=0 k2=0"},
+        {{{1, 0}, {2, 0}, {2, 0}}, "f0 k1-2=0 k2=0"},
+        {{{3, 0}, {3, 0}, {2, 0}, {2, 0}}, "f0 k3*2=0 k2*2=0"},
+        {{{5, -32767}, {6, 0}, {7, 1}, {7, 0}}, "f0 k5=-32767 k6=0 k7=1 k7=0"},
+        {{{8, 0}, {9, -32768}, {10, 0}}, "f0 k8=0 k9=-32768 k10=0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Replay replay;
+        for (const auto& [key, state] : c.asks) {
+            replay.addKey(key, state);
+        }
+        const std::string text = writeReplay(replay);
+        EXPECT_NE(text.find("\n" + c.line + "\n"), std::string::npos) << text;
+
+        const ReplayReading reading = readReplay(text);
+        ASSERT_TRUE(reading.replay) << reading.error;
+        ReplayPlatform platform(*reading.replay);
+        for (const auto& [key, state] : c.asks) {
+            EXPECT_EQ(platform.keyState(key), state) << "key " << key;
+        }
+        EXPECT_TRUE(platform.finish()) << platform.divergence();
+    }
+}
+
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(ReplayText, ADamagedTextIsRefusedWithOneLineThatSaysWhy) {
+    const std::string good(kSampleText);
+    struct Case {
+        const char* name;
+        std::function<std::string()> text;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"empty", [] { return std::string(); }, "not a replay"},
+        {"another format", [&] { return "x" + good; }, "not a replay"},
+        {"a later version", [&] { return replaced(good, "replay 1", "replay 2"); },
+         "format 2 is not known"},
+        {"a head line missing", [&] { return replaced(good, "version 0.1\n", ""); },
+         "line 4: expected \"version ...\""},
+        {"an outcome that is none", [&] { return replaced(good, "won", "lost"); },
+         "head holds a value"},
+        {"a short hash", [&] { return replaced(good, "0123456789abcdef", "123456789abcdef"); },
+         "head holds a value"},
+        {"frames out of order", [&] { return replaced(good, "f2 ", "f3 "); },
+         "line 12: expected frame f2"},
+        {"an unknown answer", [&] { return replaced(good, " m-3,7", " x5"); },
+         "line 10: answer \"x5\" cannot be read"},
+        {"a key beyond the table", [&] { return replaced(good, "k0-255*2", "k0-256*2"); },
+         "cannot be read"},
+        {"a key state beyond 16 bits", [&] { return replaced(good, "*2=0", "*2=32768"); },
+         "cannot be read"},
+        {"a broken escape", [&] { return replaced(good, "%e4;", "%e4"); }, "cannot be read"},
+        {"a space twice", [&] { return replaced(good, " l0", "  l0"); }, "cannot be read"},
+        {"a carriage return", [&] { return replaced(good, "f3\n", "f3\r\n"); },
+         "expected frame f3"},
+        {"more frames than the head says", [&] { return replaced(good, "frames 4", "frames 3"); },
+         "line 13: more frames than the head's 3"},
+        {"fewer frames than the head says", [&] { return replaced(good, "frames 4", "frames 5"); },
+         "the head says 5 frames, the file has 4"},
+        {"cut off inside a line", [&] { return good.substr(0, good.find("f2 b") + 4); },
+         "line 12: the file is cut off (no line end)"},
+        {"cut off before the end line", [&] { return replaced(good, "end\n", ""); },
+         "cut off after 4 frames"},
+        {"text after the end", [&] { return good + "f4\n"; }, "text after the end line"},
+        {"an overlong line",
+         [&] {
+             return replaced(good, "f3\n", "f3" + std::string(kReplayMaxLineBytes, ' ') + "\n");
+         },
+         "line 13: longer than a replay line can be"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReplayReading reading = readReplay(c.text());
+        EXPECT_FALSE(reading.replay);
+        EXPECT_NE(reading.error.find(c.error), std::string::npos) << reading.error;
+        EXPECT_EQ(reading.error.find('\n'), std::string::npos) << reading.error;
+    }
+}
+
+TEST(ReplayFile, IsSavedAndLoadedAndAFileTooLargeIsNotRead) {
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / "tarvel_replay_file_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "run.tvr").string();
+
+    std::string error;
+    ASSERT_TRUE(saveReplayFile(sampleReplay(), path, error)) << error;
+    const ReplayReading loaded = loadReplayFile(path);
+    ASSERT_TRUE(loaded.replay) << loaded.error;
+    EXPECT_TRUE(*loaded.replay == sampleReplay());
+
+    const ReplayReading missing = loadReplayFile((folder / "none.tvr").string());
+    EXPECT_FALSE(missing.replay);
+    EXPECT_NE(missing.error.find("none.tvr: "), std::string::npos) << missing.error;
+
+    // A sparse file: its size is refused before anything is read.
+    const std::string huge = (folder / "huge.tvr").string();
+    std::ofstream(huge) << kSampleText;
+    std::filesystem::resize_file(huge, kReplayMaxFileBytes + 1);
+    const ReplayReading large = loadReplayFile(huge);
+    EXPECT_FALSE(large.replay);
+    EXPECT_NE(large.error.find("larger than a replay can be"), std::string::npos) << large.error;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(LevelContentHash, IsFnv1aOverLanesGravAndBgImgAndSeesEveryChange) {
+    LevelRecord level;
+    // FNV-1a over 37 zero bytes: eight lane lengths, Grav's bits and BgImg.
+    EXPECT_EQ(levelContentHash(level), 0x26de9286e55e50cfULL);
+    level.lines[0] = "..";
+    level.lines[1] = "=r";
+    level.grav = 0.05f;
+    level.bgimg = 2;
+    EXPECT_EQ(levelContentHash(level), 0xb7abf70ee5c391c2ULL);
+
+    const std::vector<std::pair<const char*, std::function<void(LevelRecord&)>>> changes = {
+        {"a tile", [](LevelRecord& l) { l.lines[1][1] = '='; }},
+        {"lane 7", [](LevelRecord& l) { l.lines[7] = "="; }},
+        {"a tile moved to the next lane",
+         [](LevelRecord& l) {
+             l.lines[1] = "=";
+             l.lines[2] = "r";
+         }},
+        {"Grav by one step", [](LevelRecord& l) { l.grav = std::nextafter(l.grav, 1.0f); }},
+        {"BgImg", [](LevelRecord& l) { l.bgimg = 1; }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        LevelRecord changed = level;
+        change(changed);
+        EXPECT_NE(levelContentHash(changed), levelContentHash(level));
+    }
+}
+
+} // namespace
+} // namespace tarvel
