@@ -1,42 +1,13 @@
 #include "platform/settings_store.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cerrno>
-#include <cstdlib>
-#include <ctime>
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/json_file.h"
+#include "platform/user_folders.h"
 
 namespace tarvel {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-namespace fs = std::filesystem;
-
-enum class FileState {
-    Missing,    // nothing stored yet
-    Good,       // parsed into an object
-    Bad,        // present but not a settings object: reads as empty, kept aside on the next write
-    Unreadable, // present but cannot be read: reads as empty, never overwritten
-};
-
-struct Document {
-    FileState state = FileState::Missing;
-    Json root = Json::object();
-};
-
-// A settings file is a few short texts. Anything bigger or deeper is not ours, and a deep one
-// would make the recursive writer overflow the stack.
-constexpr off_t kMaxFileSize = 1 << 20;
-constexpr int kMaxNesting = 32;
-// Kept-aside files: settings.json.bad (the newest), .bad.1, .bad.2.
-constexpr int kKeptAsideFiles = 3;
-// A temporary file this old is a crashed save's, not one another process is writing now.
-constexpr time_t kStaleTempSeconds = 60;
 
 // Anything that could climb out of the configuration folder or name the folder itself.
 bool validApplication(std::string_view application) {
@@ -45,251 +16,12 @@ bool validApplication(std::string_view application) {
            application.find('\0') == std::string_view::npos;
 }
 
-// Stops once more than limit bytes are in, so a file that grows while it is read is still too big.
-bool readAtMost(int fd, std::string& text, std::size_t limit) {
-    char buffer[4096];
-    while (text.size() <= limit) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return false;
-        }
-        if (n == 0) {
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Only a regular file is read. The open never waits (a FIFO without a writer, a device), and
-// the type is taken from the opened file itself, so nothing can be swapped in between.
-FileState readWhole(const fs::path& file, std::string& text) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            return FileState::Missing;
-        }
-        // A socket or a device without a driver: not a settings file, so it may be moved.
-        return errno == ENXIO || errno == ENODEV ? FileState::Bad : FileState::Unreadable;
-    }
-    struct stat info {};
-    FileState state = FileState::Good;
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        state = FileState::Unreadable;
-    } else if (!S_ISREG(info.st_mode) || info.st_size > kMaxFileSize) {
-        state = FileState::Bad;
-    } else if (!readAtMost(fd, text, kMaxFileSize)) {
-        state = FileState::Unreadable;
-    } else if (text.size() > static_cast<std::size_t>(kMaxFileSize)) {
-        state = FileState::Bad;
-    }
-    ::close(fd);
-    return state;
-}
-
-// Whether arrays and objects nest deeper than the limit; brackets inside strings do not count.
-bool nestedDeeperThan(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) {
-                return true;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
-Document load(const fs::path& file) {
-    Document doc;
-    if (file.empty()) {
-        return doc;
-    }
-    std::string text;
-    doc.state = readWhole(file, text);
-    if (doc.state != FileState::Good) {
-        return doc;
-    }
-    if (nestedDeeperThan(text, kMaxNesting)) {
-        doc.state = FileState::Bad;
-        return doc;
-    }
-    Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        doc.state = FileState::Bad;
-        return doc;
-    }
-    doc.root = std::move(parsed);
-    return doc;
-}
-
-const Json* findSection(const Document& doc, std::string_view section) {
+const Json* findSection(const JsonDocument& doc, std::string_view section) {
     auto it = doc.root.find(std::string(section));
     if (it == doc.root.end() || !it->is_object()) {
         return nullptr;
     }
     return &*it;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void syncFolder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd); // best effort: the rename is already done
-        ::close(fd);
-    }
-}
-
-fs::path withSuffix(fs::path file, const std::string& suffix) {
-    file += suffix;
-    return file;
-}
-
-// The file a save replaces. A settings.json that is a symbolic link (a dotfile manager's) is
-// written through to the regular file it names, or would name, so the link stays a link. A link
-// to anything else (a device, a FIFO) is itself replaced and kept aside.
-fs::path saveTarget(const fs::path& file) {
-    fs::path path = file;
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0) {
-            return errno == ENOENT ? path : file;
-        }
-        if (S_ISREG(info.st_mode)) {
-            return path;
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            return file;
-        }
-        std::error_code ec;
-        const fs::path target = fs::read_symlink(path, ec);
-        if (ec) {
-            return file;
-        }
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    return file;
-}
-
-// Moves the unreadable file out of the way as file.bad, the older kept-aside files one step
-// down (file.bad.1, file.bad.2); the oldest beyond them is dropped. Nothing is overwritten
-// unless its own move succeeded.
-bool keepAside(const fs::path& file) {
-    const auto name = [&file](int age) {
-        return withSuffix(file, age == 0 ? ".bad" : ".bad." + std::to_string(age));
-    };
-    for (int age = kKeptAsideFiles - 2; age >= 0; --age) {
-        if (::rename(name(age).c_str(), name(age + 1).c_str()) != 0 && errno != ENOENT) {
-            return false;
-        }
-    }
-    return ::rename(file.c_str(), name(0).c_str()) == 0;
-}
-
-// Temporary files of saves that crashed (a kill, a power cut) would stay for good.
-void removeStaleTemps(const fs::path& file) {
-    const std::string prefix = file.filename().string() + ".tmp-";
-    const time_t oldest = std::time(nullptr) - kStaleTempSeconds;
-    std::error_code ec;
-    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        struct stat info {};
-        if (it->path().filename().string().starts_with(prefix) &&
-            ::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            info.st_mtime < oldest) {
-            ::unlink(it->path().c_str());
-        }
-    }
-}
-
-// Writes the document next to the file and renames it over, so a crash at any moment leaves
-// either the old or the new settings, never half of them.
-bool save(const Document& doc, const fs::path& file) {
-    if (file.empty() || doc.state == FileState::Unreadable) {
-        return false;
-    }
-    std::string text;
-    try {
-        text = doc.root.dump(2) + "\n";
-    } catch (const Json::exception&) {
-        return false; // a text that is not UTF-8 cannot be stored in JSON
-    }
-    if (text.size() > static_cast<std::size_t>(kMaxFileSize)) {
-        return false; // the next read would refuse it
-    }
-
-    const fs::path target = saveTarget(file);
-    const fs::path folder = target.parent_path();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        return false;
-    }
-
-    const fs::path temp = withSuffix(target, ".tmp-" + std::to_string(::getpid()));
-    ::unlink(temp.c_str()); // a leftover of a crashed run with the same id
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return false;
-    }
-    // Keep the permissions the user gave the old file (not those of a device kept aside).
-    struct stat old {};
-    if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        ::fchmod(fd, old.st_mode & 07777);
-    }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    const bool keptAside = ok && doc.state == FileState::Bad;
-    if (keptAside) {
-        ok = keepAside(target);
-    }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        if (keptAside) {
-            ::rename(withSuffix(target, ".bad").c_str(), target.c_str());
-        }
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    syncFolder(folder);
-    removeStaleTemps(target);
-    if (target != file) {
-        removeStaleTemps(file);
-    }
-    return true;
 }
 
 } // namespace
@@ -306,7 +38,7 @@ SettingsStore::SettingsStore(const std::filesystem::path& configHome,
 
 std::string SettingsStore::get(std::string_view section, std::string_view key,
                                std::string_view defaultValue) const {
-    const Document doc = load(file_);
+    const JsonDocument doc = loadJsonFile(file_);
     if (const Json* values = findSection(doc, section)) {
         auto it = values->find(std::string(key));
         if (it != values->end() && it->is_string()) {
@@ -320,21 +52,21 @@ bool SettingsStore::set(std::string_view section, std::string_view key, std::str
     if (file_.empty()) {
         return false;
     }
-    Document doc = load(file_);
+    JsonDocument doc = loadJsonFile(file_);
     Json& values = doc.root[std::string(section)];
     if (!values.is_object()) {
         values = Json::object();
     }
     values[std::string(key)] = std::string(value);
-    return save(doc, file_);
+    return saveJsonFile(doc, file_);
 }
 
 bool SettingsStore::deleteSection(std::string_view section) {
     if (file_.empty()) {
         return false;
     }
-    Document doc = load(file_);
-    if (doc.state == FileState::Unreadable) {
+    JsonDocument doc = loadJsonFile(file_);
+    if (doc.state == JsonFileState::Unreadable) {
         return false;
     }
     auto it = doc.root.find(std::string(section));
@@ -342,13 +74,13 @@ bool SettingsStore::deleteSection(std::string_view section) {
         return true; // nothing to delete, nothing to write
     }
     doc.root.erase(it);
-    return save(doc, file_);
+    return saveJsonFile(doc, file_);
 }
 
 std::vector<std::pair<std::string, std::string>>
 SettingsStore::entries(std::string_view section) const {
     std::vector<std::pair<std::string, std::string>> result;
-    const Document doc = load(file_);
+    const JsonDocument doc = loadJsonFile(file_);
     if (const Json* values = findSection(doc, section)) {
         for (const auto& [key, value] : values->items()) {
             if (value.is_string()) {
@@ -360,25 +92,7 @@ SettingsStore::entries(std::string_view section) const {
 }
 
 std::filesystem::path SettingsStore::defaultConfigHome() {
-    // A relative XDG_CONFIG_HOME is to be ignored.
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && xdg[0] == '/') {
-        return xdg;
-    }
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') {
-        return std::filesystem::path(home) / ".config";
-    }
-    // No HOME (started from a service, say): the account's home folder.
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] != '\0') {
-        return std::filesystem::path(found->pw_dir) / ".config";
-    }
-    return {};
+    return userFolder("XDG_CONFIG_HOME", ".config");
 }
 
 } // namespace tarvel

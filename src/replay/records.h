@@ -1,0 +1,61 @@
+#pragma once
+// The best times: the fastest win of each level, kept in
+// ${XDG_DATA_HOME:-$HOME/.local/share}/tarvel/records.json. A level is its name together with
+// the hash of its contents, so a changed level starts without a record. The file is an object
+// of level names, each an object of content hashes (16 lower-case hex digits) whose values are
+// the game time in tenths of a second, exactly as summed. It is read and written with the
+// guards of the settings store (json_file.h): a damaged file reads as empty and is kept aside
+// as records.json.bad by the next save; an entry that is not a time of zero or more reads as
+// absent. Nothing here throws into the game.
+
+#include "replay/game_time.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvel {
+
+enum class WinOutcome {
+    NewBest,   // the first win of the level or a faster one; stored
+    NotFaster, // the record stands (an equal time does not replace it)
+    CheatRun,  // cheat mode was on during the run: never counts, nothing is read or written
+    NotSaved,  // it would have been a new best, but the file could not be written
+};
+
+struct WinResult {
+    WinOutcome outcome = WinOutcome::NotSaved;
+    // The level's best after the offer: the new time, the standing record, or none.
+    std::optional<GameTime> best;
+};
+
+class RecordsStore {
+  public:
+    // The records under the user's data folder.
+    RecordsStore();
+    // The records under a given data folder (tests); an empty folder names no store.
+    explicit RecordsStore(const std::filesystem::path& dataHome);
+
+    std::optional<GameTime> best(std::string_view levelName, std::uint64_t contentHash) const;
+
+    // Offers a won run's game time; a new best is stored at once.
+    WinResult offerWin(std::string_view levelName, std::uint64_t contentHash, GameTime gameTime,
+                       bool cheatWasOn);
+
+    // Empty when no data folder is known.
+    const std::filesystem::path& file() const { return file_; }
+
+    // $XDG_DATA_HOME, else $HOME/.local/share.
+    static std::filesystem::path defaultDataHome();
+
+  private:
+    std::filesystem::path file_;
+};
+
+// The console line after a win: "Zeit 0:42,31 – neue Bestzeit!", "Zeit 0:45,00 – Bestzeit
+// 0:42,31", "Zeit 0:42,31 – mit Cheats, zählt nicht" or "Zeit 0:42,31 – nicht gespeichert".
+std::string winConsoleLine(GameTime gameTime, const WinResult& result);
+
+} // namespace tarvel
