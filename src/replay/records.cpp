@@ -2,21 +2,19 @@
 
 #include "platform/json_file.h"
 #include "platform/user_folders.h"
+#include "replay/replay_file.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace tarvel {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-std::string hashKey(std::uint64_t contentHash) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(contentHash));
-    return text;
+bool validTime(GameTime time) {
+    return std::isfinite(time.tenths()) && time.tenths() >= 0;
 }
+
+using Json = nlohmann::ordered_json;
 
 std::optional<GameTime> storedBest(const JsonDocument& doc, std::string_view levelName,
                                    std::uint64_t contentHash) {
@@ -24,19 +22,12 @@ std::optional<GameTime> storedBest(const JsonDocument& doc, std::string_view lev
     if (level == doc.root.end() || !level->is_object()) {
         return std::nullopt;
     }
-    const auto entry = level->find(hashKey(contentHash));
+    const auto entry = level->find(levelHashText(contentHash));
     if (entry == level->end() || !entry->is_number()) {
         return std::nullopt;
     }
-    const double tenths = entry->get<double>();
-    if (!std::isfinite(tenths) || tenths < 0) {
-        return std::nullopt;
-    }
-    return GameTime::fromTenths(tenths);
-}
-
-bool validTime(GameTime time) {
-    return std::isfinite(time.tenths()) && time.tenths() >= 0;
+    const GameTime time = GameTime::fromTenths(entry->get<double>());
+    return validTime(time) ? std::optional<GameTime>(time) : std::nullopt;
 }
 
 } // namespace
@@ -72,7 +63,7 @@ WinResult RecordsStore::offerWin(std::string_view levelName, std::uint64_t conte
     if (!level.is_object()) {
         level = Json::object();
     }
-    level[hashKey(contentHash)] = gameTime.tenths();
+    level[levelHashText(contentHash)] = gameTime.tenths();
     if (!saveJsonFile(doc, file_)) {
         return {WinOutcome::NotSaved, standing};
     }

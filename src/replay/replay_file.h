@@ -93,6 +93,8 @@ class Replay {
 
 // A stable 64-bit FNV-1a hash of what decides a level's play: lanes 0 to 7, Grav and BgImg.
 std::uint64_t levelContentHash(const LevelRecord& level);
+// The hash as replays and the records file write it: 16 lower-case hex digits.
+std::string levelHashText(std::uint64_t hash);
 
 // Limits of a replay text that is read; anything beyond them is refused. A frame line is long
 // only when the run waits inside a frame (the mouse button held at the start, the Pause key

@@ -102,20 +102,20 @@ std::string escapedText(std::string_view bytes) {
     return text;
 }
 
-std::string hashText(std::uint64_t hash) {
+} // namespace
+
+std::string levelHashText(std::uint64_t hash) {
     std::string text;
     appendNumber(text, hash, 16);
     return std::string(16 - text.size(), '0') + text;
 }
-
-} // namespace
 
 std::string writeReplay(const Replay& replay) {
     const ReplayHead& h = replay.head;
     std::string out;
     appendHeadLine(out, kReplayMagic, numberText(kReplayVersion));
     appendHeadLine(out, "level", escapedText(h.level));
-    appendHeadLine(out, "levelhash", hashText(h.levelHash));
+    appendHeadLine(out, "levelhash", levelHashText(h.levelHash));
     appendHeadLine(out, "version", escapedText(h.version));
     appendHeadLine(out, "outcome", h.won ? "won" : "left");
     appendHeadLine(out, "frames", numberText(static_cast<std::int64_t>(replay.frameCount())));

@@ -1,5 +1,6 @@
 #include "graphics/gl/gl_text.h"
 
+#include "common/utf8.h"
 #include "graphics/gl/gl_surfaces.h"
 #include "graphics/gl/screen_font.h"
 
@@ -23,10 +24,7 @@ std::string textStart(TTF_Font* font, const std::string& text, int columns) {
     }
     std::size_t end = 0;
     for (int n = 0; n < count + 3 && end < text.size(); ++n) {
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-            ++end;
-        }
+        end += utf8::next(text, end, utf8::Broken::WholeSequence).length;
     }
     return text.substr(0, end);
 }
