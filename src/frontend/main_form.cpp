@@ -41,7 +41,7 @@ void MainForm::Form_Load() {
             screens_->mainscreen();
         } else {
             loadlevel(line);
-            game_->spiel();
+            spiel();
         }
     }
     shutdown();
@@ -72,6 +72,7 @@ bool MainForm::setUp() {
     loader_ = std::make_unique<LevelLoader>(state.level, options_.programName, apppath);
     loader_->moreLevelFolders = options_.moreLevelFolders;
     game_ = std::make_unique<Game>(state, Services{platform_, *display_, *effects_, music_.get()});
+    recorder_ = std::make_unique<RecordingPlatform>(platform_);
     return !quitting();
 }
 
@@ -80,6 +81,7 @@ bool MainForm::dxDoEvents() {
 }
 
 void MainForm::loadlevel(const std::string& titl) {
+    levelName_ = titl;
     reportLoad(loader_->loadlevel(titl), state.console, platform_);
 }
 
@@ -88,7 +90,33 @@ const std::vector<std::string>& MainForm::levelnames() const {
 }
 
 void MainForm::spiel() {
-    game_->spiel();
+    recorder_->replay().clear();
+    const std::uint32_t seed = seeds_();
+    const RunReport report = playRun(*recorder_, recorder_.get(), seed);
+    Replay& replay = recorder_->replay();
+    ReplayHead& head = replay.head;
+    head.level = levelName_;
+    head.levelHash = levelContentHash(state.level);
+    head.version = TARVEL_VERSION;
+    head.won = report.won;
+    head.gameTimeMs = report.gameTime.milliseconds();
+    head.crashes = report.crashes;
+    head.cheat = report.cheat;
+    head.seed = seed;
+    runEnded(replay, report);
+}
+
+RunReport MainForm::playRun(Platform& platform, FrameObserver* frames, std::uint32_t seed) {
+    // A run of its own over the same state: the long-lived game pumps messages for the
+    // screens, this one reads its platform.
+    Game run(state, Services{platform, *display_, *effects_, music_.get(), frames});
+    run.random().seed(seed);
+    run.spiel();
+    return run.report();
+}
+
+void MainForm::runEnded(Replay& /*replay*/, const RunReport& /*report*/) {
+    // Saving the replay and offering the time to the records follow here.
 }
 
 void MainForm::SelectMode(const std::string& scrnmode) {

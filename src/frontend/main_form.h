@@ -10,9 +10,11 @@
 #include "graphics/gl/gl_display.h"
 #include "levels/catalogue.h"
 #include "platform/sdl/sdl_platform.h"
+#include "replay/recording_platform.h"
 
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,11 @@ class MainForm : public ScreenHost {
     // Graphics, sound, music and the run; false when a quit request came first.
     bool setUp();
     void shutdown();
+    // One run of the loaded level on the given platform (the recorder for a played run), with
+    // the dissolve's random source seeded; returns how it went.
+    RunReport playRun(Platform& platform, FrameObserver* frames, std::uint32_t seed);
+    // A played run has ended: its recording is complete.
+    void runEnded(Replay& replay, const RunReport& report);
 
     SdlPlatform& platform_;
     StartOptions options_;
@@ -60,6 +67,10 @@ class MainForm : public ScreenHost {
     std::unique_ptr<LevelLoader> loader_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<Screens> screens_;
+    // Every played run goes through the recorder; it keeps its room from run to run.
+    std::unique_ptr<RecordingPlatform> recorder_;
+    std::string levelName_; // the level last loaded, as it was asked for
+    std::mt19937 seeds_{std::random_device{}()};
 };
 
 } // namespace tarvel

@@ -70,6 +70,7 @@ void RunRules::tot() {
         return;
     }
     sound_.playsound(sound::Explosion);
+    ++crashCount_;
     r.crashed = true;
     r.animtime = 1;
     r.zspeed = 0;

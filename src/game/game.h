@@ -5,6 +5,7 @@
 #include "audio/music_service.h"
 #include "audio/sound_effects.h"
 #include "game/game_state.h"
+#include "game/game_time.h"
 #include "game/run_rules.h"
 #include "graphics/drawing.h"
 #include "platform/frame_observer.h"
@@ -24,6 +25,17 @@ struct Services {
     FrameObserver* frames = nullptr; // told when each frame begins, when there is one
 };
 
+// How a played run went, for its replay and the best times. Only counted, never read back by
+// the run.
+struct RunReport {
+    bool won = false;
+    int frames = 0;  // frames played, the winning one included
+    int crashes = 0; // explosions started
+    bool cheat = false; // cheat mode was on at some time
+    // The sum of the frames' time steps: crashes count, the dissolve and the win picture not.
+    GameTime gameTime;
+};
+
 class Game {
   public:
     Game(GameState& state, Services services);
@@ -31,6 +43,9 @@ class Game {
     // One run of the level in the record, until it is won, left with Escape or a level step
     // is requested.
     void spiel();
+
+    // How the last played run went (spiel() starts it afresh).
+    const RunReport& report() const { return report_; }
 
     // Processes window messages (typed characters go to typedkeys), polls the music and waits
     // out a lost display. True when the display had been lost and was restored.
@@ -103,6 +118,7 @@ class Game {
     std::mt19937 random_;
 
     RunRules rules_;
+    RunReport report_;
     std::u32string pumped_; // reused by the message pump
 };
 

@@ -28,9 +28,19 @@ Game::Game(GameState& state, Services services)
 }
 
 void Game::spiel() {
+    report_ = RunReport{};
     runStart();
-    while (frame<kPlayed>(0) == FrameEnd::Running) {
+    report_.cheat = state_.settings.cheatmode;
+    const int crashesBefore = rules_.crashCount();
+    FrameEnd end = FrameEnd::Running;
+    while (end == FrameEnd::Running) {
+        end = frame<kPlayed>(0);
+        ++report_.frames;
+        report_.gameTime.addFrame(state_.runner.frametime);
+        report_.cheat = report_.cheat || state_.settings.cheatmode;
     }
+    report_.crashes = rules_.crashCount() - crashesBefore;
+    report_.won = end == FrameEnd::Won;
 }
 
 void Game::runStart() {

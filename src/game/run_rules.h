@@ -53,6 +53,8 @@ class RunRules {
     void frontalCollision();
     // The crash: the explosion starts (once).
     void tot();
+    // Explosions started so far, for the run's report.
+    int crashCount() const { return crashCount_; }
     // The runner has passed the end of lane 0.
     bool winTest() const;
 
@@ -75,6 +77,7 @@ class RunRules {
     std::int32_t joyx0_ = 0; // joystick centre reference taken at the run start
     std::int32_t joyy0_ = 0;
     Rect runnerCell_;
+    int crashCount_ = 0;
 };
 
 } // namespace tarvel

@@ -8,7 +8,7 @@
 // as records.json.bad by the next save; an entry that is not a time of zero or more reads as
 // absent. Nothing here throws into the game.
 
-#include "replay/game_time.h"
+#include "game/game_time.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -42,6 +42,14 @@ void Replay::reserve(std::size_t frames, std::size_t answers, std::size_t textBy
     clipboard_.reserve(textBytes);
 }
 
+void Replay::clear() {
+    head = ReplayHead{};
+    answers_.clear();
+    frameStarts_.assign(1, 0);
+    typed_.clear();
+    clipboard_.clear();
+}
+
 void Replay::startFrame() {
     frameStarts_.push_back(static_cast<std::uint32_t>(answers_.size()));
 }
@@ -138,7 +146,7 @@ bool Replay::operator==(const Replay& other) const {
     const ReplayHead& b = other.head;
     if (a.level != b.level || a.levelHash != b.levelHash || a.version != b.version ||
         a.won != b.won || a.gameTimeMs != b.gameTimeMs || a.crashes != b.crashes ||
-        a.cheat != b.cheat || frameStarts_ != other.frameStarts_ ||
+        a.cheat != b.cheat || a.seed != b.seed || frameStarts_ != other.frameStarts_ ||
         answers_.size() != other.answers_.size()) {
         return false;
     }

@@ -50,6 +50,9 @@ struct ReplayHead {
     std::int64_t gameTimeMs = 0;
     int crashes = 0;
     bool cheat = false; // cheat mode was on at some time in the run
+    // The seed of the run's random source (the pattern of the dissolve after a crash), so
+    // that a replay shows the same pictures.
+    std::uint32_t seed = 0;
 };
 
 class Replay {
@@ -58,6 +61,9 @@ class Replay {
 
     // Room for this many frames and answers, so that recording allocates nothing per frame.
     void reserve(std::size_t frames, std::size_t answers, std::size_t textBytes);
+
+    // Empties the replay for the next run; the reserved room stays.
+    void clear();
 
     // Opens the next frame; answers before the first call belong to frame 0, the run's start.
     void startFrame();

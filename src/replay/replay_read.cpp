@@ -198,7 +198,7 @@ bool headLine(Lines& lines, std::string_view key, std::string_view& value, std::
 }
 
 struct HeadFields {
-    std::string_view level, hash, version, outcome, frames, gametime, crashes, cheat;
+    std::string_view level, hash, version, outcome, frames, gametime, crashes, cheat, seed;
 };
 
 bool readHead(Lines& lines, ReplayHead& head, std::size_t& frames, std::string& error) {
@@ -220,7 +220,7 @@ bool readHead(Lines& lines, ReplayHead& head, std::size_t& frames, std::string& 
         !headLine(lines, "frames", f.frames, error) ||
         !headLine(lines, "gametime", f.gametime, error) ||
         !headLine(lines, "crashes", f.crashes, error) ||
-        !headLine(lines, "cheat", f.cheat, error)) {
+        !headLine(lines, "cheat", f.cheat, error) || !headLine(lines, "seed", f.seed, error)) {
         return false;
     }
     const bool good =
@@ -228,7 +228,8 @@ bool readHead(Lines& lines, ReplayHead& head, std::size_t& frames, std::string& 
         parseNumber(f.hash, head.levelHash, 16) && unescape(f.version, head.version, 0xff) &&
         (f.outcome == "won" || f.outcome == "left") && parseNumber(f.frames, frames) &&
         parseNumber(f.gametime, head.gameTimeMs) && parseNumber(f.crashes, head.crashes) &&
-        head.crashes >= 0 && (f.cheat == "0" || f.cheat == "1");
+        head.crashes >= 0 && (f.cheat == "0" || f.cheat == "1") &&
+        parseNumber(f.seed, head.seed);
     if (!good) {
         error = "the replay's head holds a value that cannot be";
         return false;

@@ -122,6 +122,7 @@ std::string writeReplay(const Replay& replay) {
     appendHeadLine(out, "gametime", numberText(h.gameTimeMs));
     appendHeadLine(out, "crashes", numberText(h.crashes));
     appendHeadLine(out, "cheat", h.cheat ? "1" : "0");
+    appendHeadLine(out, "seed", numberText(static_cast<std::int64_t>(h.seed)));
     for (std::size_t k = 0; k < replay.frameCount(); ++k) {
         out += 'f';
         appendNumber(out, k);

@@ -27,7 +27,8 @@ Replay sampleReplay() {
               .won = true,
               .gameTimeMs = 12345,
               .crashes = 2,
-              .cheat = true};
+              .cheat = true,
+              .seed = 4000000000u};
     r.addClock(2147483600);
     r.addJoystick(true, {.x = 32767, .y = 12, .buttons = 1});
     r.addClipboard("Give Me Power!");
@@ -57,6 +58,7 @@ constexpr std::string_view kSampleText = "tarvel-replay 1\n"
                                          "gametime 12345\n"
                                          "crashes 2\n"
                                          "cheat 1\n"
+                                         "seed 4000000000\n"
                                          "f0 c2147483600 j32767,12,1 bGive%20;Me%20;Power! m-3,7\n"
                                          "f1 c-2147483600 k0-255*2=0 ta%e4;%20;%25;%d; l0 q1 j-\n"
                                          "f2 b%ff;%a;\n"
@@ -128,12 +130,14 @@ TEST(ReplayText, ADamagedTextIsRefusedWithOneLineThatSaysWhy) {
          "line 4: expected \"version ...\""},
         {"an outcome that is none", [&] { return replaced(good, "won", "lost"); },
          "head holds a value"},
+        {"a seed beyond 32 bits", [&] { return replaced(good, "4000000000", "4294967296"); },
+         "head holds a value"},
         {"a short hash", [&] { return replaced(good, "0123456789abcdef", "123456789abcdef"); },
          "head holds a value"},
         {"frames out of order", [&] { return replaced(good, "f2 ", "f3 "); },
-         "line 12: expected frame f2"},
+         "line 13: expected frame f2"},
         {"an unknown answer", [&] { return replaced(good, " m-3,7", " x5"); },
-         "line 10: answer \"x5\" cannot be read"},
+         "line 11: answer \"x5\" cannot be read"},
         {"a key beyond the table", [&] { return replaced(good, "k0-255*2", "k0-256*2"); },
          "cannot be read"},
         {"a key state beyond 16 bits", [&] { return replaced(good, "*2=0", "*2=32768"); },
@@ -143,11 +147,11 @@ TEST(ReplayText, ADamagedTextIsRefusedWithOneLineThatSaysWhy) {
         {"a carriage return", [&] { return replaced(good, "f3\n", "f3\r\n"); },
          "expected frame f3"},
         {"more frames than the head says", [&] { return replaced(good, "frames 4", "frames 3"); },
-         "line 13: more frames than the head's 3"},
+         "line 14: more frames than the head's 3"},
         {"fewer frames than the head says", [&] { return replaced(good, "frames 4", "frames 5"); },
          "the head says 5 frames, the file has 4"},
         {"cut off inside a line", [&] { return good.substr(0, good.find("f2 b") + 4); },
-         "line 12: the file is cut off (no line end)"},
+         "line 13: the file is cut off (no line end)"},
         {"cut off before the end line", [&] { return replaced(good, "end\n", ""); },
          "cut off after 4 frames"},
         {"text after the end", [&] { return good + "f4\n"; }, "text after the end line"},
@@ -155,7 +159,7 @@ TEST(ReplayText, ADamagedTextIsRefusedWithOneLineThatSaysWhy) {
          [&] {
              return replaced(good, "f3\n", "f3" + std::string(kReplayMaxLineBytes, ' ') + "\n");
          },
-         "line 13: longer than a replay line can be"},
+         "line 14: longer than a replay line can be"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,4 @@
-#include "replay/game_time.h"
+#include "game/game_time.h"
 
 #include "common/numeric.h"
 
