@@ -29,8 +29,8 @@ struct Services {
 // the run.
 struct RunReport {
     bool won = false;
-    int frames = 0;  // frames played, the winning one included
-    int crashes = 0; // explosions started
+    int frames = 0;     // frames played, the winning one included
+    int crashes = 0;    // explosions started
     bool cheat = false; // cheat mode was on at some time
     // The sum of the frames' time steps: crashes count, the dissolve and the win picture not.
     GameTime gameTime;

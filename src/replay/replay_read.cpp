@@ -228,8 +228,7 @@ bool readHead(Lines& lines, ReplayHead& head, std::size_t& frames, std::string& 
         parseNumber(f.hash, head.levelHash, 16) && unescape(f.version, head.version, 0xff) &&
         (f.outcome == "won" || f.outcome == "left") && parseNumber(f.frames, frames) &&
         parseNumber(f.gametime, head.gameTimeMs) && parseNumber(f.crashes, head.crashes) &&
-        head.crashes >= 0 && (f.cheat == "0" || f.cheat == "1") &&
-        parseNumber(f.seed, head.seed);
+        head.crashes >= 0 && (f.cheat == "0" || f.cheat == "1") && parseNumber(f.seed, head.seed);
     if (!good) {
         error = "the replay's head holds a value that cannot be";
         return false;
