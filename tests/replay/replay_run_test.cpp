@@ -10,6 +10,7 @@
 #include "levels/track_fixture.h"
 #include "platform/key_codes.h"
 #include "platform/scripted_platform.h"
+#include "replay/headless_playback.h"
 #include "replay/recording_platform.h"
 #include "replay/replay_platform.h"
 
@@ -226,11 +227,14 @@ std::vector<Snapshot> record(const Scenario& scenario, std::string& text) {
     trace.note();
     scenario.did(trace.frames, state);
 
+    const RunReport& report = game.report();
     recorder.replay().head = {.level = scenario.name,
                               .levelHash = levelContentHash(state.level),
                               .version = "test",
-                              .won = state.settings.levelstep == 1,
-                              .cheat = state.settings.cheatmode};
+                              .won = report.won,
+                              .gameTimeMs = report.gameTime.milliseconds(),
+                              .crashes = report.crashes,
+                              .cheat = report.cheat};
     text = writeReplay(recorder.replay());
     const ReplayReading reading = readReplay(text);
     EXPECT_TRUE(reading.replay && *reading.replay == recorder.replay()) << reading.error;
@@ -267,6 +271,31 @@ TEST(ReplayRun, APlayedBackRunPassesThroughTheSameStatesBitForBit) {
         for (std::size_t k = 0; k < recorded.size(); ++k) {
             ASSERT_EQ(bits(played[k]), bits(recorded[k])) << "frame " << k;
         }
+    }
+}
+
+TEST(ReplayRun, PlayedHeadlessEveryRunEndsAsItsHeadSays) {
+    for (const Scenario& scenario : kScenarios) {
+        SCOPED_TRACE(scenario.name);
+        std::string text;
+        const std::vector<Snapshot> recorded = record(scenario, text);
+        const ReplayReading reading = readReplay(text);
+        ASSERT_TRUE(reading.replay) << reading.error;
+        GameState state;
+        scenario.level(state);
+        const HeadlessPlayback played = playHeadless(*reading.replay, state, 10);
+        EXPECT_TRUE(played.asRecorded) << played.divergence;
+        EXPECT_TRUE(sameOutcome(reading.replay->head, reading.replay->frameCount(), played.report))
+            << outcomeText(played.report);
+        // Every tenth frame's runner, and the runner at the end, as the recorded run had it.
+        ASSERT_FALSE(played.samples.empty());
+        for (const RunSample& sample : played.samples) {
+            ASSERT_LT(static_cast<std::size_t>(sample.frame), recorded.size());
+            const RunnerState& r = recorded[static_cast<std::size_t>(sample.frame)].runner;
+            EXPECT_EQ(sampleText(sample), sampleText({sample.frame, r.zpos, r.xpos, r.ypos,
+                                                      r.zspeed, r.xspeed, r.yspeed}));
+        }
+        EXPECT_EQ(played.samples.back().frame, played.report.frames);
     }
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// A replay played without a display or sound, through the run's own frame sequence: what the
+// level checker's --verify and the tests of recorded runs use. The caller puts the replay's
+// level into the state first (and checks its content hash).
+
+#include "game/game.h"
+#include "replay/replay_file.h"
+
+#include <string>
+#include <vector>
+
+namespace tarvel {
+
+// Where the runner was after a number of frames, and how fast it went.
+struct RunSample {
+    int frame = 0; // frames played before it
+    float zpos = 0, xpos = 0, ypos = 0;
+    float zspeed = 0, xspeed = 0, yspeed = 0;
+};
+
+struct HeadlessPlayback {
+    RunReport report;
+    // The run asked exactly what the replay holds, to its end.
+    bool asRecorded = false;
+    // Where the run left the recording, one line; empty when it did not.
+    std::string divergence;
+    // The runner after 0, sampleEvery, 2 x sampleEvery ... frames, and last as the run ended.
+    std::vector<RunSample> samples;
+};
+
+HeadlessPlayback playHeadless(const Replay& replay, GameState& state, int sampleEvery = 100);
+
+// True when the run ended as the replay's head says: won or left, its frames, its game time in
+// whole milliseconds, its crashes and whether cheat mode was on.
+bool sameOutcome(const ReplayHead& head, std::size_t frames, const RunReport& report);
+
+// "won, 412 frames, 0:04,12, 1 crash, no cheat": a run's outcome in one line.
+std::string outcomeText(const RunReport& report);
+
+// "f100 z=123.456 x=4 y=0.25 vz=1 vx=0 vy=-0.5": a sample in one line; each number is the
+// shortest text that reads back to the same float.
+std::string sampleText(const RunSample& sample);
+
+} // namespace tarvel
