@@ -92,9 +92,11 @@ const std::vector<std::string>& MainForm::levelnames() const {
 void MainForm::spiel() {
     recorder_->replay().clear();
     const std::uint32_t seed = seeds_();
+    const RunStart start = runStartOf(state);
     const RunReport report = playRun(*recorder_, recorder_.get(), seed);
     Replay& replay = recorder_->replay();
     ReplayHead& head = replay.head;
+    head.start = start;
     head.level = levelName_;
     head.levelHash = levelContentHash(state.level);
     head.version = TARVEL_VERSION;

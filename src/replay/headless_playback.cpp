@@ -54,6 +54,7 @@ HeadlessPlayback playHeadless(const Replay& replay, GameState& state, int sample
     SilentBackend backend;
     SoundEffects sound(state.settings, backend);
     Sampler sampler(state.runner, sampleEvery, player, result.samples);
+    applyRunStart(replay.head.start, state);
     Game game(state, Services{player, drawing, sound, nullptr, &sampler});
     game.random().seed(replay.head.seed);
     try {

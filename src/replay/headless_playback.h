@@ -1,7 +1,8 @@
 #pragma once
 // A replay played without a display or sound, through the run's own frame sequence: what the
 // level checker's --verify and the tests of recorded runs use. The caller puts the replay's
-// level into the state first (and checks its content hash).
+// level into the state first (and checks its content hash); the run starts from the head's
+// run start.
 
 #include "game/game.h"
 #include "replay/replay_file.h"

@@ -42,6 +42,46 @@ void Replay::reserve(std::size_t frames, std::size_t answers, std::size_t textBy
     clipboard_.reserve(textBytes);
 }
 
+bool RunStart::operator==(const RunStart& other) const {
+    const RunSettings& a = settings;
+    const RunSettings& b = other.settings;
+    const auto sameBits = [](float x, float y) {
+        return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y);
+    };
+    return sameBits(yspeed, other.yspeed) && sameBits(animtime, other.animtime) &&
+           a.soundon == b.soundon && a.viewdepth == b.viewdepth && a.showfps == b.showfps &&
+           a.levelkeys == b.levelkeys && a.showboxes == b.showboxes &&
+           a.consoleheight == b.consoleheight && a.paused == b.paused &&
+           console.consolelines == other.console.consolelines &&
+           console.consolepos == other.console.consolepos && typedkeys == other.typedkeys &&
+           cheattick == other.cheattick && joystick.x == other.joystick.x &&
+           joystick.y == other.joystick.y && joystick.buttons == other.joystick.buttons;
+}
+
+RunStart runStartOf(const GameState& state) {
+    RunStart start;
+    start.yspeed = state.runner.yspeed;
+    start.animtime = state.runner.animtime;
+    start.settings = state.settings;
+    start.settings.levelstep = 0;
+    start.settings.cheatmode = false;
+    start.console = state.console;
+    start.typedkeys = state.typedkeys;
+    start.cheattick = state.cheattick;
+    start.joystick = state.joystick;
+    return start;
+}
+
+void applyRunStart(const RunStart& start, GameState& state) {
+    state.runner.yspeed = start.yspeed;
+    state.runner.animtime = start.animtime;
+    state.settings = start.settings;
+    state.console = start.console;
+    state.typedkeys = start.typedkeys;
+    state.cheattick = start.cheattick;
+    state.joystick = start.joystick;
+}
+
 void Replay::clear() {
     head = ReplayHead{};
     answers_.clear();
@@ -146,7 +186,7 @@ bool Replay::operator==(const Replay& other) const {
     const ReplayHead& b = other.head;
     if (a.level != b.level || a.levelHash != b.levelHash || a.version != b.version ||
         a.won != b.won || a.gameTimeMs != b.gameTimeMs || a.crashes != b.crashes ||
-        a.cheat != b.cheat || a.seed != b.seed || frameStarts_ != other.frameStarts_ ||
+        a.cheat != b.cheat || a.seed != b.seed || !(a.start == b.start) || frameStarts_ != other.frameStarts_ ||
         answers_.size() != other.answers_.size()) {
         return false;
     }

@@ -3,6 +3,8 @@
 // names the level and tells how the run ended. The run's rules are deterministic, so the same
 // answers played back give the same run bit for bit. The text form is docs/replays.md.
 
+#include "console/console.h"
+#include "game/game_state.h"
 #include "levels/level.h"
 #include "platform/platform.h"
 
@@ -41,6 +43,26 @@ struct Answer {
     std::uint32_t textLength = 0;
 };
 
+// What a run takes over from the game as the run before left it, and reads: the runner's
+// vertical speed and animation clock, the run settings (the console changes them, Pause is
+// never reset by a run), the console with its prompt, typed keys not yet taken, the clock of
+// the last cheat sound and the last joystick reading (kept when a query fails).
+struct RunStart {
+    float yspeed = 0;
+    float animtime = 0;
+    RunSettings settings; // levelstep and cheatmode: the run sets them itself
+    ConsoleState console;
+    std::u32string typedkeys;
+    std::int32_t cheattick = 0;
+    JoystickReading joystick;
+
+    bool operator==(const RunStart& other) const;
+};
+
+// The run start as the game's state holds it now, and the state made like it again.
+RunStart runStartOf(const GameState& state);
+void applyRunStart(const RunStart& start, GameState& state);
+
 // How the run ended, and what it ran.
 struct ReplayHead {
     std::string level;           // the level's name
@@ -53,6 +75,7 @@ struct ReplayHead {
     // The seed of the run's random source (the pattern of the dissolve after a crash), so
     // that a replay shows the same pictures.
     std::uint32_t seed = 0;
+    RunStart start;
 };
 
 class Replay {

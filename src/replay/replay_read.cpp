@@ -197,6 +197,84 @@ bool headLine(Lines& lines, std::string_view key, std::string_view& value, std::
     return true;
 }
 
+bool parseFloat(std::string_view text, float& value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+// The next blank-separated word of `text`, taken off its front.
+std::string_view word(std::string_view& text) {
+    const std::size_t at = text.find(' ');
+    const std::string_view first = text.substr(0, at);
+    text = at == std::string_view::npos ? std::string_view{} : text.substr(at + 1);
+    return first;
+}
+
+// "name=<number>" as the next word.
+template <typename T> bool namedNumber(std::string_view& text, std::string_view name, T& value) {
+    std::string_view key;
+    std::string_view number;
+    return cut(word(text), '=', key, number) && key == name && parseNumber(number, value);
+}
+
+// A text among others: ':' and its escaped characters.
+template <typename String>
+bool listedText(std::string_view& text, String& out, std::uint32_t max) {
+    const std::string_view listed = word(text);
+    return !listed.empty() && listed[0] == ':' && unescape(listed.substr(1), out, max);
+}
+
+bool readSettings(std::string_view text, RunSettings& s) {
+    int soundon = 0, showfps = 0, levelkeys = 0, showboxes = 0, paused = 0;
+    const bool good = namedNumber(text, "soundon", soundon) &&
+                      namedNumber(text, "viewdepth", s.viewdepth) &&
+                      namedNumber(text, "showfps", showfps) &&
+                      namedNumber(text, "levelkeys", levelkeys) &&
+                      namedNumber(text, "showboxes", showboxes) &&
+                      namedNumber(text, "consoleheight", s.consoleheight) &&
+                      namedNumber(text, "paused", paused) && text.empty();
+    for (const int flag : {soundon, showfps, levelkeys, showboxes, paused}) {
+        if (flag != 0 && flag != 1) {
+            return false;
+        }
+    }
+    s.soundon = soundon == 1;
+    s.showfps = showfps == 1;
+    s.levelkeys = levelkeys == 1;
+    s.showboxes = showboxes == 1;
+    s.paused = paused == 1;
+    return good;
+}
+
+bool readRunStart(Lines& lines, RunStart& start, std::string& error) {
+    std::string_view runner, settings, console, typed, cheattick, joystick;
+    if (!headLine(lines, "runner", runner, error) ||
+        !headLine(lines, "settings", settings, error) ||
+        !headLine(lines, "console", console, error) || !headLine(lines, "typed", typed, error) ||
+        !headLine(lines, "cheattick", cheattick, error) ||
+        !headLine(lines, "joystick", joystick, error)) {
+        return false;
+    }
+    bool good = parseFloat(word(runner), start.yspeed) &&
+                parseFloat(word(runner), start.animtime) && runner.empty() &&
+                readSettings(settings, start.settings) &&
+                parseNumber(word(console), start.console.consolepos);
+    for (std::string& line : start.console.consolelines) {
+        good = good && listedText(console, line, 0xff);
+    }
+    std::string_view x, y, buttons, rest;
+    good = good && console.empty() && parseNumber(cheattick, start.cheattick) &&
+           cut(joystick, ',', x, rest) && cut(rest, ',', y, buttons) &&
+           parseNumber(x, start.joystick.x) && parseNumber(y, start.joystick.y) &&
+           parseNumber(buttons, start.joystick.buttons) &&
+           listedText(typed, start.typedkeys, 0x10ffff) && typed.empty();
+    if (!good) {
+        error = "the replay's run start holds a value that cannot be";
+    }
+    return good;
+}
+
 struct HeadFields {
     std::string_view level, hash, version, outcome, frames, gametime, crashes, cheat, seed;
 };
@@ -235,7 +313,7 @@ bool readHead(Lines& lines, ReplayHead& head, std::size_t& frames, std::string& 
     }
     head.won = f.outcome == "won";
     head.cheat = f.cheat == "1";
-    return true;
+    return readRunStart(lines, head.start, error);
 }
 
 bool readFrameLine(std::string_view line, std::size_t k, Replay& replay, std::string& error) {

@@ -3,6 +3,7 @@
 #include "replay/replay_file.h"
 
 #include <charconv>
+#include <type_traits>
 
 namespace tarvel {
 
@@ -102,6 +103,48 @@ std::string escapedText(std::string_view bytes) {
     return text;
 }
 
+// The shortest text that reads back to the same float.
+std::string floatText(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// A text among others on one line: ':' and the escaped characters, so that an empty text
+// still shows.
+template <typename String> void appendListed(std::string& out, const String& text) {
+    out += " :";
+    for (const auto c : text) {
+        appendEscaped(out, static_cast<std::make_unsigned_t<typename String::value_type>>(c));
+    }
+}
+
+void appendRunStart(std::string& out, const RunStart& start) {
+    appendHeadLine(out, "runner", floatText(start.yspeed) + ' ' + floatText(start.animtime));
+    const RunSettings& s = start.settings;
+    std::string settings;
+    settings += "soundon=" + numberText(s.soundon);
+    settings += " viewdepth=" + numberText(s.viewdepth);
+    settings += " showfps=" + numberText(s.showfps);
+    settings += " levelkeys=" + numberText(s.levelkeys);
+    settings += " showboxes=" + numberText(s.showboxes);
+    settings += " consoleheight=" + numberText(s.consoleheight);
+    settings += " paused=" + numberText(s.paused);
+    appendHeadLine(out, "settings", settings);
+    std::string console = numberText(start.console.consolepos);
+    for (const std::string& line : start.console.consolelines) {
+        appendListed(console, line);
+    }
+    appendHeadLine(out, "console", console);
+    std::string typed;
+    appendListed(typed, start.typedkeys);
+    appendHeadLine(out, "typed", std::string_view(typed).substr(1)); // without the blank
+    appendHeadLine(out, "cheattick", numberText(start.cheattick));
+    const JoystickReading& j = start.joystick;
+    appendHeadLine(out, "joystick",
+                   numberText(j.x) + ',' + numberText(j.y) + ',' + numberText(j.buttons));
+}
+
 } // namespace
 
 std::string levelHashText(std::uint64_t hash) {
@@ -123,6 +166,7 @@ std::string writeReplay(const Replay& replay) {
     appendHeadLine(out, "crashes", numberText(h.crashes));
     appendHeadLine(out, "cheat", h.cheat ? "1" : "0");
     appendHeadLine(out, "seed", numberText(static_cast<std::int64_t>(h.seed)));
+    appendRunStart(out, h.start);
     for (std::size_t k = 0; k < replay.frameCount(); ++k) {
         out += 'f';
         appendNumber(out, k);

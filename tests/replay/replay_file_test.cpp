@@ -18,6 +18,23 @@
 namespace tarvel {
 namespace {
 
+// What a run took over: a runner in the air, settings off their start values, an open
+// console with an empty line, a prompt with a blank, typed keys and a joystick reading.
+RunStart sampleStart() {
+    RunStart start;
+    start.yspeed = -0.1f;
+    start.animtime = 2.5f;
+    start.settings.showfps = true;
+    start.settings.paused = true;
+    start.settings.viewdepth = 25;
+    start.console.consolepos = -35;
+    start.console.consolelines = {"", "", "", "", "viewdepth=25", ">a b_"};
+    start.typedkeys = U"x\u00e4";
+    start.cheattick = -12;
+    start.joystick = {.x = 65535, .y = 0, .buttons = 3};
+    return start;
+}
+
 // Every kind of answer, text that needs escaping, a clock across the wrap and an empty frame.
 Replay sampleReplay() {
     Replay r;
@@ -28,7 +45,8 @@ Replay sampleReplay() {
               .gameTimeMs = 12345,
               .crashes = 2,
               .cheat = true,
-              .seed = 4000000000u};
+              .seed = 4000000000u,
+              .start = sampleStart()};
     r.addClock(2147483600);
     r.addJoystick(true, {.x = 32767, .y = 12, .buttons = 1});
     r.addClipboard("Give Me Power!");
@@ -59,6 +77,13 @@ constexpr std::string_view kSampleText = "tarvel-replay 1\n"
                                          "crashes 2\n"
                                          "cheat 1\n"
                                          "seed 4000000000\n"
+                                         "runner -0.1 2.5\n"
+                                         "settings soundon=1 viewdepth=25 showfps=1 levelkeys=0 "
+                                         "showboxes=1 consoleheight=210 paused=1\n"
+                                         "console -35 : : : : :viewdepth=25 :>a%20;b_\n"
+                                         "typed :x%e4;\n"
+                                         "cheattick -12\n"
+                                         "joystick 65535,0,3\n"
                                          "f0 c2147483600 j32767,12,1 bGive%20;Me%20;Power! m-3,7\n"
                                          "f1 c-2147483600 k0-255*2=0 ta%e4;%20;%25;%d; l0 q1 j-\n"
                                          "f2 b%ff;%a;\n"
@@ -130,28 +155,32 @@ TEST(ReplayText, ADamagedTextIsRefusedWithOneLineThatSaysWhy) {
          "line 4: expected \"version ...\""},
         {"an outcome that is none", [&] { return replaced(good, "won", "lost"); },
          "head holds a value"},
+        {"a run start with a paused of 2", [&] { return replaced(good, "paused=1", "paused=2"); },
+         "run start holds a value"},
+        {"a console with five lines", [&] { return replaced(good, "console -35 : ", "console -35 "); },
+         "run start holds a value"},
         {"a seed beyond 32 bits", [&] { return replaced(good, "4000000000", "4294967296"); },
          "head holds a value"},
         {"a short hash", [&] { return replaced(good, "0123456789abcdef", "123456789abcdef"); },
          "head holds a value"},
         {"frames out of order", [&] { return replaced(good, "f2 ", "f3 "); },
-         "line 13: expected frame f2"},
+         "line 19: expected frame f2"},
         {"an unknown answer", [&] { return replaced(good, " m-3,7", " x5"); },
-         "line 11: answer \"x5\" cannot be read"},
+         "line 17: answer \"x5\" cannot be read"},
         {"a key beyond the table", [&] { return replaced(good, "k0-255*2", "k0-256*2"); },
          "cannot be read"},
         {"a key state beyond 16 bits", [&] { return replaced(good, "*2=0", "*2=32768"); },
          "cannot be read"},
-        {"a broken escape", [&] { return replaced(good, "%e4;", "%e4"); }, "cannot be read"},
+        {"a broken escape", [&] { return replaced(good, "ta%e4;", "ta%e4"); }, "cannot be read"},
         {"a space twice", [&] { return replaced(good, " l0", "  l0"); }, "cannot be read"},
         {"a carriage return", [&] { return replaced(good, "f3\n", "f3\r\n"); },
          "expected frame f3"},
         {"more frames than the head says", [&] { return replaced(good, "frames 4", "frames 3"); },
-         "line 14: more frames than the head's 3"},
+         "line 20: more frames than the head's 3"},
         {"fewer frames than the head says", [&] { return replaced(good, "frames 4", "frames 5"); },
          "the head says 5 frames, the file has 4"},
         {"cut off inside a line", [&] { return good.substr(0, good.find("f2 b") + 4); },
-         "line 13: the file is cut off (no line end)"},
+         "line 19: the file is cut off (no line end)"},
         {"cut off before the end line", [&] { return replaced(good, "end\n", ""); },
          "cut off after 4 frames"},
         {"text after the end", [&] { return good + "f4\n"; }, "text after the end line"},
@@ -159,7 +188,7 @@ TEST(ReplayText, ADamagedTextIsRefusedWithOneLineThatSaysWhy) {
          [&] {
              return replaced(good, "f3\n", "f3" + std::string(kReplayMaxLineBytes, ' ') + "\n");
          },
-         "line 14: longer than a replay line can be"},
+         "line 20: longer than a replay line can be"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

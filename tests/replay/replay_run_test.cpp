@@ -201,7 +201,31 @@ const std::vector<Scenario> kScenarios = {
      [](GameState& s) { fixtureLevel(s, flatTrack(12)); },
      [](Script& s) { s.platform.pressKey(0, vk::Up); },
      [](const std::vector<Snapshot>&, const GameState& s) { EXPECT_EQ(s.settings.levelstep, 1); }},
+    {"takes over a paused game, the runner's vertical speed and a typed command", 20, 7000,
+     [](GameState& s) {
+         fixtureLevel(s, flatTrack(40));
+         s.runner.yspeed = 0.4f;
+         s.runner.animtime = 2.5f;
+         s.settings.paused = true;
+         s.console.consolepos = 210;
+         s.typedkeys = U"fps=1\r";
+     },
+     [](Script& s) {
+         s.platform.pressKey(0, vk::Up);
+         s.tap(10, vk::Pause);
+         s.platform.pressKey(80, vk::Escape);
+     },
+     [](const std::vector<Snapshot>& frames, const GameState& s) {
+         EXPECT_TRUE(frames.front().paused);
+         EXPECT_FALSE(frames.back().paused);
+         EXPECT_TRUE(s.settings.showfps);
+     }},
 };
+
+// A state as a fresh program has it: what the run takes over must come from the replay.
+void forgetRunStart(GameState& state) {
+    applyRunStart(RunStart{}, state);
+}
 
 // The recorded run: the script's platform, wrapped in the recorder.
 std::vector<Snapshot> record(const Scenario& scenario, std::string& text) {
@@ -222,6 +246,7 @@ std::vector<Snapshot> record(const Scenario& scenario, std::string& text) {
         }
     };
     Trace trace(state, recorder);
+    const RunStart start = runStartOf(state);
     Game game(state, Services{recorder, machine.drawing, machine.sound, &machine.music, &trace});
     game.spiel();
     trace.note();
@@ -234,7 +259,8 @@ std::vector<Snapshot> record(const Scenario& scenario, std::string& text) {
                               .won = report.won,
                               .gameTimeMs = report.gameTime.milliseconds(),
                               .crashes = report.crashes,
-                              .cheat = report.cheat};
+                              .cheat = report.cheat,
+                              .start = start};
     text = writeReplay(recorder.replay());
     const ReplayReading reading = readReplay(text);
     EXPECT_TRUE(reading.replay && *reading.replay == recorder.replay()) << reading.error;
@@ -251,6 +277,8 @@ std::vector<Snapshot> play(const Scenario& scenario, const std::string& text) {
     GameState state;
     scenario.level(state);
     EXPECT_EQ(levelContentHash(state.level), reading.replay->head.levelHash);
+    forgetRunStart(state);
+    applyRunStart(reading.replay->head.start, state);
     ReplayPlatform player(*reading.replay);
     Machine machine(state);
     Trace trace(state, player);
@@ -283,6 +311,7 @@ TEST(ReplayRun, PlayedHeadlessEveryRunEndsAsItsHeadSays) {
         ASSERT_TRUE(reading.replay) << reading.error;
         GameState state;
         scenario.level(state);
+        forgetRunStart(state);
         const HeadlessPlayback played = playHeadless(*reading.replay, state, 10);
         EXPECT_TRUE(played.asRecorded) << played.divergence;
         EXPECT_TRUE(sameOutcome(reading.replay->head, reading.replay->frameCount(), played.report))
