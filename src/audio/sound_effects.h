@@ -26,6 +26,12 @@ class SoundBackend {
     virtual void startVoice(int slot, int sound) = 0;
 };
 
+// No sound at all: runs played without a player (the checker, replays checked headless).
+class SilentBackend : public SoundBackend {
+  public:
+    void startVoice(int /*slot*/, int /*sound*/) override {}
+};
+
 class SoundEffects {
   public:
     static constexpr int kSlotCount = 100;

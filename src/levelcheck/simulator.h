@@ -38,11 +38,6 @@ class Simulator {
     bool canJump() const;
 
   private:
-    class SilentBackend : public SoundBackend {
-      public:
-        void startVoice(int, int) override {}
-    };
-
     int msPerFrame_;
     float frametime_;
     int frame_ = 0;

@@ -11,11 +11,6 @@ namespace tarvel {
 
 namespace {
 
-class SilentBackend : public SoundBackend {
-  public:
-    void startVoice(int /*slot*/, int /*sound*/) override {}
-};
-
 // Lets the replay open its next frame, then takes a sample when due: the runner after a number
 // of frames played.
 class Sampler : public FrameObserver {

@@ -186,8 +186,8 @@ bool Replay::operator==(const Replay& other) const {
     const ReplayHead& b = other.head;
     if (a.level != b.level || a.levelHash != b.levelHash || a.version != b.version ||
         a.won != b.won || a.gameTimeMs != b.gameTimeMs || a.crashes != b.crashes ||
-        a.cheat != b.cheat || a.seed != b.seed || !(a.start == b.start) || frameStarts_ != other.frameStarts_ ||
-        answers_.size() != other.answers_.size()) {
+        a.cheat != b.cheat || a.seed != b.seed || !(a.start == b.start) ||
+        frameStarts_ != other.frameStarts_ || answers_.size() != other.answers_.size()) {
         return false;
     }
     for (std::size_t i = 0; i < answers_.size(); ++i) {

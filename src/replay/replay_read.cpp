@@ -219,21 +219,19 @@ template <typename T> bool namedNumber(std::string_view& text, std::string_view 
 }
 
 // A text among others: ':' and its escaped characters.
-template <typename String>
-bool listedText(std::string_view& text, String& out, std::uint32_t max) {
+template <typename String> bool listedText(std::string_view& text, String& out, std::uint32_t max) {
     const std::string_view listed = word(text);
     return !listed.empty() && listed[0] == ':' && unescape(listed.substr(1), out, max);
 }
 
 bool readSettings(std::string_view text, RunSettings& s) {
     int soundon = 0, showfps = 0, levelkeys = 0, showboxes = 0, paused = 0;
-    const bool good = namedNumber(text, "soundon", soundon) &&
-                      namedNumber(text, "viewdepth", s.viewdepth) &&
-                      namedNumber(text, "showfps", showfps) &&
-                      namedNumber(text, "levelkeys", levelkeys) &&
-                      namedNumber(text, "showboxes", showboxes) &&
-                      namedNumber(text, "consoleheight", s.consoleheight) &&
-                      namedNumber(text, "paused", paused) && text.empty();
+    const bool good =
+        namedNumber(text, "soundon", soundon) && namedNumber(text, "viewdepth", s.viewdepth) &&
+        namedNumber(text, "showfps", showfps) && namedNumber(text, "levelkeys", levelkeys) &&
+        namedNumber(text, "showboxes", showboxes) &&
+        namedNumber(text, "consoleheight", s.consoleheight) &&
+        namedNumber(text, "paused", paused) && text.empty();
     for (const int flag : {soundon, showfps, levelkeys, showboxes, paused}) {
         if (flag != 0 && flag != 1) {
             return false;
