@@ -1,8 +1,10 @@
 // tarvel-levelcheck: shows that levels can be won, by searching for a winning run with the
 // game's own run logic, at one or more frame times.
 
+#include "levelcheck/help_text.h"
 #include "levelcheck/inputs.h"
 #include "levelcheck/level_source.h"
+#include "levelcheck/replay_commands.h"
 #include "levelcheck/search.h"
 #include "levelcheck/simulator.h"
 #include "levels/track.h"
@@ -24,71 +26,6 @@ namespace {
 using namespace tarvel;
 using namespace tarvel::levelcheck;
 
-constexpr int kExitWinnable = 0;
-constexpr int kExitNotWinnable = 1;
-constexpr int kExitBadInput = 2;
-
-const char* const kHelp = R"(Usage: tarvel-levelcheck [options] LEVEL [MS ...]
-       tarvel-levelcheck [options] --all [MS ...]
-
-Shows whether a level can be won, and how: it searches for the keys to hold in every frame
-(Up, Down, Left, Right, Space) that carry the runner past the end of the level, without cheat
-mode. The runs are played by the game's own code: motion, tile effects, crashes and the win
-are the game's, not a copy of its rules.
-
-LEVEL  a built-in level by its exact name ("Level 1", "Vorsicht Falle!"), or the path of a
-       level file (*.tvl). A file is checked as the game plays it when it is chosen from the
-       level selection: the lanes and gravity it leaves out keep the values of the level
-       loaded before it there (the last built-in level, or the built-in level of the file's
-       name), and the report names the missing lines.
-MS     frame times in milliseconds, 1 to 1000 (default: 10 25 40). Steering acts once per
-       frame, so a level can be winnable at one frame rate and not at another.
-
-Options:
-  --info           print the level's name, gravity, background, lane lengths and tile counts
-                   instead of searching
-  --all            check every built-in level
-  --replay FILE    play the keys saved in FILE (as printed after "keys:") instead of searching
-  --path           after a win, print where the winning run was at each row
-  --builtins FILE  take the built-in levels from FILE (the form of assets/levels/levels.txt)
-  --budget N       frames the search may simulate per frame time (default 60000000)
-  --jobs N         searches run side by side (default: one per processor)
-  --help           this text
-  --version        the checker's version
-
-For each frame time it prints either
-  winnable in N frames, the danger figures below, and the keys of the winning run as runs
-  of equal frames: "40U" is 40 frames with Up held, "1US" one frame with Up and Space,
-  "12UR" Up and Right, "30-" nothing held. A saved copy of that line plays again with
-  --replay. The first frame of a run has no time step, as in the game.
-or
-  not winnable, with the furthest row any run reached and how the run that got furthest
-  crashed, or that the search got stuck or gave up when its budget was spent.
-
-How the search works: it is a beam search over time. Each step holds one choice of keys for
-a tenth of a second: Up or Down, with nothing, Left or Right, and a jump when the runner
-stands on its floor (or, in the air, Space held to jump again on landing). Every choice is
-played from a snapshot of every runner state kept so far. Runs that crash are dropped, and so
-are runs that have fallen below the floor over empty space. Of the survivors, states that
-round to the same lane position, height and speeds count once (in the air their place along
-the track counts too). Half the beam goes to the runs furthest ahead; the rest is spread over
-kinds of run (speed, rising or falling, lane), so that slower or sideways runs survive until
-the track shows which was needed. The beam starts 32 runs wide. Where every run fails, or
-none gets further for 30 seconds of game time, the search goes back two seconds before the
-place it last got further and tries again with a beam four times as wide, going back twice
-as far each time, up to 2048 runs; five rows past the trouble it narrows again. It never
-simulates more frames than its budget; a level it cannot win within that is reported as
-not shown winnable, which is not a proof that it cannot be won.
-
-Danger figures: of all the choices the search tried from the runs it kept, the share, in per
-cent, that ended in a crash, over the whole level ("hazard") and over its most dangerous
-stretch of 10 rows ("peak"). A level where most moves are safe scores low; one where a wrong
-key soon kills scores high.
-
-Exit status: 0 when every frame time is winnable, 1 when one is not, 2 on bad input (a level
-that cannot be found or read, an empty lane 0, a bad frame time or key file).
-)";
-
 struct Options {
     bool info = false;
     bool all = false;
@@ -96,6 +33,8 @@ struct Options {
     std::string level;
     std::string replayFile;
     std::string builtinsFile;
+    std::string verifyFile;     // --verify: the replay to play
+    std::string saveReplayFile; // --save-replay: where the winning run goes
     std::vector<int> frameTimes;
     long long budget = SearchOptions{}.frameBudget;
     int jobs = 0;
@@ -128,6 +67,7 @@ struct Job {
     int ms = 0;
     bool winnable = false;
     std::string report;
+    Inputs win; // the keys of the winning run, the win in their last frame
 };
 
 std::string notWinnableText(const LevelRecord& level, int furthestRow,
@@ -187,6 +127,7 @@ void runSearch(Job& job, const Options& options) {
             << hazard.peakFirstRow + kHazardStretchRows - 1 << "); beam width " << result.beamWidth
             << "\n";
         out << "    keys: " << encodeInputs(result.inputs) << "\n";
+        job.win = result.inputs;
         if (options.path) {
             out << pathText(level, job.ms, result.inputs);
         }
@@ -218,6 +159,7 @@ void runReplay(Job& job, const Inputs& inputs) {
     if (result.won) {
         job.winnable = true;
         out << "the keys win in " << result.frames << " frames\n";
+        job.win.assign(inputs.begin(), inputs.begin() + result.frames);
     } else {
         const std::string why =
             result.crash ? "the keys end in a crash" : "the keys end before the level does";
@@ -278,17 +220,77 @@ void runJobs(std::vector<Job>& jobs, const std::optional<Inputs>& replayKeys,
     }
 }
 
+// The built-in levels of --builtins, or none (the game's own) without it.
+bool readBuiltins(const Options& options, std::string& builtins, std::string& error) {
+    if (options.builtinsFile.empty()) {
+        return true;
+    }
+    const auto text = readText(options.builtinsFile, error);
+    if (text) {
+        builtins = *text;
+    }
+    return text.has_value();
+}
+
+// The keys of --replay, or nothing without it; false with the error when they cannot be read.
+bool readReplayKeys(const Options& options, std::optional<Inputs>& keys, std::string& error) {
+    if (options.replayFile.empty()) {
+        return true;
+    }
+    const auto text = readText(options.replayFile, error);
+    if (!text) {
+        return false;
+    }
+    keys = decodeInputs(*text, &error);
+    if (!keys) {
+        error = options.replayFile + ": " + error;
+    }
+    return keys.has_value();
+}
+
+// Each level's report; true when every run was winnable.
+bool printReports(const std::vector<NamedLevel>& levels, const std::vector<Job>& jobs,
+                  const Options& options) {
+    bool allWinnable = true;
+    std::size_t j = 0;
+    for (const NamedLevel& level : levels) {
+        std::cout << level.name << "\n";
+        for (const std::string& note : level.notes) {
+            std::cout << "  note: " << note << "\n";
+        }
+        for (std::size_t k = 0; k < options.frameTimes.size(); ++k, ++j) {
+            std::cout << jobs[j].report;
+            allWinnable = allWinnable && jobs[j].winnable;
+        }
+    }
+    return allWinnable;
+}
+
+// --save-replay after the one run: its winning keys recorded as a replay.
+int saveRun(const Job& job, const Options& options) {
+    if (!job.winnable) {
+        std::cout << "  nothing saved: no winning run\n";
+        return kExitNotWinnable;
+    }
+    const SavedRun saved = saveWinningRun(*job.level, job.ms, job.win, options.saveReplayFile);
+    if (saved.status == kExitWinnable) {
+        std::cout << "  " << saved.line << "\n";
+    } else {
+        std::cerr << "tarvel-levelcheck: " << saved.line << "\n";
+    }
+    return saved.status;
+}
+
 int run(const Options& options) {
     std::string error;
     std::string builtins;
-    if (!options.builtinsFile.empty()) {
-        const auto text = readText(options.builtinsFile, error);
-        if (!text) {
-            return usageError(error);
-        }
-        builtins = *text;
+    if (!readBuiltins(options, builtins, error)) {
+        return usageError(error);
     }
     const LevelSource source(builtins);
+    if (!options.verifyFile.empty()) {
+        return verifyReplay(options.verifyFile, source, options.level, std::cout, std::cerr);
+    }
 
     std::vector<NamedLevel> levels;
     if (!loadLevels(source, options, levels, error)) {
@@ -303,43 +305,57 @@ int run(const Options& options) {
     }
 
     std::optional<Inputs> replayKeys;
-    if (!options.replayFile.empty()) {
-        const auto text = readText(options.replayFile, error);
-        if (!text) {
-            return usageError(error);
-        }
-        replayKeys = decodeInputs(*text, &error);
-        if (!replayKeys) {
-            return usageError(options.replayFile + ": " + error);
-        }
+    if (!readReplayKeys(options, replayKeys, error)) {
+        return usageError(error);
     }
 
     std::vector<Job> jobs;
     for (const NamedLevel& level : levels) {
         for (const int ms : options.frameTimes) {
-            jobs.push_back(Job{&level, ms, false, {}});
+            jobs.push_back(Job{&level, ms, false, {}, {}});
         }
     }
     runJobs(jobs, replayKeys, options);
 
-    bool allWinnable = true;
-    std::size_t j = 0;
-    for (const NamedLevel& level : levels) {
-        std::cout << level.name << "\n";
-        for (const std::string& note : level.notes) {
-            std::cout << "  note: " << note << "\n";
-        }
-        for (std::size_t k = 0; k < options.frameTimes.size(); ++k, ++j) {
-            std::cout << jobs[j].report;
-            allWinnable = allWinnable && jobs[j].winnable;
-        }
+    const bool allWinnable = printReports(levels, jobs, options);
+    if (!options.saveReplayFile.empty()) {
+        return saveRun(jobs.front(), options);
     }
     return allWinnable ? kExitWinnable : kExitNotWinnable;
+}
+
+// What --verify and --save-replay cannot be combined with; empty when the call is fine.
+std::string replayOptionConflict(const Options& options, std::size_t positionals) {
+    if (!options.verifyFile.empty()) {
+        if (options.all || options.info || options.path || !options.replayFile.empty() ||
+            !options.saveReplayFile.empty()) {
+            return "--verify plays a replay: it takes no --all, --info, --path, --replay or "
+                   "--save-replay";
+        }
+        return positionals > 1 ? "--verify takes at most a level, no frame times" : "";
+    }
+    if (!options.saveReplayFile.empty()) {
+        if (options.all || options.info) {
+            return "--save-replay saves one run: it takes no --all or --info";
+        }
+        if (positionals != 2) {
+            return "--save-replay saves one run: name one level and one frame time";
+        }
+    }
+    return {};
 }
 
 // The level name (unless all levels are checked) and the frame times from the words that are
 // not options, then the run.
 int runWith(Options& options, const std::vector<std::string>& positional) {
+    if (const std::string conflict = replayOptionConflict(options, positional.size());
+        !conflict.empty()) {
+        return usageError(conflict);
+    }
+    if (!options.verifyFile.empty()) {
+        options.level = positional.empty() ? std::string() : positional[0];
+        return run(options);
+    }
     std::size_t first = 0;
     if (!options.all) {
         if (positional.empty()) {
@@ -371,7 +387,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << kHelp;
+            std::cout << helpText();
             return kExitWinnable;
         }
         if (arg == "--version") {
@@ -385,7 +401,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--path") {
             options.path = true;
         } else if (arg == "--replay" || arg == "--builtins" || arg == "--budget" ||
-                   arg == "--jobs") {
+                   arg == "--jobs" || arg == "--verify" || arg == "--save-replay") {
             if (i + 1 >= argc) {
                 return usageError(arg + " needs a value");
             }
@@ -393,6 +409,10 @@ int main(int argc, char** argv) {
             long long n = 0;
             if (arg == "--replay") {
                 options.replayFile = value;
+            } else if (arg == "--verify") {
+                options.verifyFile = value;
+            } else if (arg == "--save-replay") {
+                options.saveReplayFile = value;
             } else if (arg == "--builtins") {
                 options.builtinsFile = value;
             } else if (!parseNumber(value, n) || n < 1) {

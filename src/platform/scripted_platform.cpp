@@ -44,6 +44,13 @@ void ScriptedPlatform::tick(int ms) {
                                        static_cast<std::uint32_t>(ms));
 }
 
+void ScriptedPlatform::sleepMs(int milliseconds) {
+    tick(milliseconds);
+    if (onSleep) {
+        onSleep();
+    }
+}
+
 bool ScriptedPlatform::readJoystick(JoystickReading& reading) {
     if (!joystick) {
         return false;

@@ -42,6 +42,9 @@ class ScriptedPlatform : public Platform {
     bool quit = false;                 // a quit request arrived
     std::vector<std::string> messages; // message boxes shown
     int pumps = 0;
+    // Called after every sleepMs: a script's way to act inside a wait of the run, which sleeps
+    // between its rounds (the mouse button held at the run start, the Pause key held).
+    std::function<void()> onSleep;
 
     // Platform
     std::int32_t msclock() override { return clock_; }
@@ -53,7 +56,7 @@ class ScriptedPlatform : public Platform {
     void pumpMessages(std::u32string& typed) override;
     bool displayLost() override { return lost; }
     bool quitRequested() override { return quit; }
-    void sleepMs(int milliseconds) override { tick(milliseconds); }
+    void sleepMs(int milliseconds) override;
     void messageBox(std::string_view text) override { messages.emplace_back(text); }
     [[noreturn]] void exitProcess(int code) override { throw ProcessExit{code}; }
 

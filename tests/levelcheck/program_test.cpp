@@ -1,11 +1,12 @@
 // The checker program as a level author meets it: level files with faults, bad arguments,
-// --info, --replay, and what it answers (text and exit status).
+// --info, --replay, --save-replay and --verify, and what it answers (text and exit status).
 
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -246,6 +247,14 @@ TEST_F(CheckerProgram, BadArgumentsAreRefused) {
         {{"--version=1"}, "unknown option --version=1"},
         {{"-v"}, "no built-in level or level file is called \"-v\""},
         {{"--replay", (folder.path() / "none.keys").string(), "Level 1"}, "cannot read"},
+        // One run is saved: one level and one frame time, given.
+        {{"--save-replay", "x.tvr", "Level 1"}, "name one level and one frame time"},
+        {{"--save-replay", "x.tvr", "Level 1", "10", "25"}, "name one level and one frame time"},
+        {{"--save-replay", "x.tvr", "--all", "10"}, "it takes no --all or --info"},
+        {{"--verify", "x.tvr", "Level 1", "40"}, "--verify takes at most a level"},
+        {{"--verify", "x.tvr", "--replay", "x.keys"}, "--verify plays a replay: it takes no"},
+        {{"--verify", (folder.path() / "none.tvr").string()}, "none.tvr"},
+        {{"--verify"}, "--verify needs a value"},
     };
     for (const auto& c : cases) {
         const Answer a = check(c.args);
@@ -284,12 +293,106 @@ TEST_F(CheckerProgram, SavedKeysReplayToTheirEnd) {
     }
 }
 
+// A winning run saved as a replay, found by the search or given as keys; nothing is saved
+// without a win.
+TEST_F(CheckerProgram, SaveReplayWritesTheWinningRunThatThenVerifies) {
+    const std::string level = file("flat.tvl", lanes(std::string(12, '.'), "GGGGGGGGGGGG"));
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"the search's run", {}, 0, "saved as "},
+        {"saved keys that win", {"--replay", file("win.keys", "500U")}, 0, "saved as "},
+        {"saved keys that do not win",
+         {"--replay", file("short.keys", "50U")},
+         1,
+         "nothing saved: no winning run"},
+    };
+    for (const auto& c : cases) {
+        const std::string saved = (folder.path() / "run.tvr").string();
+        std::filesystem::remove(saved);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--save-replay", saved, level, "40"});
+        const Answer a = check(args);
+        EXPECT_EQ(a.status, c.status) << c.what << "\n" << a.text;
+        EXPECT_NE(a.text.find(c.says), std::string::npos) << c.what << "\n" << a.text;
+        if (c.status != 0) {
+            EXPECT_FALSE(std::filesystem::exists(saved)) << c.what;
+            continue;
+        }
+        EXPECT_NE(a.text.find(": won, "), std::string::npos) << c.what << "\n" << a.text;
+        // The head names the file's level; the file is given to find it.
+        const Answer v = check({"--verify", saved, level});
+        EXPECT_EQ(v.status, 0) << c.what << "\n" << v.text;
+        EXPECT_NE(v.text.find("ended as recorded"), std::string::npos) << c.what << v.text;
+    }
+}
+
+// A saved run made into a replay that differs from its run in one way each: the answer and
+// the exit status say which.
+TEST_F(CheckerProgram, VerifyTellsARunThatDiffersFromItsReplay) {
+    const std::string level = file("flat.tvl", lanes(std::string(12, '.'), "GGGGGGGGGGGG"));
+    const std::string saved = (folder.path() / "run.tvr").string();
+    ASSERT_EQ(
+        check({"--replay", file("win.keys", "500U"), "--save-replay", saved, level, "40"}).status,
+        0);
+    const std::string text = tarvel::testing::readFile(saved);
+    // The text with the first `from` after `after` made `to`; empty when there is none.
+    const auto changed = [&text](const std::string& from, const std::string& to,
+                                 const std::string& after = "") {
+        std::string copy = text;
+        const auto at = copy.find(from, copy.find(after));
+        return at == std::string::npos ? std::string() : copy.replace(at, from.size(), to);
+    };
+    const struct {
+        const char* what;
+        std::string replay; // empty: the change did not apply
+        std::string levelPath;
+        int status;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"as saved", text, level, 0, {"recorded: won", "played:   won", "ended as recorded"}},
+        {"a head that says left",
+         changed("outcome won", "outcome left"),
+         level,
+         1,
+         {"recorded: left", "played:   won", "did not end as the head says"}},
+        // Up let go in one frame: the runner is slower and the win comes a frame later.
+        {"a key answer changed",
+         changed("k38=-32768", "k38=0", "\nf20 "),
+         level,
+         1,
+         {"the run left the recording: frame "}},
+        {"another level",
+         text,
+         file("other.tvl", lanes(std::string(12, '.'), "GGGRGGGG")),
+         2,
+         {"is not the one the run was recorded on"}},
+        {"its level not found", text, "", 2, {"the level of the run, \"flat\", cannot be had"}},
+        {"cut off", text.substr(0, text.size() / 2), level, 2, {"run.tvr"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.replay.empty()) << c.what;
+        std::vector<std::string> args{"--verify", file("run.tvr", c.replay)};
+        if (!c.levelPath.empty()) {
+            args.push_back(c.levelPath);
+        }
+        const Answer a = check(args);
+        EXPECT_EQ(a.status, c.status) << c.what << "\n" << a.text;
+        for (const std::string& s : c.says) {
+            EXPECT_NE(a.text.find(s), std::string::npos) << c.what << ": " << s << "\n" << a.text;
+        }
+    }
+}
+
 TEST_F(CheckerProgram, HelpExplainsTheSearch) {
     for (const char* option : {"--help", "-h"}) {
         const Answer a = check({option});
         EXPECT_EQ(a.status, 0) << option;
-        for (const char* words :
-             {"beam search", "budget", "Exit status", "--info", "--replay", "--version"}) {
+        for (const char* words : {"beam search", "budget", "Exit status", "--info", "--replay",
+                                  "--verify", "--save-replay", "--version"}) {
             EXPECT_NE(a.text.find(words), std::string::npos) << option << ": " << words;
         }
     }

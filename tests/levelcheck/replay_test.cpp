@@ -1,19 +1,16 @@
-// Saved winning runs, played through the real run: spiel with the scripted platform and the
-// drawing recorder, the keys pressed and let go on their frames. Each file in replays/ names
-// its level and frame time in its first lines ("# level: ...", "# ms: ...") and holds the keys
-// as the checker prints them; every file there is played.
+// Saved winning runs, played through the real run and recorded as the game records a run, the
+// keys pressed and let go on their frames. Each file in replays/ names its level and frame time
+// in its first lines ("# level: ...", "# ms: ...") and holds the keys as the checker prints
+// them; every file there is played.
 
-#include "audio/sound_effects.h"
-#include "game/game.h"
-#include "graphics/recording_drawing.h"
 #include "levelcheck/inputs.h"
 #include "levels/catalogue.h"
-#include "platform/key_codes.h"
-#include "platform/scripted_platform.h"
+#include "replay/scripted_run.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -66,24 +63,6 @@ std::vector<SavedRun> savedRuns() {
     return runs;
 }
 
-class WinWatch : public SoundBackend {
-  public:
-    explicit WinWatch(ScriptedPlatform& platform) : platform_(platform) {}
-    void startVoice(int, int sound) override {
-        if (sound == sound::Win && winFrame < 0) {
-            winFrame = platform_.frame();
-        }
-        if (sound == sound::Explosion) {
-            ++crashes;
-        }
-    }
-    int winFrame = -1;
-    int crashes = 0;
-
-  private:
-    ScriptedPlatform& platform_;
-};
-
 class SavedRunTest : public ::testing::TestWithParam<SavedRun> {};
 
 TEST_P(SavedRunTest, WinsTheRealRun) {
@@ -94,43 +73,28 @@ TEST_P(SavedRunTest, WinsTheRealRun) {
     ASSERT_FALSE(run.keys.empty());
 
     GameState state;
-    ScriptedPlatform platform{run.ms};
-    RecordingDrawing drawing;
-    drawing.recording = false;
-    drawing.onFlip = [&platform] { platform.nextFrame(); };
-    WinWatch watch(platform);
-    SoundEffects sound{state.settings, watch};
-    Game game{state, Services{platform, drawing, sound, nullptr}};
-
     // No level files where this loader looks: only the built-in level counts.
     LevelLoader loader(state.level, "tarvel",
                        fs::path(TARVEL_REPLAY_FOLDER) / "no-level-files-here");
     loader.loadlevel(run.level);
     ASSERT_FALSE(state.level.lines[0].empty()) << "no built-in level " << run.level;
 
-    // The keys of frame n are pressed and let go at the flip before it (frame 1's at once).
-    std::uint8_t held = 0;
-    for (std::size_t i = 0; i <= run.keys.size(); ++i) {
-        const std::uint8_t now = i < run.keys.size() ? run.keys[i] : 0;
-        for (std::uint8_t bit = 1; bit <= keys::Space; bit <<= 1) {
-            if ((now & bit) != 0 && (held & bit) == 0) {
-                platform.pressKey(static_cast<int>(i), virtualKey(bit));
-            } else if ((now & bit) == 0 && (held & bit) != 0) {
-                platform.releaseKey(static_cast<int>(i), virtualKey(bit));
-            }
-        }
-        held = now;
+    std::array<int, 5> keyOfBit{};
+    for (std::size_t b = 0; b < keyOfBit.size(); ++b) {
+        keyOfBit[b] = virtualKey(static_cast<std::uint8_t>(1U << b));
     }
-    // A run that does not win is ended well after the win's zoom would have finished.
+    // The keys of frame n are pressed and let go at the flip before it (frame 1's at once). A
+    // run that does not win is ended well after the win's zoom would have finished.
     const int frames = static_cast<int>(run.keys.size());
-    platform.pressKey(frames + 4000 / run.ms, vk::Escape);
+    const Replay replay = recordScriptedRun(
+        state, {.levelName = run.level, .msPerFrame = run.ms, .maxFrames = frames + 4000 / run.ms},
+        holdKeys(run.keys, keyOfBit));
 
-    game.spiel();
-
+    EXPECT_TRUE(replay.head.won) << run.file;
     EXPECT_EQ(state.settings.levelstep, 1) << run.file;
-    EXPECT_EQ(watch.crashes, 0) << run.file;
-    // The win comes in the keys' last frame, after as many flips as frames before it.
-    EXPECT_EQ(watch.winFrame, frames - 1) << run.file;
+    EXPECT_EQ(replay.head.crashes, 0) << run.file;
+    // The win comes in the keys' last frame: frame 0 (the run's start) and one per key frame.
+    EXPECT_EQ(replay.frameCount(), run.keys.size() + 1) << run.file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, SavedRunTest, ::testing::ValuesIn(savedRuns()),

@@ -37,6 +37,26 @@ TEST(ScriptedPlatform, ClockWrapsLikeA32BitCounter) {
     EXPECT_EQ(platform.msclock(), std::numeric_limits<std::int32_t>::max());
 }
 
+// A wait that sleeps between its rounds, as the run start waits for the mouse button: the
+// hook sees the clock after each sleep and lets the button go.
+TEST(ScriptedPlatform, TheSleepHookActsInsideAWait) {
+    ScriptedPlatform platform(10, 5000);
+    platform.keys().keyDown(vk::LeftButton);
+    int sleeps = 0;
+    platform.onSleep = [&] {
+        ++sleeps;
+        if (platform.msclock() >= 5004) {
+            platform.keys().keyUp(vk::LeftButton);
+        }
+    };
+    while (platform.keyState(vk::LeftButton) != 0) {
+        platform.sleepMs(1);
+    }
+    EXPECT_EQ(sleeps, 4);
+    EXPECT_EQ(platform.msclock(), 5004);
+    EXPECT_EQ(platform.frame(), 0);
+}
+
 TEST(ScriptedPlatform, KeysChangeOnTheirFrames) {
     ScriptedPlatform platform;
     platform.pressKey(0, vk::Up); // frame 0 happens at once
