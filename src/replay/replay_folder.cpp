@@ -36,8 +36,8 @@ bool digitsAt(std::string_view text, std::size_t at, std::size_t count) {
                        text.begin() + static_cast<std::ptrdiff_t>(at + count), isDigit);
 }
 
-// Where a run file's slug starts and the number its name carries (1 when none); nullopt for
-// any other name.
+// A run file's time stamp and the number its name carries (1 when none); parseRunName gives
+// nullopt for any other name.
 struct RunName {
     std::string_view stamp;
     int number = 1;
@@ -93,8 +93,9 @@ std::string bestFileName(const ReplayHead& head) {
            std::string(kExtension);
 }
 
-std::string errorLine(const fs::path& path, const std::error_code& ec) {
-    return path.string() + ": " + ec.message();
+// The reason first: a console line shows only its start.
+std::string errorLine(std::string_view reason, const fs::path& path) {
+    return std::string(reason) + " (" + path.string() + ")";
 }
 
 // Creates the folder; the error line when it cannot be.
@@ -105,7 +106,7 @@ std::string makeFolder(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
-        return errorLine(folder, ec);
+        return errorLine(ec.message(), folder);
     }
     return {};
 }
@@ -139,7 +140,7 @@ ReplaySave ReplayFolder::saveRun(const Replay& replay,
             }
             return result;
         }
-        return {{}, folder_.string() + ": no free file name"};
+        return {{}, errorLine("no free file name", folder_)};
     } catch (const std::exception& e) {
         return {{}, e.what()};
     }
@@ -168,7 +169,7 @@ ReplaySave ReplayFolder::save(const Replay& replay, const fs::path& file) {
     // A write cut short (a full disk) leaves its temporary file behind.
     std::error_code ec;
     fs::remove(file.string() + ".part", ec);
-    return {{}, error};
+    return {{}, errorLine("cannot be written", file)};
 }
 
 void ReplayFolder::pruneRuns() {

@@ -208,5 +208,19 @@ TEST_F(ReplayFolderTest, AFolderThatCannotBeMadeIsOneLineAndNothingThrows) {
     }
 }
 
+TEST_F(ReplayFolderTest, AFileThatCannotBeWrittenLeavesNothingBehind) {
+    const Replay best = runOf("L", kHash, true, 100);
+    const fs::path file = folder.saveBest(best).file;
+    ASSERT_FALSE(file.empty());
+    // A folder of the user's where the best run's file belongs: the rename fails.
+    fs::remove(file);
+    fs::create_directories(file);
+    const ReplaySave save = folder.saveBest(best);
+    EXPECT_FALSE(save.saved());
+    EXPECT_EQ(save.error, "cannot be written (" + file.string() + ")");
+    EXPECT_EQ(namesIn(folder.bestFolder()), std::set<std::string>{file.filename().string()});
+    EXPECT_TRUE(fs::is_directory(file));
+}
+
 } // namespace
 } // namespace tarvel

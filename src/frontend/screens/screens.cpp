@@ -54,10 +54,10 @@ int sign(float value) {
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kBlackText{0, 0, 0};
-// The best time: below the name band, in the gap above the help text, pale gold.
+// The best time: under the name, below the help text, where the picture is calm; pale gold.
 constexpr Rgb kBestTimeText{240, 210, 120};
 constexpr std::int16_t kBestTimeX = 105;
-constexpr std::int16_t kBestTimeY = 252;
+constexpr std::int16_t kBestTimeY = 350;
 
 // The pointer sprite's cell in the TILES sheet.
 constexpr Rect kPointerCell{256, 64, 320, 128};
