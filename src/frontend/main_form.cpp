@@ -117,8 +117,22 @@ RunReport MainForm::playRun(Platform& platform, FrameObserver* frames, std::uint
     return run.report();
 }
 
-void MainForm::runEnded(Replay& /*replay*/, const RunReport& /*report*/) {
-    // Saving the replay and offering the time to the records follow here.
+void MainForm::runEnded(Replay& replay, const RunReport& report) {
+    archive_.runEnded(replay, report, state.console);
+    bestTimes_.clear();
+}
+
+std::optional<GameTime> MainForm::bestTime(const std::string& levelName) {
+    const auto known = bestTimes_.find(levelName);
+    if (known != bestTimes_.end()) {
+        return known->second;
+    }
+    // The level as it would load now, loaded beside the game's own, which stays as it is.
+    LevelRecord level = state.level;
+    LevelLoader loader(level, options_.programName, apppath);
+    loader.moreLevelFolders = options_.moreLevelFolders;
+    loader.loadlevel(levelName);
+    return bestTimes_[levelName] = archive_.best(levelName, levelContentHash(level));
 }
 
 void MainForm::SelectMode(const std::string& scrnmode) {

@@ -5,6 +5,7 @@
 
 #include "audio/music/bg_music.h"
 #include "audio/sdl/sdl_sound.h"
+#include "frontend/run_archive.h"
 #include "frontend/screens/screens.h"
 #include "game/game.h"
 #include "graphics/gl/gl_display.h"
@@ -13,7 +14,9 @@
 #include "replay/recording_platform.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,6 +48,7 @@ class MainForm : public ScreenHost {
     const std::vector<std::string>& levelnames() const override;
     void spiel() override;
     void SelectMode(const std::string& scrnmode) override;
+    std::optional<GameTime> bestTime(const std::string& levelName) override;
 
   private:
     // Graphics, sound, music and the run; false when a quit request came first.
@@ -53,7 +57,8 @@ class MainForm : public ScreenHost {
     // One run of the loaded level on the given platform (the recorder for a played run), with
     // the dissolve's random source seeded; returns how it went.
     RunReport playRun(Platform& platform, FrameObserver* frames, std::uint32_t seed);
-    // A played run has ended: its recording is complete.
+    // A played run has ended: its recording is complete; it is kept, and a win is offered to
+    // the best times.
     void runEnded(Replay& replay, const RunReport& report);
 
     SdlPlatform& platform_;
@@ -71,6 +76,9 @@ class MainForm : public ScreenHost {
     std::unique_ptr<RecordingPlatform> recorder_;
     std::string levelName_; // the level last loaded, as it was asked for
     std::mt19937 seeds_{std::random_device{}()};
+    RunArchive archive_;
+    // The level selection asks every frame: each name's best time, read once after each run.
+    std::map<std::string, std::optional<GameTime>> bestTimes_;
 };
 
 } // namespace tarvel

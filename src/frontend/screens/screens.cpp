@@ -54,6 +54,10 @@ int sign(float value) {
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kBlackText{0, 0, 0};
+// The best time: under the name, below the help text, where the picture is calm; pale gold.
+constexpr Rgb kBestTimeText{240, 210, 120};
+constexpr std::int16_t kBestTimeX = 105;
+constexpr std::int16_t kBestTimeY = 350;
 
 // The pointer sprite's cell in the TILES sheet.
 constexpr Rect kPointerCell{256, 64, 320, 128};
@@ -235,6 +239,14 @@ bool Screens::slide(float& slideoffset) {
     }
 }
 
+void Screens::bestTimeLine(const std::string& levelName) {
+    if (const std::optional<GameTime> best = host_.bestTime(levelName)) {
+        drawing_.setTextColor(SurfaceId::Worksurf, kBestTimeText);
+        text(kBestTimeX, kBestTimeY, formatBestTime(*best));
+        drawing_.setTextColor(SurfaceId::Worksurf, kRed);
+    }
+}
+
 bool Screens::selectionClick(VirtualPoint p, float& slideoffset) {
     sound_.playsound(sound::Click);
     if (between(p.y, 200, 250)) {
@@ -279,9 +291,11 @@ void Screens::selectlevel() {
         }
 
         if (slideoffset == 0) {
-            text(105, 210, host_.levelnames()[static_cast<std::size_t>(levelindex)]);
+            const std::string& name = host_.levelnames()[static_cast<std::size_t>(levelindex)];
+            text(105, 210, name);
             drawing_.stretch(SurfaceId::Worksurf, band(200, 50), SurfaceId::Select,
                              Rect{0, 480, 640, 530}, true);
+            bestTimeLine(name);
             pointer(p);
             show();
             if (down(vk::Escape)) {

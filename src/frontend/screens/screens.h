@@ -11,13 +11,14 @@
 #include "platform/stored_settings.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tarvel {
 
 // What the screens ask of the main form: the message pump, the catalogue and level loading,
-// the run, and the switch to another display mode.
+// the run, the switch to another display mode and a level's best time.
 class ScreenHost {
   public:
     virtual ~ScreenHost() = default;
@@ -26,6 +27,8 @@ class ScreenHost {
     virtual const std::vector<std::string>& levelnames() const = 0;
     virtual void spiel() = 0;
     virtual void SelectMode(const std::string& scrnmode) = 0;
+    // The best time of the level of that name as it would load now; asked every frame.
+    virtual std::optional<GameTime> bestTime(const std::string& levelName) = 0;
 };
 
 // A pointer position in whole virtual units (640 x 480 layout space).
@@ -96,6 +99,8 @@ class Screens {
     bool playSelected();
     // A click: the arrows step, the name plays; false when the selection is left.
     bool selectionClick(VirtualPoint p, float& slideoffset);
+    // The selected level's best time under its name, when it has one.
+    void bestTimeLine(const std::string& levelName);
     // Runs the slide down to rest; false when Esc left the screen during it.
     bool slide(float& slideoffset);
 

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -91,9 +93,14 @@ class FakeHost : public ScreenHost {
     void SelectMode(const std::string& scrnmode) override {
         calls.push_back("SelectMode " + scrnmode);
     }
+    std::optional<GameTime> bestTime(const std::string& levelName) override {
+        const auto best = bests.find(levelName);
+        return best == bests.end() ? std::nullopt : std::optional<GameTime>(best->second);
+    }
 
     std::vector<std::string> names;
     std::vector<std::string> calls;
+    std::map<std::string, GameTime> bests;
     int pumps = 0;
     std::function<void()> onPump;
     std::function<void()> onSpiel;

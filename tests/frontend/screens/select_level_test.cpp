@@ -3,7 +3,9 @@
 
 #include "recorded_frames.h"
 
+#include <algorithm>
 #include <ostream>
+#include <set>
 
 namespace tarvel {
 namespace {
@@ -206,6 +208,43 @@ TEST_F(SelectLevelTest, EscDuringTheSlideLeavesAtOnce) {
     EXPECT_EQ(std::vector<std::string>(texts.end() - 3, texts.end()),
               (std::vector<std::string>{"text Worksurf 549 310 L1", "text Worksurf 109 310 L0",
                                         "text Worksurf 989 310 L2"}));
+}
+
+TEST_F(SelectLevelTest, ABestTimeStandsUnderTheRestingNameOfALevelThatHasOne) {
+    host.names = catalogueOf(3);
+    host.bests["L1"] = GameTime::fromTenths(423.1);
+    const std::string bestLine = "text Worksurf 205 450 Bestzeit 0:42,31";
+    recordFrames();
+    // At rest on L0 (no record), then on L1 (a record), then on L2 (none again).
+    platform.at(5, [&] { platform.tap(vk::Right); });
+    platform.at(300, [&] { platform.tap(vk::Right); });
+    platform.at(600, [&] { platform.tap(vk::Escape); });
+    screens.selectlevel();
+
+    std::set<std::string> restedOn;
+    for (const Frame& frame : frames) {
+        ASSERT_FALSE(frame.texts.empty());
+        if (frame.texts.size() >= 3) { // the slide: names only
+            EXPECT_EQ(std::count(frame.texts.begin(), frame.texts.end(), bestLine), 0);
+            continue;
+        }
+        const std::string name = frame.texts.front().substr(restingName("").size());
+        restedOn.insert(name);
+        const std::vector<std::string> expected =
+            name == "L1" ? std::vector<std::string>{restingName(name), bestLine}
+                         : std::vector<std::string>{restingName(name)};
+        EXPECT_EQ(frame.texts, expected);
+    }
+    EXPECT_EQ(restedOn, (std::set<std::string>{"L0", "L1", "L2"}));
+    // The names stay red after a best time drawn in its own colour.
+    std::string colour;
+    for (const std::string& call : drawing.calls) {
+        if (call.starts_with("textcolor ")) {
+            colour = call;
+        } else if (call.starts_with("text Worksurf") && call != bestLine) {
+            EXPECT_EQ(colour, "textcolor Worksurf 255 0 0") << call;
+        }
+    }
 }
 
 TEST_F(SelectLevelTest, AnIndexBeyondAShrunkenCatalogueSelectsItsLastEntry) {

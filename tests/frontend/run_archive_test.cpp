@@ -1,0 +1,136 @@
+// What happens after a run: the replay kept, a win offered to the best times and told on the
+// console, the best run kept apart; a damaged records file and a disk that cannot be written
+// never stop the game.
+
+#include "frontend/run_archive.h"
+
+#include "platform/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::TempFolder;
+using testing::writeFile;
+
+constexpr std::uint64_t kHash = 0x0123456789abcdefULL;
+
+struct PlayedRun {
+    bool won = false;
+    double tenths = 0;
+    bool cheat = false;
+};
+
+class RunArchiveTest : public ::testing::Test {
+  protected:
+    fs::path replays() const { return data.path() / "tarvel" / "replays"; }
+    fs::path records() const { return data.path() / "tarvel" / "records.json"; }
+
+    // Ends a run of "Tunnel" as the main form does; returns the console lines it added.
+    std::vector<std::string> end(const PlayedRun& run) {
+        Replay replay;
+        replay.head.level = "Tunnel";
+        replay.head.levelHash = kHash;
+        replay.head.version = "test";
+        replay.head.won = run.won;
+        replay.head.cheat = run.cheat;
+        const RunReport report{
+            .won = run.won, .cheat = run.cheat, .gameTime = GameTime::fromTenths(run.tenths)};
+        replay.head.gameTimeMs = report.gameTime.milliseconds();
+        ConsoleState console;
+        archive.runEnded(replay, report, console);
+        std::vector<std::string> lines;
+        // The last line is the prompt.
+        for (std::size_t i = 0; i + 1 < console.consolelines.size(); ++i) {
+            if (!console.consolelines[i].empty()) {
+                lines.push_back(console.consolelines[i]);
+            }
+        }
+        return lines;
+    }
+
+    // The game time of the one best run kept, in ms; -1 when there is none.
+    std::int64_t bestRunMs() const {
+        const fs::path folder = replays() / "best";
+        if (!fs::exists(folder)) {
+            return -1;
+        }
+        std::vector<fs::path> files(fs::directory_iterator(folder), fs::directory_iterator{});
+        EXPECT_EQ(files.size(), 1u);
+        const ReplayReading best = loadReplayFile(files.front().string());
+        return best.replay ? best.replay->head.gameTimeMs : -2;
+    }
+
+    std::size_t runFiles() const {
+        std::size_t count = 0;
+        for (const auto& entry : fs::directory_iterator(replays())) {
+            count += isRunFileName(entry.path().filename().string()) ? 1 : 0;
+        }
+        return count;
+    }
+
+    TempFolder data;
+    std::chrono::system_clock::time_point now{std::chrono::hours{500'000}};
+    RunArchive archive{data.path(), [this] { return now += std::chrono::milliseconds{1}; }};
+};
+
+TEST_F(RunArchiveTest, EveryRunIsKeptAndOnlyAFasterHonestWinIsANewBest) {
+    const struct {
+        const char* what;
+        PlayedRun run;
+        std::vector<std::string> lines;
+        std::int64_t bestAfter; // the best run's ms, -1 for none
+    } cases[] = {
+        {"a run left", {false, 120.0, false}, {}, -1},
+        {"the first win", {true, 423.1, false}, {"Zeit 0:42,31 – neue Bestzeit!"}, 42310},
+        {"a slower win", {true, 450.0, false}, {"Zeit 0:45,00 – Bestzeit 0:42,31"}, 42310},
+        {"a faster win with cheats",
+         {true, 300.0, true},
+         {"Zeit 0:30,00 – mit Cheats, zählt nicht"},
+         42310},
+        {"a faster win", {true, 401.5, false}, {"Zeit 0:40,15 – neue Bestzeit!"}, 40150},
+    };
+    std::size_t runs = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(end(c.run), c.lines);
+        EXPECT_EQ(runFiles(), ++runs);
+        EXPECT_EQ(bestRunMs(), c.bestAfter);
+    }
+    const std::optional<GameTime> best = archive.best("Tunnel", kHash);
+    ASSERT_TRUE(best.has_value());
+    EXPECT_EQ(best->tenths(), 401.5);
+    EXPECT_FALSE(archive.best("Tunnel", kHash + 1).has_value());
+}
+
+TEST_F(RunArchiveTest, ADamagedRecordsFileIsKeptAsideAndTheWinCounts) {
+    fs::create_directories(records().parent_path());
+    writeFile(records(), "{\"Tunnel\": {\"0123");
+    EXPECT_EQ(end({true, 500.0, false}), std::vector<std::string>{"Zeit 0:50,00 – neue Bestzeit!"});
+    EXPECT_EQ(readFile(records().string() + ".bad"), "{\"Tunnel\": {\"0123");
+    EXPECT_EQ(archive.best("Tunnel", kHash)->tenths(), 500.0);
+    EXPECT_EQ(bestRunMs(), 50000);
+}
+
+TEST_F(RunArchiveTest, AReplayThatCannotBeSavedIsToldOnceAndTheRecordsGoOn) {
+    // A file where the replays folder belongs.
+    fs::create_directories(replays().parent_path());
+    writeFile(replays(), "");
+    const std::vector<std::string> first = end({false, 100.0, false});
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(first[0].starts_with("Replay nicht gespeichert: ")) << first[0];
+    EXPECT_GT(first[0].size(), std::string("Replay nicht gespeichert: ").size());
+    // Later failures, of the run and of the best run, stay quiet; the time still counts.
+    EXPECT_EQ(end({false, 100.0, false}), std::vector<std::string>{});
+    EXPECT_EQ(end({true, 423.1, false}), std::vector<std::string>{"Zeit 0:42,31 – neue Bestzeit!"});
+    EXPECT_EQ(archive.best("Tunnel", kHash)->tenths(), 423.1);
+}
+
+} // namespace
+} // namespace tarvel
