@@ -1,11 +1,11 @@
 // tarvel-levelcheck: shows that levels can be won, by searching for a winning run with the
 // game's own run logic, at one or more frame times.
 
-#include "levelcheck/inputs.h"
 #include "levelcheck/level_source.h"
 #include "levelcheck/search.h"
 #include "levelcheck/simulator.h"
 #include "levels/track.h"
+#include "replay/key_runs.h"
 
 #include <algorithm>
 #include <atomic>

@@ -6,10 +6,10 @@
 #include "audio/sound_effects.h"
 #include "game/game.h"
 #include "graphics/recording_drawing.h"
-#include "levelcheck/inputs.h"
 #include "levels/catalogue.h"
 #include "platform/key_codes.h"
 #include "platform/scripted_platform.h"
+#include "replay/key_runs.h"
 
 #include <gtest/gtest.h>
 
