@@ -17,7 +17,7 @@
 namespace tarvel {
 
 // What the screens ask of the main form: the message pump, the catalogue and level loading,
-// the run, and the switch to another display mode.
+// the run, the switch to another display mode and the solution of a level to watch.
 class ScreenHost {
   public:
     virtual ~ScreenHost() = default;
@@ -26,6 +26,9 @@ class ScreenHost {
     virtual const std::vector<std::string>& levelnames() const = 0;
     virtual void spiel() = 0;
     virtual void SelectMode(const std::string& scrnmode) = 0;
+    // Plays the level's solution in the window, if it has one (a built-in level); returns when
+    // it ended or the viewer left it with Esc.
+    virtual void playSolution(const std::string& levelName) = 0;
 };
 
 // A pointer position in whole virtual units (640 x 480 layout space).
@@ -94,6 +97,8 @@ class Screens {
     void stepNext(float& slideoffset);
     // Plays the selected level; true when the selection stays open afterwards.
     bool playSelected();
+    // Shows the selected level's solution (F1); back in the selection afterwards.
+    void watchSolution();
     // A click: the arrows step, the name plays; false when the selection is left.
     bool selectionClick(VirtualPoint p, float& slideoffset);
     // Runs the slide down to rest; false when Esc left the screen during it.

@@ -91,12 +91,19 @@ class FakeHost : public ScreenHost {
     void SelectMode(const std::string& scrnmode) override {
         calls.push_back("SelectMode " + scrnmode);
     }
+    void playSolution(const std::string& levelName) override {
+        calls.push_back("playSolution " + levelName);
+        if (onSolution) {
+            onSolution();
+        }
+    }
 
     std::vector<std::string> names;
     std::vector<std::string> calls;
     int pumps = 0;
     std::function<void()> onPump;
     std::function<void()> onSpiel;
+    std::function<void()> onSolution;
 
   private:
     ScreenPlatform& platform_;
