@@ -1,16 +1,56 @@
 // tarvel: the program start. The display mode comes first (the stored default, or the
-// display-mode dialog), then the main form runs the whole game and the process ends.
+// display-mode dialog), then the main form runs the whole game and the process ends. A replay
+// to play (--replay FILE) is read and matched with its level before any window opens.
 
 #include "frontend/dialog/sdl_mode_source.h"
 #include "frontend/dialog/select_mode.h"
 #include "frontend/main_form.h"
 #include "frontend/start_options.h"
+#include "platform/folder_listing.h"
 #include "platform/quit_signal.h"
 #include "platform/sdl/sdl_video.h"
+#include "replay/headless_playback.h"
 
 #include <clocale>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr int kReplayDiverged = 1;
+constexpr int kReplayRefused = 2;
+
+// Reads the replay the command line names into the options; false (and one line on stderr)
+// when it cannot be played.
+bool takeReplay(const std::string& file, tarvel::StartOptions& options) {
+    if (file.empty()) {
+        std::fputs("tarvel: --replay needs a replay file\n", stderr);
+        return false;
+    }
+    tarvel::ReplayCheck check = tarvel::checkReplay(
+        file, options.programName, tarvel::executableFolder(), options.moreLevelFolders);
+    if (!check.replay) {
+        std::fprintf(stderr, "%s\n", check.error.c_str());
+        return false;
+    }
+    options.replay = std::move(check.replay);
+    return true;
+}
+
+// How the replay played: its outcome on stdout, a divergence on stderr; the exit status.
+int replayStatus(const tarvel::PlaybackOutcome& outcome) {
+    std::printf("%s\n", tarvel::outcomeText(outcome.report).c_str());
+    if (outcome.end == tarvel::PlaybackEnd::Diverged) {
+        std::fprintf(stderr, "tarvel: the run left the recording at %s\n",
+                     outcome.divergence.c_str());
+        return kReplayDiverged;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // The frame-rate text shows the user's decimal separator; nothing else reads numbers
@@ -28,6 +68,11 @@ int main(int argc, char** argv) {
     }
     if (!folder.empty()) {
         options.moreLevelFolders.push_back(folder);
+    }
+    if (const auto file = tarvel::replayFileOf(options.commandLine)) {
+        if (!takeReplay(*file, options)) {
+            return kReplayRefused;
+        }
     }
 
     // From the dialog's mode list to the end: without a display nothing else starts (the dialog
@@ -57,5 +102,8 @@ int main(int argc, char** argv) {
     tarvel::SdlPlatform platform;
     tarvel::MainForm form(platform, *mode, options);
     form.Form_Load();
+    if (const auto& outcome = form.replayOutcome()) {
+        return replayStatus(*outcome);
+    }
     return 0;
 }

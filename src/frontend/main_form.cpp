@@ -5,6 +5,7 @@
 #include "frontend/start_options.h"
 #include "platform/folder_listing.h"
 #include "platform/stored_settings.h"
+#include "replay/solutions.h"
 
 namespace tarvel {
 
@@ -35,7 +36,11 @@ void MainForm::Form_Load() {
     if (setUp()) {
         // Exact here: "/CONFIG" brought up the dialog but names a level now.
         const std::string& line = options_.commandLine;
-        if (showsStartScreen(line)) {
+        if (options_.replay) {
+            loadlevel("");
+            loadlevel(options_.replay->head.level);
+            replayOutcome_ = playReplay(*options_.replay);
+        } else if (showsStartScreen(line)) {
             screens_ = std::make_unique<Screens>(state, platform_, *display_, *effects_,
                                                  DisplayModeSettings(), *this);
             screens_->mainscreen();
@@ -113,8 +118,32 @@ RunReport MainForm::playRun(Platform& platform, FrameObserver* frames, std::uint
     // screens, this one reads its platform.
     Game run(state, Services{platform, *display_, *effects_, music_.get(), frames});
     run.random().seed(seed);
-    run.spiel();
+    try {
+        run.spiel();
+    } catch (const ProcessExit&) {
+        // Only a played-back run throws this: the recorded run ended the program there.
+    }
     return run.report();
+}
+
+PlaybackOutcome MainForm::playReplay(const Replay& replay) {
+    const RunStart own = runStartOf(state);
+    applyRunStart(replay.head.start, state);
+    PlaybackPlatform playback(replay, platform_);
+    PlaybackOutcome outcome;
+    outcome.report = playRun(playback, &playback, replay.head.seed);
+    outcome.end = playback.finish();
+    outcome.divergence = playback.divergence();
+    applyRunStart(own, state);
+    return outcome;
+}
+
+void MainForm::playSolution(const std::string& levelName) {
+    // Loaded without a word on the console: watching leaves no trace in the player's game.
+    loader_->loadlevel(levelName);
+    if (const auto solution = solutionReplay(levelName, state.level)) {
+        playReplay(*solution);
+    }
 }
 
 void MainForm::runEnded(Replay& replay, const RunReport& report) {

@@ -11,6 +11,7 @@
 #include "graphics/gl/gl_display.h"
 #include "levels/catalogue.h"
 #include "platform/sdl/sdl_platform.h"
+#include "replay/playback_platform.h"
 #include "replay/recording_platform.h"
 
 #include <filesystem>
@@ -29,6 +30,8 @@ struct StartOptions {
     bool windowed = false;
     // Level files beyond those beside the program (the user's level folder).
     std::vector<std::filesystem::path> moreLevelFolders;
+    // --replay: played instead of the screens (its level was found and matched already).
+    std::optional<Replay> replay;
 };
 
 class MainForm : public ScreenHost {
@@ -49,6 +52,13 @@ class MainForm : public ScreenHost {
     void spiel() override;
     void SelectMode(const std::string& scrnmode) override;
     std::optional<GameTime> bestTime(const std::string& levelName) override;
+    void playSolution(const std::string& levelName) override;
+
+    // Plays a replay of the loaded level in the window, neither recorded nor offered to the
+    // records; the player's next run starts as if it had not been watched.
+    PlaybackOutcome playReplay(const Replay& replay);
+    // How the --replay playback went; empty before it or without one.
+    const std::optional<PlaybackOutcome>& replayOutcome() const { return replayOutcome_; }
 
   private:
     // Graphics, sound, music and the run; false when a quit request came first.
@@ -75,6 +85,7 @@ class MainForm : public ScreenHost {
     // Every played run goes through the recorder; it keeps its room from run to run.
     std::unique_ptr<RecordingPlatform> recorder_;
     std::string levelName_; // the level last loaded, as it was asked for
+    std::optional<PlaybackOutcome> replayOutcome_;
     std::mt19937 seeds_{std::random_device{}()};
     RunArchive archive_;
     // The level selection asks every frame: each name's best time, read once after each run.

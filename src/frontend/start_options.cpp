@@ -1,5 +1,6 @@
 #include "frontend/start_options.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -44,6 +45,7 @@ std::optional<std::string> informationText(std::string_view commandLine, std::st
         return std::nullopt;
     }
     std::string text = R"(Usage: tarvel [LEVEL | /config]
+       tarvel --replay FILE
        tarvel --help | --version
 
 A 3D arcade runner. Without arguments the start screen opens; at the first start a dialog asks
@@ -57,6 +59,11 @@ LEVEL     plays the level of that name once, then the program ends, as in: tarve
     }
     text += R"(.
 /config   shows the display-mode dialog again before the start screen.
+--replay FILE
+          plays the recorded run in FILE (a .tvr replay) in the game's window at its
+          recorded pace, prints how it ended and ends; Esc stops it. Status 0 when it played
+          as recorded or was stopped, 1 when the run left the recording, 2 when the file is
+          damaged or its level is missing or has changed since.
 --help    this text
 --version the program's version
 
@@ -71,8 +78,49 @@ Keys in a run:
   Pause        pauses
   Home, End    open and close the console
   Esc          leaves the run
+
+In the level selection:
+  Left, Right  choose a level
+  Enter        plays it
+  F1           shows a winning run of the chosen built-in level; Esc returns
 )";
     return text;
+}
+
+std::optional<std::string> replayFileOf(std::string_view commandLine) {
+    constexpr std::string_view kOption = "--replay";
+    if (commandLine == kOption) {
+        return std::string();
+    }
+    if (commandLine.starts_with(kOption) && commandLine.size() > kOption.size() &&
+        commandLine[kOption.size()] == ' ') {
+        return std::string(commandLine.substr(kOption.size() + 1));
+    }
+    return std::nullopt;
+}
+
+ReplayCheck checkReplay(const std::string& file, std::string_view programName,
+                        const std::filesystem::path& apppath,
+                        const std::vector<std::filesystem::path>& moreLevelFolders) {
+    ReplayReading reading = loadReplayFile(file);
+    if (!reading.replay) {
+        return {std::nullopt, "tarvel: " + reading.error};
+    }
+    const ReplayHead& head = reading.replay->head;
+    const std::string where = "tarvel: " + file + ": the level \"" + head.level + "\" ";
+    LevelRecord level;
+    LevelLoader loader(level, programName, apppath);
+    loader.moreLevelFolders = moreLevelFolders;
+    loader.loadlevel("");
+    const auto& names = loader.levelnames();
+    if (head.level.empty() || std::find(names.begin(), names.end(), head.level) == names.end()) {
+        return {std::nullopt, where + "is not here"};
+    }
+    loader.loadlevel(head.level);
+    if (levelContentHash(level) != head.levelHash) {
+        return {std::nullopt, where + "has changed since the replay was recorded"};
+    }
+    return {std::move(reading.replay), {}};
 }
 
 bool windowedFromEnvironment() {

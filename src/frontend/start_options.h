@@ -1,11 +1,15 @@
 #pragma once
 // What the program takes from outside before its main form starts: the command line, the
-// user's level folder and the window switch.
+// user's level folder, the window switch and a replay to play.
+
+#include "levels/catalogue.h"
+#include "replay/replay_file.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvel {
 
@@ -26,6 +30,24 @@ std::filesystem::path userLevelFolder();
 // line gives nothing and stays a level name. levelFolder: the user's level folder, if any.
 std::optional<std::string> informationText(std::string_view commandLine, std::string_view version,
                                            const std::filesystem::path& levelFolder);
+
+// "--replay FILE": the rest of the command line after "--replay " is the file (blanks and all,
+// as a level name is); empty after "--replay" alone. Nothing for any other command line.
+std::optional<std::string> replayFileOf(std::string_view commandLine);
+
+// A replay to play, or the one line that says why it cannot be ("tarvel: FILE: ...").
+struct ReplayCheck {
+    std::optional<Replay> replay;
+    std::string error;
+};
+
+// Reads the replay file and loads the level its head names as the game finds it (built in, or a
+// level file in the program's folder or the further folders), the catalogue first and then the
+// level by name, as the level selection does: a damaged file, a level that is not there or
+// whose content differs from the recorded one is refused.
+ReplayCheck checkReplay(const std::string& file, std::string_view programName,
+                        const std::filesystem::path& apppath,
+                        const std::vector<std::filesystem::path>& moreLevelFolders);
 
 // TARVEL_WINDOWED=1: a normal window of the mode's size instead of the full screen.
 bool windowedFromEnvironment();

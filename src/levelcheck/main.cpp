@@ -2,12 +2,12 @@
 // game's own run logic, at one or more frame times.
 
 #include "levelcheck/help_text.h"
-#include "levelcheck/inputs.h"
 #include "levelcheck/level_source.h"
 #include "levelcheck/replay_commands.h"
 #include "levelcheck/search.h"
 #include "levelcheck/simulator.h"
 #include "levels/track.h"
+#include "replay/key_runs.h"
 
 #include <algorithm>
 #include <atomic>

@@ -2,8 +2,8 @@
 // The checker and replays: --verify plays a replay without a display and compares the run with
 // its head; --save-replay records a winning run of the checker as a replay the game plays.
 
-#include "levelcheck/inputs.h"
 #include "levelcheck/level_source.h"
+#include "replay/key_runs.h"
 
 #include <ostream>
 #include <string>

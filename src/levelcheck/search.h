@@ -20,8 +20,8 @@
 // with a win, when the widest beam fails, or when its frame budget is spent.
 
 #include "common/runner_state.h"
-#include "levelcheck/inputs.h"
 #include "levels/level.h"
+#include "replay/key_runs.h"
 
 #include <optional>
 #include <string>

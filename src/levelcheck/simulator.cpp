@@ -1,8 +1,8 @@
 #include "levelcheck/simulator.h"
 
 #include "common/numeric.h"
-#include "levelcheck/inputs.h"
 #include "levels/track.h"
+#include "replay/key_runs.h"
 
 namespace tarvel::levelcheck {
 

@@ -27,7 +27,7 @@ class Simulator {
     // Puts the runner back to a state taken after `frame` frames.
     void restore(const RunnerState& runner, int frame);
 
-    // One frame with these keys (levelcheck/inputs.h bits) held.
+    // One frame with these keys (replay/key_runs.h bits) held.
     Outcome step(std::uint8_t held);
 
     const RunnerState& runner() const { return state_.runner; }

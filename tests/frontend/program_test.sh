@@ -251,6 +251,20 @@ case_help_version() {
   done
 }
 
+# A replay that cannot be played is refused before any window opens: one line, status 2.
+case_replay_refused() {
+  printf 'not a replay\n' >"$tmp/damaged.tvr"
+  local args expected out rc
+  for args in "damaged.tvr|damaged.tvr: not a replay" "none.tvr|none.tvr: " "|--replay needs"; do
+    expected=${args#*|}
+    out=$(cd "$tmp" && env -u DISPLAY "$tarvel" --replay ${args%%|*} 2>&1)
+    rc=$?
+    [ "$rc" -eq 2 ] || fail "--replay ${args%%|*}: status $rc"
+    [ "$(wc -l <<<"$out")" -eq 1 ] || fail "--replay ${args%%|*}: more than one line: $out"
+    grep -qF -- "tarvel: $expected" <<<"$out" || fail "--replay ${args%%|*} printed '$out'"
+  done
+}
+
 # Waits for the message box: its text on stderr first, then the process SDL shows it from (a
 # child of the game's; the box window itself carries no name xdotool finds).
 wait_for_box() {

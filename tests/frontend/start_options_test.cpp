@@ -1,8 +1,13 @@
 // What the program takes from outside before it starts: the command line and the level folder.
 
 #include "frontend/start_options.h"
+#include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace tarvel {
 namespace {
@@ -49,6 +54,130 @@ TEST(StartOptions, TheUsersLevelFolderFollowsTheDataHome) {
     for (const Case& c : cases) {
         EXPECT_EQ(userLevelFolder(c.dataHome, c.home), std::filesystem::path(c.folder))
             << (c.dataHome ? c.dataHome : "(unset)") << ", " << (c.home ? c.home : "(unset)");
+    }
+}
+
+TEST(StartOptions, ReplayTakesTheRestOfTheCommandLineAsItsFile) {
+    struct Case {
+        const char* line;
+        const char* file; // null: no replay asked for
+    };
+    const Case cases[] = {
+        {"--replay run.tvr", "run.tvr"},
+        {"--replay my run.tvr", "my run.tvr"},
+        {"--replay", ""},
+        {"--replay ", ""},
+        {"--replays run.tvr", nullptr},
+        {"Level 1", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto file = replayFileOf(c.line);
+        EXPECT_EQ(file.has_value(), c.file != nullptr) << c.line;
+        if (file && c.file != nullptr) {
+            EXPECT_EQ(*file, c.file) << c.line;
+        }
+    }
+}
+
+// A level of the player's own, every lane and number given, as a level file holds it.
+constexpr const char* kOwnLevel = "Grav=5\nBgImg=2\nLine0=....\nLine1=....\nLine2=GGGG\n"
+                                  "Line3=GGGG\nLine4=GGGG\nLine5=GGGG\nLine6=GGGG\nLine7=....\n";
+
+class ReplayCheckTest : public ::testing::Test {
+  protected:
+    ReplayCheckTest() {
+        applyBuiltinLevel(level1, builtinLevelEntries(builtinLevelText()).at(0));
+        applyLevelFile(ownLevel, kOwnLevel);
+        std::filesystem::create_directories(programFolder());
+        std::filesystem::create_directories(userFolder());
+    }
+
+    std::filesystem::path programFolder() const { return home.path() / "program"; }
+    std::filesystem::path userFolder() const { return home.path() / "levels"; }
+
+    // A replay file of one frame for this level name and content hash.
+    std::string replayFile(const std::string& level, std::uint64_t hash) const {
+        Replay replay;
+        replay.head.level = level;
+        replay.head.levelHash = hash;
+        replay.addClock(100);
+        const std::string file = (home.path() / "run.tvr").string();
+        std::string error;
+        EXPECT_TRUE(saveReplayFile(replay, file, error)) << error;
+        return file;
+    }
+
+    ReplayCheck check(const std::string& file) const {
+        return checkReplay(file, "tarvel", programFolder(), {userFolder()});
+    }
+
+    testing::TempFolder home;
+    LevelRecord level1;
+    LevelRecord ownLevel;
+};
+
+TEST_F(ReplayCheckTest, AReplayIsPlayedOnlyOnTheLevelItWasRecordedOn) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> arrange; // makes the files, returns the replay file
+        // Null: the replay is played; empty: refused in the reader's own words; else the end
+        // of the one line.
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"a built-in level", [&] { return replayFile("Level 1", levelContentHash(level1)); },
+         nullptr},
+        {"a level of the player's own",
+         [&] {
+             testing::writeFile(userFolder() / "Mein Level.tvl", kOwnLevel);
+             return replayFile("Mein Level", levelContentHash(ownLevel));
+         },
+         nullptr},
+        {"a level that is not there",
+         [&] { return replayFile("Mein Level", levelContentHash(ownLevel)); },
+         ": the level \"Mein Level\" is not here"},
+        {"a built-in level changed by a file beside the program",
+         [&] {
+             testing::writeFile(programFolder() / "Level 1.tvl", "Grav=9\n");
+             return replayFile("Level 1", levelContentHash(level1));
+         },
+         ": the level \"Level 1\" has changed since the replay was recorded"},
+        {"a level of the player's own changed since",
+         [&] {
+             testing::writeFile(userFolder() / "Mein Level.tvl", kOwnLevel);
+             return replayFile("Mein Level", levelContentHash(ownLevel) ^ 1U);
+         },
+         ": the level \"Mein Level\" has changed since the replay was recorded"},
+        {"a damaged file",
+         [&] {
+             const auto file = home.path() / "run.tvr";
+             testing::writeFile(file, "tarvel-replay 1\nwhatever\n");
+             return file.string();
+         },
+         ""},
+        {"no file", [&] { return (home.path() / "none.tvr").string(); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(programFolder());
+        std::filesystem::remove_all(userFolder());
+        std::filesystem::create_directories(programFolder());
+        std::filesystem::create_directories(userFolder());
+        const std::string file = c.arrange();
+        const ReplayCheck result = check(file);
+        if (c.error == nullptr) {
+            EXPECT_TRUE(result.replay) << result.error;
+            continue;
+        }
+        const std::string expected = c.error;
+        EXPECT_FALSE(result.replay);
+        // One line that names the program and the file first.
+        EXPECT_TRUE(result.error.starts_with("tarvel: " + file + ": ")) << result.error;
+        EXPECT_EQ(result.error.find('\n'), std::string::npos) << result.error;
+        if (!expected.empty()) {
+            EXPECT_EQ(result.error, "tarvel: " + file + expected);
+        }
     }
 }
 

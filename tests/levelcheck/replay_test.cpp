@@ -3,8 +3,8 @@
 // in its first lines ("# level: ...", "# ms: ...") and holds the keys as the checker prints
 // them; every file there is played.
 
-#include "levelcheck/inputs.h"
 #include "levels/catalogue.h"
+#include "replay/key_runs.h"
 #include "replay/scripted_run.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // A winning run as the level checker prints it, played through the run's played frames and
 // recorded: the replay wins, reads back from its text, and plays back headless to the same end.
 
-#include "levelcheck/inputs.h"
 #include "levels/catalogue.h"
 #include "replay/headless_playback.h"
+#include "replay/key_runs.h"
 #include "replay/scripted_run.h"
 
 #include <gtest/gtest.h>

@@ -204,6 +204,13 @@ bool Screens::playSelected() {
     return step != 0 && std::abs(step) < count;
 }
 
+void Screens::watchSolution() {
+    host_.playSolution(host_.levelnames()[static_cast<std::size_t>(levelindex)]);
+    // The Esc that ended the playback, or F1 still held, must not act here as well.
+    releaseWait(vk::Escape);
+    releaseWait(vk::F1);
+}
+
 bool Screens::slide(float& slideoffset) {
     const auto nameBand = band(200, 50);
     const auto overlay = Rect{0, 480, 640, 530};
@@ -285,6 +292,9 @@ void Screens::selectlevel() {
         }
         if (down(vk::Enter) && !playSelected()) {
             return;
+        }
+        if (down(vk::F1)) {
+            watchSolution();
         }
         if (clicked() && !selectionClick(p, slideoffset)) {
             return;

@@ -18,7 +18,7 @@
 namespace tarvel {
 
 // What the screens ask of the main form: the message pump, the catalogue and level loading,
-// the run, the switch to another display mode and a level's best time.
+// the run, the switch to another display mode, a level's best time and its solution to watch.
 class ScreenHost {
   public:
     virtual ~ScreenHost() = default;
@@ -29,6 +29,9 @@ class ScreenHost {
     virtual void SelectMode(const std::string& scrnmode) = 0;
     // The best time of the level of that name as it would load now; asked every frame.
     virtual std::optional<GameTime> bestTime(const std::string& levelName) = 0;
+    // Plays the level's solution in the window, if it has one (a built-in level); returns when
+    // it ended or the viewer left it with Esc.
+    virtual void playSolution(const std::string& levelName) = 0;
 };
 
 // A pointer position in whole virtual units (640 x 480 layout space).
@@ -97,6 +100,8 @@ class Screens {
     void stepNext(float& slideoffset);
     // Plays the selected level; true when the selection stays open afterwards.
     bool playSelected();
+    // Shows the selected level's solution (F1); back in the selection afterwards.
+    void watchSolution();
     // A click: the arrows step, the name plays; false when the selection is left.
     bool selectionClick(VirtualPoint p, float& slideoffset);
     // The selected level's best time under its name, when it has one.

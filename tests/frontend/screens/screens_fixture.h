@@ -97,6 +97,12 @@ class FakeHost : public ScreenHost {
         const auto best = bests.find(levelName);
         return best == bests.end() ? std::nullopt : std::optional<GameTime>(best->second);
     }
+    void playSolution(const std::string& levelName) override {
+        calls.push_back("playSolution " + levelName);
+        if (onSolution) {
+            onSolution();
+        }
+    }
 
     std::vector<std::string> names;
     std::vector<std::string> calls;
@@ -104,6 +110,7 @@ class FakeHost : public ScreenHost {
     int pumps = 0;
     std::function<void()> onPump;
     std::function<void()> onSpiel;
+    std::function<void()> onSolution;
 
   private:
     ScreenPlatform& platform_;

@@ -196,7 +196,8 @@ TEST(SdlKeys, KeysTheGameAsksAbout) {
         {SDLK_a, SDL_SCANCODE_A, 65},
         // Letters by the layout: "z" where the layout has it.
         {SDLK_z, SDL_SCANCODE_Y, 90},
-        {SDLK_F1, SDL_SCANCODE_F1, 0},
+        {SDLK_F1, SDL_SCANCODE_F1, vk::F1},
+        {SDLK_F2, SDL_SCANCODE_F2, 0},
         {SDLK_KP_1, SDL_SCANCODE_KP_1, 0},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,4 @@
-#include "levelcheck/inputs.h"
+#include "replay/key_runs.h"
 
 #include "platform/key_codes.h"
 

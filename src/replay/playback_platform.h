@@ -1,0 +1,81 @@
+#pragma once
+// A replay watched in the game's window: the run reads the recorded answers (a ReplayPlatform),
+// while the real platform keeps the window alive and the viewer in control. Every pump of the
+// run pumps the real window too (what the viewer types goes nowhere); the viewer's Escape or a
+// quit request ends the playback, and from then on the run is told to leave. The recorded
+// clock readings set the pace: each is served once as much real time has passed since the
+// playback began as had passed in the recording. Give it to the run as its frame observer too.
+
+#include "game/game.h"
+#include "platform/frame_observer.h"
+#include "platform/platform.h"
+#include "replay/replay_file.h"
+#include "replay/replay_platform.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tarvel {
+
+// How a playback ended.
+enum class PlaybackEnd {
+    AsRecorded, // the run asked exactly what the replay holds, to its end
+    Stopped,    // the viewer pressed Escape or asked the program to quit
+    Diverged,   // the run left the recording (see divergence())
+};
+
+// What a playback in the window came to: the run's report and how the playback ended.
+struct PlaybackOutcome {
+    RunReport report;
+    PlaybackEnd end = PlaybackEnd::AsRecorded;
+    std::string divergence; // where the run left the recording, when it did
+};
+
+class PlaybackPlatform : public Platform, public FrameObserver {
+  public:
+    // The real platform is waited on in steps this long at most, so Escape is seen at once.
+    static constexpr int kPaceStepMs = 5;
+
+    PlaybackPlatform(const Replay& replay, Platform& real);
+
+    // After the run.
+    PlaybackEnd finish();
+    bool stopped() const { return stopped_; }
+    const std::string& divergence() const { return replay_.divergence(); }
+
+    // FrameObserver
+    void frameStarts() override;
+
+    // Platform
+    std::int32_t msclock() override;
+    std::int16_t keyState(int vk) override;
+    MousePosition mousePosition() override;
+    bool readJoystick(JoystickReading& reading) override;
+    std::string clipboardText() override;
+    void setClipboardText(std::string_view /*text*/) override {} // the viewer's stays
+    void pumpMessages(std::u32string& typed) override;
+    bool displayLost() override;
+    bool quitRequested() override;
+    void sleepMs(int /*milliseconds*/) override {} // the recorded clock readings set the pace
+    void messageBox(std::string_view text) override { replay_.messageBox(text); }
+    [[noreturn]] void exitProcess(int code) override { throw ProcessExit{code}; }
+
+  private:
+    // Waits until the real time since the first reading catches up with the recorded one.
+    void pace(std::int32_t reading);
+    // Pumps the real window and looks for the viewer's Escape or a quit request.
+    void pumpReal();
+    void watchViewer();
+
+    ReplayPlatform replay_;
+    Platform& real_;
+    bool stopped_ = false;
+    bool paced_ = false; // the first reading was served
+    std::int32_t firstReading_ = 0;
+    std::int32_t realStart_ = 0;
+    std::int32_t lastReading_ = 0;
+    std::int32_t realAtStop_ = 0;
+    std::u32string dropped_; // what the viewer typed
+};
+
+} // namespace tarvel

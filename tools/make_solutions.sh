@@ -1,0 +1,46 @@
+#!/bin/bash
+# Makes assets/solutions/solutions.txt, the winning run the game shows for each built-in level
+# (F1 in the level selection): the level checker searches every built-in level at 25 ms a frame,
+# and each line holds the level's name, its content hash, the frame time and the keys, tab
+# apart. 25 ms is what the game keeps up with on a 60 Hz display with vsync, so a solution
+# plays at its recorded pace there; every built-in level is winnable at it.
+#
+#   tools/make_solutions.sh [build folder]
+#
+# Run it after a level or the run's rules changed; the solutions test tells when it is due.
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+BUILD=${1:-build}
+MS=25
+OUT=assets/solutions/solutions.txt
+CHECKER="$BUILD/src/levelcheck/tarvel-levelcheck"
+HASHES="$BUILD/src/replay/tarvel-level-hashes"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$HASHES" >"$work/hashes"
+# Exits non-zero (and so does this script) when a level is not shown winnable.
+"$CHECKER" --jobs "${JOBS:-2}" --all "$MS" >"$work/runs"
+
+{
+    printf '# The solutions of the built-in levels, made by tools/make_solutions.sh.\n'
+    printf '# level\tcontent hash\tms per frame\tkeys held, as the level checker prints them\n'
+    awk -v ms="$MS" '
+        FNR == NR { split($0, f, "\t"); hash[f[1]] = f[2]; next }
+        /^[^ ]/ { name = $0; next }
+        /^    keys: / {
+            if (!(name in hash)) { print "no hash for " name > "/dev/stderr"; exit 1 }
+            printf "%s\t%s\t%s\t%s\n", name, hash[name], ms, substr($0, 11)
+        }' "$work/hashes" "$work/runs"
+} >"$work/solutions"
+
+levels=$(wc -l <"$work/hashes")
+lines=$(grep -vc '^#' "$work/solutions")
+if [ "$levels" -ne "$lines" ]; then
+    echo "make_solutions: $lines solutions for $levels levels" >&2
+    exit 1
+fi
+mv "$work/solutions" "$OUT"
+echo "$OUT: $lines solutions at $MS ms a frame"
