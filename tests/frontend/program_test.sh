@@ -305,6 +305,95 @@ case_message_box_quit() {
   done
 }
 
+# A level of the player's own: lane 4 runs into a deadly tile a second or two from the start.
+write_own_level() {
+  local lane plain=$(printf 'G%.0s' $(seq 1 300))
+  printf 'Grav=5\r\nBgImg=1\r\n'
+  for lane in 0 1 2 3 4 5 6 7; do
+    if [ "$lane" = 4 ]; then printf 'Line4=%srrrr%s\r\n' "${plain:0:13}" "${plain:0:283}"
+    else printf 'Line%s=%s\r\n' "$lane" "$plain"; fi
+  done
+}
+
+# The value of a replay's head line.
+head_value() { sed -n "s/^$2 //p" "$1" | head -n1; }
+
+# A run played with keys is saved as a replay; --replay plays it to the same end (the same
+# frames and crashes, status 0), Escape ends a playback, and a damaged replay or one of a level
+# changed since are refused with one line and status 2.
+case_replay_round_trip() {
+  start_xvfb
+  local levels=$XDG_DATA_HOME/tarvel/levels replays=$XDG_DATA_HOME/tarvel/replays
+  mkdir -p "$levels"
+  write_own_level >"$levels/Rundkurs.tvl"
+  if ! launch "Rundkurs"; then
+    fail "$why: $(cat "$tmp/game.txt")"
+    wait_for_end 0
+    return
+  fi
+  xdotool keydown Up
+  sleep 6
+  xdotool keyup Up
+  # Escape during the dissolve after a crash only cuts the dissolve short: press it again, as a
+  # player would, until the run ends.
+  local tries=0
+  while kill -0 "$game_pid" 2>/dev/null && [ "$tries" -lt 20 ]; do
+    xdotool key Escape
+    sleep 0.5
+    tries=$((tries + 1))
+  done
+  wait_for_end 10000
+  [ "$status" = 0 ] || fail "the played run ended with status $status: $(cat "$tmp/game.txt")"
+  local replay
+  replay=$(find "$replays" -maxdepth 1 -name '*.tvr' | head -n1)
+  if [ -z "$replay" ]; then
+    fail "no replay saved in $replays"
+    return
+  fi
+  local outcome frames crashes
+  outcome=$(head_value "$replay" outcome)
+  frames=$(head_value "$replay" frames)
+  crashes=$(head_value "$replay" crashes)
+  echo "saved: $(basename "$replay"): $outcome, $frames frame lines, $crashes crash(es)"
+  [ "$crashes" -ge 1 ] 2>/dev/null || fail "the run did not crash on the deadly tile ($crashes)"
+
+  local out rc
+  out=$(timeout 120 "$tarvel" --replay "$replay" 2>"$tmp/replay.err")
+  rc=$?
+  echo "--replay: status $rc: $out"
+  [ "$rc" = 0 ] || fail "--replay: status $rc: $(cat "$tmp/replay.err")"
+  local crash_word=crashes
+  [ "$crashes" = 1 ] && crash_word=crash
+  grep -qF "$outcome, $((frames - 1)) frames, " <<<"$out" && grep -qF ", $crashes $crash_word, " <<<"$out" ||
+    fail "--replay reached '$out', the recording '$outcome, $((frames - 1)) frames, $crashes crash(es)'"
+
+  # Escape ends a playback at once.
+  "$tarvel" --replay "$replay" >"$tmp/game.txt" 2>&1 &
+  game_pid=$!
+  if wait_for_window '^tarvel$' >/dev/null; then
+    sleep 0.5
+    xdotool key Escape
+    wait_for_end 5000
+    echo "Escape in a playback: status $status after $elapsed ms"
+    [ "$status" = 0 ] || fail "Escape in a playback: status $status: $(cat "$tmp/game.txt")"
+  else
+    fail "no window for the playback: $(cat "$tmp/game.txt")"
+    wait_for_end 0
+  fi
+
+  local damaged=$tmp/damaged.tvr
+  head -n -1 "$replay" >"$damaged"
+  printf 'Grav=6\r\n' >>"$levels/Rundkurs.tvl"
+  local file
+  for file in "$damaged" "$replay"; do
+    out=$(timeout 20 "$tarvel" --replay "$file" 2>&1)
+    rc=$?
+    echo "--replay $(basename "$file"): status $rc: $out"
+    [ "$rc" = 2 ] || fail "--replay $(basename "$file"): status $rc instead of 2"
+    [ "$(wc -l <<<"$out")" = 1 ] || fail "--replay $(basename "$file"): not one line: $out"
+  done
+}
+
 "case_$case_name"
 if [ "$failures" -gt 0 ]; then
   echo "$case_name: $failures failure(s)"
