@@ -10,6 +10,7 @@
 #include "levels/track.h"
 #include "platform/key_codes.h"
 #include "replay/scripted_run.h"
+#include "replay/solutions.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -372,16 +374,37 @@ bool makeGuard(const Guard& guard, const std::filesystem::path& folder, std::str
     if (!saveReplayFile(replay, base + ".tvr", report)) {
         return false;
     }
-    std::ofstream summary(base + ".summary", std::ios::binary | std::ios::trunc);
-    for (const std::string& line : summaryLines(played)) {
-        summary << line << "\n";
-    }
-    if (!summary.flush()) {
-        report = base + ".summary: cannot be written";
+    if (!writeSummary(played, base + ".summary", report)) {
         return false;
     }
     report = outcomeText(played.report);
     return true;
+}
+
+// The summaries of the built-in levels' solutions, played headless as the test plays them.
+bool makeSolutionSummaries(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "solutions");
+    bool ok = true;
+    for (const std::string& name : builtinLevelNames()) {
+        GameState state;
+        std::string report;
+        std::optional<Replay> solution;
+        if (loadRunLevel(name, folder / "solutions", state.level, report)) {
+            solution = solutionReplay(name, state.level);
+            report = "no solution (run tools/make_solutions.sh)";
+        }
+        if (solution) {
+            const HeadlessPlayback played = playHeadless(*solution, state, kSummaryEvery);
+            report = outcomeText(played.report);
+            if (!played.report.won || !played.asRecorded ||
+                !writeSummary(played, solutionSummary(folder, name), report)) {
+                solution.reset();
+            }
+        }
+        (solution ? std::cout : std::cerr) << "solution " << name << ": " << report << "\n";
+        ok = ok && solution.has_value();
+    }
+    return ok;
 }
 
 } // namespace
@@ -390,7 +413,18 @@ bool makeGuard(const Guard& guard, const std::filesystem::path& folder, std::str
 int main(int argc, char** argv) {
     using namespace tarvel::recorded;
     const std::filesystem::path folder = argc > 1 ? argv[1] : TARVEL_RECORDED_RUNS;
-    const std::vector<std::string> names(argv + std::min(argc, 2), argv + argc);
+    std::vector<std::string> names(argv + std::min(argc, 2), argv + argc);
+    // No names: every guard and the solutions' summaries; "solutions" names those.
+    const bool onlyNamed = !names.empty();
+    const auto solutionsAt = std::find(names.begin(), names.end(), "solutions");
+    const bool withSolutions = !onlyNamed || solutionsAt != names.end();
+    if (solutionsAt != names.end()) {
+        names.erase(solutionsAt);
+    }
+    const bool solutionsOk = !withSolutions || makeSolutionSummaries(folder);
+    if (onlyNamed && names.empty()) {
+        return solutionsOk ? 0 : 1;
+    }
     int failed = 0;
     int made = 0;
     for (const Guard& guard : kGuards) {
@@ -407,5 +441,5 @@ int main(int argc, char** argv) {
         std::cerr << "make_guard_runs: a name given is no guard\n";
         return 2;
     }
-    return failed == 0 ? 0 : 1;
+    return failed == 0 && solutionsOk ? 0 : 1;
 }

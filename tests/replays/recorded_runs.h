@@ -5,7 +5,9 @@
 #include "levels/catalogue.h"
 #include "replay/headless_playback.h"
 
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,44 @@ inline std::vector<std::string> summaryLines(const HeadlessPlayback& played) {
         lines.push_back(sampleText(sample));
     }
     return lines;
+}
+
+// The built-in levels' names, in the catalogue's order.
+inline std::vector<std::string> builtinLevelNames() {
+    LevelRecord record;
+    // A folder without level files: only the built-in levels are listed.
+    LevelLoader loader(record, "tarvel", std::filesystem::path(TARVEL_RECORDED_RUNS) / "solutions");
+    loader.loadlevel("");
+    return loader.levelnames();
+}
+
+// A level name as a file or test name: every character but ASCII letters and digits is '_'.
+inline std::string plainName(std::string name) {
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+// The summary of a built-in level's solution (the one F1 shows in the level selection).
+inline std::filesystem::path solutionSummary(const std::filesystem::path& folder,
+                                             const std::string& level) {
+    return folder / "solutions" / (plainName(level) + ".summary");
+}
+
+inline bool writeSummary(const HeadlessPlayback& played, const std::filesystem::path& path,
+                         std::string& error) {
+    std::ofstream summary(path, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : summaryLines(played)) {
+        summary << line << "\n";
+    }
+    if (!summary.flush()) {
+        error = path.string() + ": cannot be written";
+        return false;
+    }
+    return true;
 }
 
 } // namespace tarvel::recorded

@@ -4,6 +4,7 @@
 // as a failing run; README.md says when to make the runs again.
 
 #include "recorded_runs.h"
+#include "replay/solutions.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,36 @@ std::vector<RecordedRun> guardRuns() {
     return runs;
 }
 
+// The built-in levels' solutions, as F1 in the level selection shows them: made from the
+// checker's keys when asked for, with their summaries in solutions/.
+std::vector<RecordedRun> solutionRuns() {
+    const fs::path folder = TARVEL_RECORDED_RUNS;
+    std::vector<RecordedRun> runs;
+    for (const std::string& name : builtinLevelNames()) {
+        const auto replay = [name, folder]() -> ReplayReading {
+            LevelRecord level;
+            std::string error;
+            if (!loadRunLevel(name, folder / "solutions", level, error)) {
+                return {std::nullopt, error};
+            }
+            ReplayReading reading{solutionReplay(name, level), ""};
+            if (!reading.replay) {
+                reading.error = "no solution; run tools/make_solutions.sh";
+            }
+            return reading;
+        };
+        runs.push_back(
+            {"solution " + name, replay, folder / "solutions", solutionSummary(folder, name)});
+    }
+    return runs;
+}
+
 // Every source of recorded runs.
 std::vector<RecordedRun> recordedRuns() {
-    return guardRuns();
+    std::vector<RecordedRun> runs = guardRuns();
+    std::vector<RecordedRun> solutions = solutionRuns();
+    runs.insert(runs.end(), solutions.begin(), solutions.end());
+    return runs;
 }
 
 class RecordedRunTest : public ::testing::TestWithParam<RecordedRun> {};
@@ -94,11 +122,7 @@ TEST_P(RecordedRunTest, PlaysAsRecorded) {
 }
 
 std::string testName(const ::testing::TestParamInfo<RecordedRun>& info) {
-    std::string name = info.param.name;
-    std::replace_if(
-        name.begin(), name.end(),
-        [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    return name;
+    return plainName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RecordedRunTest, ::testing::ValuesIn(recordedRuns()), testName);
