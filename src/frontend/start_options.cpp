@@ -83,6 +83,10 @@ In the level selection:
   Left, Right  choose a level
   Enter        plays it
   F1           shows a winning run of the chosen built-in level; Esc returns
+
+Every run is saved as a replay in ${XDG_DATA_HOME:-~/.local/share}/tarvel/replays (the newest
+100, and each level's fastest win in best/); the best times are kept in tarvel/records.json
+there, and the level selection shows the chosen level's.
 )";
     return text;
 }
