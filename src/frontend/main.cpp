@@ -9,6 +9,7 @@
 #include "platform/folder_listing.h"
 #include "platform/quit_signal.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/stored_settings.h"
 #include "replay/headless_playback.h"
 
 #include <clocale>
@@ -60,7 +61,9 @@ int main(int argc, char** argv) {
     tarvel::StartOptions options;
     options.programName = argc > 0 ? argv[0] : "tarvel";
     options.commandLine = tarvel::joinCommandLine(argc, argv);
-    options.windowed = tarvel::windowedFromEnvironment();
+    // TARVEL_WINDOWED=1 forces a window; otherwise the choice Alt+Enter last stored.
+    options.windowed =
+        tarvel::windowedFromEnvironment() || tarvel::DisplayModeSettings().windowed();
     const auto folder = tarvel::userLevelFolder();
     if (const auto text = tarvel::informationText(options.commandLine, TARVEL_VERSION, folder)) {
         std::fputs(text->c_str(), stdout);

@@ -16,8 +16,9 @@ MainForm::MainForm(SdlPlatform& platform, DisplayMode mode, StartOptions options
 }
 
 MainForm::~MainForm() {
-    // The pointer mapping refers to the display.
+    // The pointer mapping and the window toggle refer to the display.
     platform_.setPointerMapping({});
+    platform_.setWindowToggle({});
 }
 
 void MainForm::Form_Load() {
@@ -30,6 +31,7 @@ void MainForm::Form_Load() {
     display_ = std::make_unique<GlDisplay>(state.mode, platform_, displayOptions);
     platform_.setPointerMapping(
         [display = display_.get()](int x, int y) { return display->windowToBackbuffer(x, y); });
+    platform_.setWindowToggle([this] { toggleWindow(); });
     display_->showWindow();
     platform_.pumpMessages(state.typedkeys);
 
@@ -171,6 +173,12 @@ void MainForm::SelectMode(const std::string& scrnmode) {
     }
 }
 
+void MainForm::toggleWindow() {
+    const bool windowed = !display_->windowed();
+    display_->setWindowed(windowed);
+    DisplayModeSettings().setWindowed(windowed);
+}
+
 void MainForm::shutdown() {
     // Full screen left, window hidden, back buffer and device released.
     display_->release();
@@ -182,6 +190,7 @@ void MainForm::shutdown() {
     effects_.reset();
     sound_.reset();
     platform_.setPointerMapping({});
+    platform_.setWindowToggle({});
     display_.reset();
 }
 

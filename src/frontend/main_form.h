@@ -27,7 +27,7 @@ namespace tarvel {
 struct StartOptions {
     std::string programName; // argv[0]
     std::string commandLine; // the arguments joined by blanks
-    bool windowed = false;
+    bool windowed = false;   // a window instead of the full screen
     // Level files beyond those beside the program (the user's level folder).
     std::vector<std::filesystem::path> moreLevelFolders;
     // --replay: played instead of the screens (its level was found and matched already).
@@ -64,6 +64,8 @@ class MainForm : public ScreenHost {
     // Graphics, sound, music and the run; false when a quit request came first.
     bool setUp();
     void shutdown();
+    // Alt+Enter: the other of full screen and window, kept for the next start.
+    void toggleWindow();
     // One run of the loaded level on the given platform (the recorder for a played run), with
     // the dissolve's random source seeded; returns how it went.
     RunReport playRun(Platform& platform, FrameObserver* frames, std::uint32_t seed);

@@ -70,6 +70,10 @@ LEVEL     plays the level of that name once, then the program ends, as in: tarve
 Environment:
   TARVEL_WINDOWED=1  a window of the display mode's size instead of the full screen
 
+Anywhere in the game:
+  Alt+Enter    switches between the full screen and a window of the display mode's size
+               (the window may be resized); the choice is kept for the next start
+
 Keys in a run:
   Up           accelerates
   Down         brakes

@@ -10,6 +10,9 @@ constexpr std::string_view kHeadingKey = " ";
 constexpr std::string_view kHeading = "Erlaubte Grafikmodi";
 constexpr std::string_view kModeKeyPrefix = "mode";
 
+constexpr std::string_view kWindowSection = "Window";
+constexpr std::string_view kWindowedKey = "Windowed";
+
 constexpr std::string_view kMusicSection = "Settings";
 constexpr std::string_view kMusicFolderKey = "MusicPath";
 
@@ -47,6 +50,14 @@ std::vector<std::pair<std::string, std::string>> DisplayModeSettings::entries() 
 
 bool DisplayModeSettings::isMode(std::string_view key) {
     return key != kDefaultKey && key != kHeadingKey;
+}
+
+bool DisplayModeSettings::windowed() const {
+    return store_.get(kWindowSection, kWindowedKey, "0") == "1";
+}
+
+bool DisplayModeSettings::setWindowed(bool windowed) {
+    return store_.set(kWindowSection, kWindowedKey, windowed ? "1" : "0");
 }
 
 MusicSettings::MusicSettings() : store_(kApplication) {}

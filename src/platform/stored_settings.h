@@ -14,7 +14,8 @@ namespace tarvel {
 
 // The display modes of the store of "Tarvel", section "DisplayMode": the heading " ", the
 // allowed modes "mode<n>" from the dialog's last refresh (n the enumeration number), and the
-// "Default" the game starts in without the dialog.
+// "Default" the game starts in without the dialog; and the choice of a window or the full
+// screen.
 class DisplayModeSettings {
   public:
     static constexpr std::string_view kApplication = "Tarvel";
@@ -37,6 +38,12 @@ class DisplayModeSettings {
     std::vector<std::pair<std::string, std::string>> entries() const;
     // True for an entry that holds a mode (neither the heading nor the default).
     static bool isMode(std::string_view key);
+
+    // Whether the game shows a window rather than the full screen: "Windowed" of section
+    // "Window", "1" for a window. Nothing stored (older stores) means the full screen. The
+    // section is its own so that a new mode list leaves the choice alone.
+    bool windowed() const;
+    bool setWindowed(bool windowed);
 
   private:
     SettingsStore store_;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program as a player starts and ends it: without a display, on a private Xvfb through
 # the first start's dialog, asked to quit by a signal in a run and on the start screen, and
-# losing its X server.
+# losing its X server, switching between the full screen and a window.
 #
 # usage: program_test.sh CASE TARVEL VERSION
 # Every case runs with its own settings and data folders, so nothing of the user is touched, and
@@ -239,7 +239,7 @@ case_help_version() {
   local word
   for word in "Usage: tarvel" "LEVEL" "/config" "TARVEL_WINDOWED" \
     '${XDG_DATA_HOME:-~/.local/share}/tarvel/levels' "$XDG_DATA_HOME/tarvel/levels" \
-    "Up " "Down " "Left, Right" "Space " "Pause " "Home, End" "Esc " "--replay FILE" "F1 " \
+    "Up " "Down " "Left, Right" "Space " "Pause " "Home, End" "Esc " "--replay FILE" "F1 " "Alt+Enter" \
     '${XDG_DATA_HOME:-~/.local/share}/tarvel/replays'; do
     grep -qF -- "$word" <<<"$out" || fail "--help does not mention '$word'"
   done
@@ -306,6 +306,17 @@ case_message_box_quit() {
   done
 }
 
+# Presses Escape, again after the given seconds as a player would, until the game ends (at
+# most 20 times).
+escape_until_the_end() {
+  local tries=0
+  while kill -0 "$game_pid" 2>/dev/null && [ "$tries" -lt 20 ]; do
+    xdotool key Escape
+    sleep "$1"
+    tries=$((tries + 1))
+  done
+}
+
 # A level of the player's own: lane 4 runs into a deadly tile a second or two from the start.
 write_own_level() {
   local lane plain=$(printf 'G%.0s' $(seq 1 300))
@@ -335,14 +346,8 @@ case_replay_round_trip() {
   xdotool keydown Up
   sleep 6
   xdotool keyup Up
-  # Escape during the dissolve after a crash only cuts the dissolve short: press it again, as a
-  # player would, until the run ends.
-  local tries=0
-  while kill -0 "$game_pid" 2>/dev/null && [ "$tries" -lt 20 ]; do
-    xdotool key Escape
-    sleep 0.5
-    tries=$((tries + 1))
-  done
+  # Escape during the dissolve after a crash only cuts the dissolve short.
+  escape_until_the_end 0.5
   wait_for_end 10000
   [ "$status" = 0 ] || fail "the played run ended with status $status: $(cat "$tmp/game.txt")"
   local replay
@@ -393,6 +398,91 @@ case_replay_round_trip() {
     [ "$rc" = 2 ] || fail "--replay $(basename "$file"): status $rc instead of 2"
     [ "$(wc -l <<<"$out")" = 1 ] || fail "--replay $(basename "$file"): not one line: $out"
   done
+}
+
+# The size of the game's window, "WxH".
+window_size() {
+  xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/^ *Geometry: //p'
+}
+
+# Waits up to 10 s for the window to have the given size; fails saying the last one seen.
+wait_for_size() {
+  local id=$1 want=$2 deadline=$(($(now_ms) + 10000)) seen
+  while [ "$(now_ms)" -le "$deadline" ]; do
+    seen=$(window_size "$id")
+    [ "$seen" = "$want" ] && return 0
+    sleep 0.05
+  done
+  fail "$3: the window is ${seen:-gone}, not $want"
+  return 1
+}
+
+# Alt+Enter switches between the full screen and a window of the mode's size, in a run and
+# on the start screen, and the run goes on; the choice is stored and the next start opens
+# as chosen; the run's replay plays as recorded.
+case_window_toggle() {
+  start_xvfb
+  local full=1280x1024 mode=640x480 id
+  store_mode
+  local rows=(
+    "Level 1|$full|alt+Return|$mode|1"
+    "Level 1|$mode|alt+KP_Enter|$full|0"
+    "|$full|alt+Return|$mode|1"
+  )
+  local row args first key second stored
+  for row in "${rows[@]}"; do
+    IFS='|' read -r args first key second stored <<<"$row"
+    # Started with the settings as the last start left them.
+    if [ -n "$args" ]; then "$tarvel" "$args" >"$tmp/game.txt" 2>&1 &
+    else "$tarvel" >"$tmp/game.txt" 2>&1 & fi
+    game_pid=$!
+    if ! id=$(wait_for_window '^tarvel$'); then
+      fail "no game window ('$args'): $(cat "$tmp/game.txt")"
+      wait_for_end 0
+      continue
+    fi
+    wait_for_size "$id" "$first" "at the start ('$args')"
+    xdotool key "$key"
+    wait_for_size "$id" "$second" "after $key ('$args')"
+    # And back, and over again: each press switches once.
+    xdotool key "$key"
+    wait_for_size "$id" "$first" "after $key twice ('$args')"
+    xdotool key "$key"
+    wait_for_size "$id" "$second" "after $key three times ('$args')"
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended after $key ('$args')"
+    # The choice is written once the window has switched.
+    local deadline=$(($(now_ms) + 10000))
+    until grep -q "\"Windowed\": *\"$stored\"" "$settings" || [ "$(now_ms)" -gt "$deadline" ]; do
+      sleep 0.05
+    done
+    grep -q "\"Windowed\": *\"$stored\"" "$settings" ||
+      fail "'$args': Windowed $stored not stored: $(cat "$settings")"
+    if [ -n "$args" ]; then
+      # The run goes on: Escape leaves it and the program ends. A tap while the game still sets
+      # its pictures up again is let go with the rest of the keys.
+      escape_until_the_end 0.25
+    else
+      kill -TERM "$game_pid"
+    fi
+    wait_for_end 5000
+    echo "'$args': $first, $key: $second; status $status"
+    [ "$status" = 0 ] || fail "'$args': status $status: $(cat "$tmp/game.txt")"
+  done
+
+  # The switches in the runs answered the run as a lost display: the replays still play.
+  local replay out rc
+  for replay in "$XDG_DATA_HOME"/tarvel/replays/*.tvr; do
+    out=$(timeout 120 "$tarvel" --replay "$replay" 2>"$tmp/replay.err")
+    rc=$?
+    echo "--replay $(basename "$replay"): status $rc: $out"
+    [ "$rc" = 0 ] || fail "--replay $(basename "$replay"): status $rc: $(cat "$tmp/replay.err")"
+    # The run went on after its last switch: frames follow the one that waited for it.
+    local last after
+    last=$(grep -nw "l1" "$replay" | tail -n1 | cut -d: -f1)
+    after=$([ -n "$last" ] && tail -n +"$((last + 1))" "$replay" | grep -c '^f')
+    [ "${after:-0}" -ge 1 ] || fail "$(basename "$replay"): no switch, or no frame after the last"
+  done
+  [ -e "$replay" ] || fail "no replay saved"
 }
 
 "case_$case_name"

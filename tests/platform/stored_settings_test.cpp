@@ -78,6 +78,62 @@ TEST_F(StoredSettingsTest, OnlyTheHeadingAndTheDefaultAreNoModes) {
     }
 }
 
+// The window choice lives beside the modes: a store from before it means the full screen, and
+// a new mode list leaves it alone.
+TEST_F(StoredSettingsTest, WindowChoiceIsWindowedOfWindow) {
+    const struct {
+        const char* name;
+        const char* stored; // nullptr: nothing stored
+        std::function<void(DisplayModeSettings&)> step;
+        bool windowed;
+        Entries after;
+    } cases[] = {
+        {"an old store", nullptr, [](DisplayModeSettings&) {}, false, {}},
+        {"a window stored", "1", [](DisplayModeSettings&) {}, true, {{"Windowed", "1"}}},
+        {"the full screen stored", "0", [](DisplayModeSettings&) {}, false, {{"Windowed", "0"}}},
+        {"anything but 1 is the full screen",
+         "yes",
+         [](DisplayModeSettings&) {},
+         false,
+         {{"Windowed", "yes"}}},
+        {"a window chosen",
+         nullptr,
+         [](DisplayModeSettings& s) { s.setWindowed(true); },
+         true,
+         {{"Windowed", "1"}}},
+        {"the full screen chosen",
+         "1",
+         [](DisplayModeSettings& s) { s.setWindowed(false); },
+         false,
+         {{"Windowed", "0"}}},
+        {"a new mode list keeps it",
+         "1",
+         [](DisplayModeSettings& s) {
+             s.startModeList();
+             s.addMode(1, "640x480, 32 Bit");
+             s.setDefaultMode("640x480, 32 Bit");
+         },
+         true,
+         {{"Windowed", "1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarvel.deleteSection("Window");
+        tarvel.deleteSection("DisplayMode");
+        if (c.stored != nullptr) {
+            ASSERT_TRUE(tarvel.set("Window", "Windowed", c.stored));
+        }
+        DisplayModeSettings settings;
+        c.step(settings);
+        EXPECT_EQ(settings.windowed(), c.windowed);
+        EXPECT_EQ(tarvel.entries("Window"), c.after);
+        // The choice is no entry of the mode list.
+        for (const auto& [key, value] : settings.entries()) {
+            EXPECT_NE(key, "Windowed");
+        }
+    }
+}
+
 TEST_F(StoredSettingsTest, MusicFolderIsTheMusicPathOfSettings) {
     MusicSettings music;
     EXPECT_EQ(music.musicFolder(), "");

@@ -4,13 +4,14 @@
 
 namespace tarvel::testing {
 
-void pushKey(SDL_Keycode key, SDL_Scancode scancode, bool down, bool repeat) {
+void pushKey(SDL_Keycode key, SDL_Scancode scancode, bool down, bool repeat, Uint16 mod) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.repeat = repeat ? 1 : 0;
     e.key.keysym.sym = key;
     e.key.keysym.scancode = scancode;
+    e.key.keysym.mod = mod;
     SDL_PushEvent(&e);
 }
 

@@ -56,7 +56,8 @@ class ObservedPlatform : public Platform {
 };
 
 // Pushes SDL events the way a keyboard would.
-void pushKey(SDL_Keycode key, SDL_Scancode scancode, bool down, bool repeat = false);
+void pushKey(SDL_Keycode key, SDL_Scancode scancode, bool down, bool repeat = false,
+             Uint16 mod = KMOD_NONE);
 void pushText(const char* utf8);
 void pushMouseButton(bool down);
 void pushWindowEvent(SDL_WindowEventID event);

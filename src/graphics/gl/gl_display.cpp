@@ -178,6 +178,11 @@ void GlDisplay::releaseGl() {
     window_.dropContext();
 }
 
+void GlDisplay::setWindowed(bool windowed) {
+    options_.windowed = windowed;
+    window_.setWindowed(mode_, windowed);
+}
+
 void GlDisplay::setVsync(bool on) {
     options_.vsync = on;
     window_.setVsync(on);

@@ -33,7 +33,7 @@ enum class DisplayFailure : std::uint8_t {
 };
 
 struct DisplayOptions {
-    // A normal window of the mode's size instead of the full desktop (development, tests).
+    // A window of the mode's size instead of the full desktop.
     bool windowed = false;
     // Wait for the monitor's refresh at every flip; where the swap cannot wait, frames are
     // paced to the refresh rate instead. Off: frames as fast as they can be drawn.
@@ -64,6 +64,11 @@ class GlDisplay : public Drawing {
     std::optional<DisplayMode> SelectMode(const std::string& scrnmode);
     // End of the program: full screen left, window hidden, GL objects and context released.
     void release();
+
+    // Between the whole desktop and a window of the mode's size, at any time: the window,
+    // its context and everything drawn stay.
+    void setWindowed(bool windowed);
+    bool windowed() const { return options_.windowed; }
 
     bool setUp() const { return window_.hasContext(); }
     SDL_Window* window() const { return window_.window(); }

@@ -15,6 +15,19 @@ double refreshPeriodMs(SDL_Window* window) {
     return 1000.0 / 60;
 }
 
+GlWindow::Size modeSize(const DisplayMode& mode) {
+    return {mode.screenw > 0 ? mode.screenw : 640, mode.screenh > 0 ? mode.screenh : 480};
+}
+
+// The size of the first display's desktop; the fallback where it cannot be had.
+GlWindow::Size desktopSize(GlWindow::Size fallback) {
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        return {desktop.w, desktop.h};
+    }
+    return fallback;
+}
+
 double nowMs() {
     return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
            static_cast<double>(SDL_GetPerformanceFrequency());
@@ -34,19 +47,16 @@ bool GlWindow::create(const DisplayMode& mode, bool windowed, bool accelerated) 
     SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, accelerated ? 1 : 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
-    int w = mode.screenw > 0 ? mode.screenw : 640;
-    int h = mode.screenh > 0 ? mode.screenh : 480;
-    if (!windowed) {
+    Size size = modeSize(mode);
+    if (windowed) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    } else {
         // The desktop's own mode is never changed: the picture is scaled onto it.
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
-        SDL_DisplayMode desktop;
-        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-            w = desktop.w;
-            h = desktop.h;
-        }
+        size = desktopSize(size);
     }
-    window_.reset(
-        SDL_CreateWindow("tarvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+    window_.reset(SDL_CreateWindow("tarvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                                   size.h, flags));
     accelerated_ = accelerated;
     if (!window_) {
         return false;
@@ -54,6 +64,30 @@ bool GlWindow::create(const DisplayMode& mode, bool windowed, bool accelerated) 
     // Every screen draws its own pointer.
     SDL_ShowCursor(SDL_DISABLE);
     return true;
+}
+
+void GlWindow::setWindowed(const DisplayMode& mode, bool windowed) {
+    SDL_Window* window = window_.get();
+    if (window == nullptr) {
+        return;
+    }
+    if (windowed) {
+        const Size size = modeSize(mode);
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowResizable(window, SDL_TRUE);
+        SDL_SetWindowSize(window, size.w, size.h);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        return;
+    }
+    // Sized to the desktop first: without a window manager the full-screen request alone
+    // leaves the window as it was.
+    const Size size = desktopSize(windowSize());
+    SDL_SetWindowResizable(window, SDL_FALSE);
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, 0, 0);
+    SDL_SetWindowSize(window, size.w, size.h);
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool GlWindow::createContext() {

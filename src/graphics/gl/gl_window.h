@@ -15,9 +15,12 @@ class GlWindow {
         int h = 0;
     };
 
-    // A new window for the mode (the old one goes): the mode's size in a window, otherwise
-    // the whole desktop. False where none could be made.
+    // A new window for the mode (the old one goes): the mode's size in a window the player
+    // may resize, otherwise the whole desktop. False where none could be made.
     bool create(const DisplayMode& mode, bool windowed, bool accelerated);
+    // The same window (and context) between the whole desktop and a window of the mode's
+    // size, centred.
+    void setWindowed(const DisplayMode& mode, bool windowed);
     // A 3.3 context for the window, made current; false where there is none.
     bool createContext();
     void makeCurrent() { SDL_GL_MakeCurrent(window_.get(), context_.get()); }

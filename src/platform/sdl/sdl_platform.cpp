@@ -5,9 +5,11 @@
 #include "platform/sdl/box_quit_watch.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/window_toggle_key.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace tarvel {
 
@@ -53,6 +55,10 @@ void SdlPlatform::onEvent(const SDL_Event& event) {
     const std::lock_guard lock(mutex_);
     switch (event.type) {
     case SDL_KEYDOWN:
+        if (isWindowToggleKey(event.key.keysym)) {
+            toggleAsked_ = toggleAsked_ || event.key.repeat == 0;
+            break;
+        }
         // Held keys repeat; a repeat is no new press.
         if (event.key.repeat == 0) {
             pressKey(event.key.keysym.scancode, virtualKey(event.key.keysym));
@@ -224,7 +230,7 @@ void SdlPlatform::pumpMessages(std::u32string& typed) {
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_TEXTINPUT) {
             typed += decodeUtf8(event.text.text);
-        } else if (event.type == SDL_KEYDOWN) {
+        } else if (event.type == SDL_KEYDOWN && !isWindowToggleKey(event.key.keysym)) {
             if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
                 typed += U'\r';
             } else if (event.key.keysym.sym == SDLK_BACKSPACE) {
@@ -233,12 +239,26 @@ void SdlPlatform::pumpMessages(std::u32string& typed) {
         }
     }
     lastPump_ = SDL_GetTicks();
+    takeWindowToggle();
+}
+
+void SdlPlatform::takeWindowToggle() {
+    {
+        const std::lock_guard lock(mutex_);
+        if (!std::exchange(toggleAsked_, false) || !windowToggle_) {
+            return;
+        }
+    }
+    // Outside the lock: the window's changes send events through the watch.
+    windowToggle_();
+    const std::lock_guard lock(mutex_);
+    toggled_ = true;
 }
 
 bool SdlPlatform::displayLost() {
     pumpForQuery();
     const std::lock_guard lock(mutex_);
-    return lost_;
+    return std::exchange(toggled_, false) || lost_;
 }
 
 bool SdlPlatform::quitRequested() {

@@ -36,6 +36,11 @@ class SdlPlatform : public Platform {
         pointerMapping_ = std::move(mapping);
     }
 
+    // What Alt+Enter does (the display switches between full screen and a window). It is
+    // called from the message pump, and the next displayLost() answers true once: the game
+    // then sets its pictures up again, and a run keeps the time spent out of its clock.
+    void setWindowToggle(std::function<void()> toggle) { windowToggle_ = std::move(toggle); }
+
     std::int32_t msclock() override;
     std::int16_t keyState(int vk) override;
     MousePosition mousePosition() override;
@@ -56,6 +61,7 @@ class SdlPlatform : public Platform {
     void releaseKey(int slot, int vk);
     void releaseEverything();
     void pumpForQuery();
+    void takeWindowToggle();
 
     bool started_ = false;
     // Events pushed from another thread reach the watch on that thread.
@@ -71,6 +77,9 @@ class SdlPlatform : public Platform {
     std::uint32_t lastPump_ = 0;
     SDL_Joystick* joystick_ = nullptr;
     std::function<MousePosition(int, int)> pointerMapping_;
+    bool toggleAsked_ = false;
+    bool toggled_ = false;
+    std::function<void()> windowToggle_;
 };
 
 } // namespace tarvel

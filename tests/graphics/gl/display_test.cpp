@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tarvel {
 namespace {
@@ -289,6 +290,12 @@ TEST(Letterbox, FitKeepsTheAspectAndCentres) {
         {640, 480, 1280, 1024, {0, 32, 1280, 960}},   // bars above and below
         {640, 480, 1920, 1080, {240, 0, 1440, 1080}}, // bars left and right
         {800, 600, 640, 480, {0, 0, 640, 480}},       // smaller window
+        // Windows the player resized: any shape, odd sizes centred on whole pixels.
+        {640, 480, 641, 480, {0, 0, 640, 480}},
+        {640, 480, 1001, 480, {180, 0, 640, 480}},
+        {640, 480, 300, 700, {0, 237, 300, 225}},
+        {640, 480, 1, 1, {0, 0, 1, 1}},
+        {640, 480, 0, 480, {0, 0, 0, 0}}, // minimised: nothing to draw into
     };
     for (const Case& c : cases) {
         const Letterbox box = fitLetterbox(c.srcW, c.srcH, c.dstW, c.dstH);
@@ -310,6 +317,49 @@ TEST(Letterbox, FitKeepsTheAspectAndCentres) {
     unfitLetterbox(box, 640, 480, 640, 10, x, y); // on the bar above the picture
     EXPECT_EQ(x, 320);
     EXPECT_LT(y, 0);
+}
+
+// Alt+Enter's switch: the same display goes to the whole desktop and back to a window of the
+// mode's size that the player may resize; the pointer follows the picture's place every time.
+TEST_F(GlDisplayTest, SwitchesBetweenTheDesktopAndAResizableWindow) {
+    GlDisplay& d = open(modeOf(640, 480));
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    const auto windowSize = [&d] {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(d.window(), &w, &h);
+        return std::pair{w, h};
+    };
+    const auto mapped = [&d](int x, int y) {
+        const MousePosition p = d.windowToBackbuffer(x, y);
+        return std::pair{p.x, p.y};
+    };
+    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, kWhite);
+    EXPECT_TRUE(d.windowed());
+    EXPECT_NE(SDL_GetWindowFlags(d.window()) & SDL_WINDOW_RESIZABLE, 0u);
+
+    d.setWindowed(false);
+    EXPECT_FALSE(d.windowed());
+    EXPECT_EQ(windowSize(), std::pair(desktop.w, desktop.h));
+    EXPECT_NE(SDL_GetWindowFlags(d.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    const Letterbox box = fitLetterbox(640, 480, desktop.w, desktop.h);
+    EXPECT_EQ(mapped(box.x, box.y), std::pair(0, 0));
+    EXPECT_EQ(mapped(box.x + box.w - 1, box.y + box.h - 1), std::pair(639, 479));
+
+    d.setWindowed(true);
+    EXPECT_TRUE(d.windowed());
+    EXPECT_EQ(windowSize(), std::pair(640, 480));
+    EXPECT_EQ(SDL_GetWindowFlags(d.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_EQ(mapped(639, 479), std::pair(639, 479));
+
+    // Made wider by the player: bars left and right.
+    SDL_SetWindowSize(d.window(), 960, 480);
+    EXPECT_EQ(mapped(160, 0), std::pair(0, 0));
+    EXPECT_EQ(mapped(799, 479), std::pair(639, 479));
+    // What was drawn before the switches is still there to be shown.
+    d.flip();
+    EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 5, 5), testing::kWhite);
 }
 
 // Xvfb has no refresh to wait for: a display that asks for vsync there paces its flips itself,
