@@ -195,8 +195,9 @@ void SdlPlatform::refreshPad() {
     if (!gamepad_.refresh()) {
         return;
     }
+    const SDL_JoystickID id = gamepad_.padId();
     const std::lock_guard lock(mutex_);
-    padId_ = gamepad_.padId();
+    padId_ = id;
     // The buttons of a pad let go are up.
     releasePadButtons();
     padPointer_.letGo();
@@ -213,21 +214,28 @@ void SdlPlatform::movePadPointer(int& x, int& y) {
     const std::uint32_t now = pointerClock_ ? pointerClock_() : SDL_GetTicks();
     const std::uint32_t ms = std::min(now - lastPointerTick_, kLongestPointerStepMs);
     lastPointerTick_ = now;
-    SDL_Window* window = SDL_GetMouseFocus();
-    const std::lock_guard lock(mutex_);
+    // SDL is asked outside the lock: the event watch takes it while SDL holds its own locks.
+    // (runOn_ changes only on this thread.)
     double dx = 0;
     double dy = 0;
     if (!runOn_) {
         gamepad_.deflection(dx, dy);
     }
-    if (window == nullptr) {
-        window = SDL_GetWindowFromID(windowId_);
+    Uint32 windowId = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        windowId = windowId_;
+    }
+    SDL_Window* window = SDL_GetMouseFocus();
+    if (window == nullptr && windowId != 0) {
+        window = SDL_GetWindowFromID(windowId);
     }
     int width = kDefaultPointerWidth;
     int height = kDefaultPointerHeight;
     if (window != nullptr) {
         SDL_GetWindowSize(window, &width, &height);
     }
+    const std::lock_guard lock(mutex_);
     padPointer_.step(dx, dy, ms, width, height, x, y);
     if (padPointer_.active()) {
         x = padPointer_.x();
