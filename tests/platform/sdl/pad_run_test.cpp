@@ -17,24 +17,7 @@ namespace {
 
 using testing::VirtualPad;
 
-// A scripted run (clock, frames, scripted keys) whose keys and joystick also come from the
-// SDL platform, and so from the pad.
-class PadPlatform : public ScriptedPlatform {
-  public:
-    PadPlatform(SdlPlatform& sdl, int msPerFrame) : ScriptedPlatform(msPerFrame), sdl_(sdl) {}
-    std::int16_t keyState(int vk) override {
-        return static_cast<std::int16_t>(ScriptedPlatform::keyState(vk) | sdl_.keyState(vk));
-    }
-    bool readJoystick(JoystickReading& reading) override { return sdl_.readJoystick(reading); }
-    void pumpMessages(std::u32string& typed) override {
-        std::u32string ignored;
-        sdl_.pumpMessages(ignored);
-        ScriptedPlatform::pumpMessages(typed);
-    }
-
-  private:
-    SdlPlatform& sdl_;
-};
+using PadPlatform = testing::WithSdlPlatform<ScriptedPlatform>;
 
 // One game on a flat track, the runner noted at the end of every run frame.
 struct Rig {

@@ -16,24 +16,7 @@ namespace {
 
 using testing::VirtualPad;
 
-// The screens' scripted frames and clock, with keys and pointer from the SDL platform (and so
-// from the pad) too.
-class PadScreenPlatform : public ScreenPlatform {
-  public:
-    PadScreenPlatform(SdlPlatform& sdl, int msPerFrame) : ScreenPlatform(msPerFrame), sdl_(sdl) {}
-    std::int16_t keyState(int vk) override {
-        return static_cast<std::int16_t>(ScreenPlatform::keyState(vk) | sdl_.keyState(vk));
-    }
-    MousePosition mousePosition() override { return sdl_.mousePosition(); }
-    void pumpMessages(std::u32string& typed) override {
-        std::u32string ignored;
-        sdl_.pumpMessages(ignored);
-        ScreenPlatform::pumpMessages(typed);
-    }
-
-  private:
-    SdlPlatform& sdl_;
-};
+using PadScreenPlatform = testing::WithSdlPlatform<ScreenPlatform>;
 
 class PadScreensTest : public ::testing::Test {
   protected:

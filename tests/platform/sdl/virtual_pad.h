@@ -1,8 +1,12 @@
 #pragma once
 // A pad for tests: SDL's virtual joystick, in SDL's controller layout or as a raw joystick SDL
-// knows no mapping for.
+// knows no mapping for; and a scripted platform that hears it through the SDL platform.
+
+#include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+
+#include <string>
 
 namespace tarvel::testing {
 
@@ -48,6 +52,26 @@ class VirtualPad {
 
   private:
     SDL_Joystick* stick_ = nullptr;
+};
+
+// A scripted platform (its clock, frames and scripted keys) whose keys, pointer and joystick
+// also come from the SDL platform, and so from the pad.
+template <class Scripted> class WithSdlPlatform : public Scripted {
+  public:
+    WithSdlPlatform(SdlPlatform& sdl, int msPerFrame) : Scripted(msPerFrame), sdl_(sdl) {}
+    std::int16_t keyState(int vk) override {
+        return static_cast<std::int16_t>(Scripted::keyState(vk) | sdl_.keyState(vk));
+    }
+    MousePosition mousePosition() override { return sdl_.mousePosition(); }
+    bool readJoystick(JoystickReading& reading) override { return sdl_.readJoystick(reading); }
+    void pumpMessages(std::u32string& typed) override {
+        std::u32string ignored;
+        sdl_.pumpMessages(ignored);
+        Scripted::pumpMessages(typed);
+    }
+
+  private:
+    SdlPlatform& sdl_;
 };
 
 } // namespace tarvel::testing
