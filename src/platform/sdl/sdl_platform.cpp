@@ -56,6 +56,9 @@ int SdlPlatform::watchEvent(void* self, SDL_Event* event) {
 
 void SdlPlatform::onEvent(const SDL_Event& event) {
     const std::lock_guard lock(mutex_);
+    if (onPadEvent(event)) {
+        return;
+    }
     switch (event.type) {
     case SDL_KEYDOWN:
         // Held keys repeat; a repeat is no new press.
@@ -75,21 +78,6 @@ void SdlPlatform::onEvent(const SDL_Event& event) {
         if (event.button.button == SDL_BUTTON_LEFT) {
             releaseKey(kMouseSlot, vk::LeftButton);
         }
-        break;
-    case SDL_MOUSEMOTION:
-        padPointer_.letGo();
-        break;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-        if (event.cbutton.which == padId_) {
-            padButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
-        }
-        break;
-    case SDL_JOYDEVICEADDED:
-    case SDL_JOYDEVICEREMOVED:
-    case SDL_CONTROLLERDEVICEADDED:
-    case SDL_CONTROLLERDEVICEREMOVED:
-        gamepad_.devicesChanged();
         break;
     case SDL_QUIT:
         quit_ = true;
@@ -119,6 +107,28 @@ void SdlPlatform::onEvent(const SDL_Event& event) {
         break;
     default:
         break;
+    }
+}
+
+bool SdlPlatform::onPadEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        padPointer_.letGo();
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (event.cbutton.which == padId_) {
+            padButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+        }
+        return true;
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        gamepad_.devicesChanged();
+        return true;
+    default:
+        return false;
     }
 }
 

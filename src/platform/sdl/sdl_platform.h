@@ -75,7 +75,9 @@ class SdlPlatform : public Platform {
     void releaseKey(int slot, int vk);
     void releaseEverything();
     void pumpForQuery();
-    // The pad: its buttons as keys, the device taken or let go, the pointer it moves.
+    // The pad: its events (true when the event was one), its buttons as keys, the device
+    // taken or let go, the pointer it moves.
+    bool onPadEvent(const SDL_Event& event);
     void padButton(int button, bool down);
     void releasePadButtons();
     void refreshPad();
