@@ -120,6 +120,8 @@ RunReport MainForm::playRun(Platform& platform, FrameObserver* frames, std::uint
     // screens, this one reads its platform.
     Game run(state, Services{platform, *display_, *effects_, music_.get(), frames});
     run.random().seed(seed);
+    // The pad's face buttons and d-pad belong to the run now.
+    const SdlPlatform::RunScope inRun(platform_);
     try {
         run.spiel();
     } catch (const ProcessExit&) {

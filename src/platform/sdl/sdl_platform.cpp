@@ -7,6 +7,7 @@
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/window_toggle_key.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -15,11 +16,16 @@ namespace tarvel {
 
 namespace {
 
-constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK;
+constexpr Uint32 kSubsystems =
+    SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
 
-std::int32_t axisReading(Sint16 value) {
-    return static_cast<std::int32_t>(value) + 32768;
-}
+// The pad's pointer moves by the time since it was last asked, but never leaps after a pause.
+constexpr std::uint32_t kLongestPointerStepMs = 50;
+// Where the pointer moves when no window is known.
+constexpr int kDefaultPointerWidth = 640;
+constexpr int kDefaultPointerHeight = 480;
+// A rest reading for a run whose centre came from no device.
+constexpr std::int32_t kAxisCentre = 32768;
 
 } // namespace
 
@@ -30,6 +36,7 @@ SdlPlatform::SdlPlatform() {
         std::fprintf(stderr, "tarvel: SDL: %s\n", SDL_GetError());
         return;
     }
+    Gamepad::loadUserMappings();
     SDL_AddEventWatch(&SdlPlatform::watchEvent, this);
     SDL_StartTextInput();
 }
@@ -39,9 +46,7 @@ SdlPlatform::~SdlPlatform() {
         return;
     }
     SDL_DelEventWatch(&SdlPlatform::watchEvent, this);
-    if (joystick_ != nullptr) {
-        SDL_JoystickClose(joystick_);
-    }
+    gamepad_.close();
     SDL_StopTextInput();
     SDL_QuitSubSystem(kSubsystems);
 }
@@ -53,6 +58,9 @@ int SdlPlatform::watchEvent(void* self, SDL_Event* event) {
 
 void SdlPlatform::onEvent(const SDL_Event& event) {
     const std::lock_guard lock(mutex_);
+    if (onPadEvent(event)) {
+        return;
+    }
     switch (event.type) {
     case SDL_KEYDOWN:
         if (isWindowToggleKey(event.key.keysym)) {
@@ -81,6 +89,7 @@ void SdlPlatform::onEvent(const SDL_Event& event) {
         quit_ = true;
         break;
     case SDL_WINDOWEVENT:
+        windowId_ = event.window.windowID;
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             quit_ = true;
@@ -104,6 +113,28 @@ void SdlPlatform::onEvent(const SDL_Event& event) {
         break;
     default:
         break;
+    }
+}
+
+bool SdlPlatform::onPadEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        padPointer_.letGo();
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (event.cbutton.which == padId_) {
+            padButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+        }
+        return true;
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        gamepad_.devicesChanged();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -138,7 +169,94 @@ void SdlPlatform::releaseKey(int slot, int vk) {
 void SdlPlatform::releaseEverything() {
     held_.fill(false);
     holders_.fill(0);
+    padHeld_.fill({});
     keys_.releaseAll();
+}
+
+void SdlPlatform::padButton(int button, bool down) {
+    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) {
+        return;
+    }
+    auto& held = padHeld_[static_cast<std::size_t>(button)];
+    for (int& vk : held) {
+        if (vk == 0) {
+            continue;
+        }
+        auto& holders = holders_[static_cast<std::size_t>(vk)];
+        holders = std::max(0, holders - 1);
+        if (holders == 0) {
+            keys_.keyUp(vk);
+        }
+        vk = 0;
+    }
+    if (!down) {
+        return;
+    }
+    held = padButtonKeys(button, runOn_);
+    for (const int vk : held) {
+        if (vk != 0) {
+            ++holders_[static_cast<std::size_t>(vk)];
+            keys_.keyDown(vk);
+        }
+    }
+}
+
+void SdlPlatform::releasePadButtons() {
+    for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+        padButton(button, false);
+    }
+}
+
+void SdlPlatform::refreshPad() {
+    if (!gamepad_.refresh()) {
+        return;
+    }
+    const SDL_JoystickID id = gamepad_.padId();
+    const std::lock_guard lock(mutex_);
+    padId_ = id;
+    // The buttons of a pad let go are up.
+    releasePadButtons();
+    padPointer_.letGo();
+}
+
+void SdlPlatform::setRunOn(bool on) {
+    const std::lock_guard lock(mutex_);
+    runOn_ = on;
+    runCentrePending_ = on;
+    runHadDevice_ = false;
+}
+
+void SdlPlatform::movePadPointer(int& x, int& y) {
+    const std::uint32_t now = pointerClock_ ? pointerClock_() : SDL_GetTicks();
+    const std::uint32_t ms = std::min(now - lastPointerTick_, kLongestPointerStepMs);
+    lastPointerTick_ = now;
+    // SDL is asked outside the lock: the event watch takes it while SDL holds its own locks.
+    // (runOn_ changes only on this thread.)
+    double dx = 0;
+    double dy = 0;
+    if (!runOn_) {
+        gamepad_.deflection(dx, dy);
+    }
+    Uint32 windowId = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        windowId = windowId_;
+    }
+    SDL_Window* window = SDL_GetMouseFocus();
+    if (window == nullptr && windowId != 0) {
+        window = SDL_GetWindowFromID(windowId);
+    }
+    int width = kDefaultPointerWidth;
+    int height = kDefaultPointerHeight;
+    if (window != nullptr) {
+        SDL_GetWindowSize(window, &width, &height);
+    }
+    const std::lock_guard lock(mutex_);
+    padPointer_.step(dx, dy, ms, width, height, x, y);
+    if (padPointer_.active()) {
+        x = padPointer_.x();
+        y = padPointer_.y();
+    }
 }
 
 void SdlPlatform::pumpForQuery() {
@@ -147,6 +265,7 @@ void SdlPlatform::pumpForQuery() {
     if (now != lastPump_) {
         lastPump_ = now;
         SDL_PumpEvents();
+        refreshPad();
     }
 }
 
@@ -165,6 +284,7 @@ MousePosition SdlPlatform::mousePosition() {
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);
+    movePadPointer(x, y);
     if (pointerMapping_) {
         return pointerMapping_(x, y);
     }
@@ -175,30 +295,26 @@ bool SdlPlatform::readJoystick(JoystickReading& reading) {
     if (!started_) {
         return false;
     }
-    if (joystick_ != nullptr && !SDL_JoystickGetAttached(joystick_)) {
-        SDL_JoystickClose(joystick_);
-        joystick_ = nullptr;
-    }
-    if (joystick_ == nullptr) {
-        if (SDL_NumJoysticks() <= 0) {
-            return false;
-        }
-        joystick_ = SDL_JoystickOpen(0);
-        if (joystick_ == nullptr) {
-            return false;
-        }
-    }
     SDL_JoystickUpdate();
-    reading.x = axisReading(SDL_JoystickGetAxis(joystick_, 0));
-    reading.y = axisReading(SDL_JoystickGetAxis(joystick_, 1));
-    reading.buttons = 0;
-    if (SDL_JoystickGetButton(joystick_, 0) != 0) {
-        reading.buttons |= 1u;
+    refreshPad();
+    const std::optional<JoystickReading> now = gamepad_.read();
+    const std::lock_guard lock(mutex_);
+    if (runOn_ && runCentrePending_) {
+        runCentrePending_ = false;
+        runRest_ = now.value_or(JoystickReading{kAxisCentre, kAxisCentre, 0});
+        runRest_.buttons = 0;
     }
-    if (SDL_JoystickGetButton(joystick_, 1) != 0) {
-        reading.buttons |= 2u;
+    if (now) {
+        runHadDevice_ = runOn_;
+        reading = *now;
+        return true;
     }
-    return true;
+    // Pulled out in a run: the runner must not steer on with the last reading.
+    if (runOn_ && runHadDevice_) {
+        reading = runRest_;
+        return true;
+    }
+    return false;
 }
 
 std::string SdlPlatform::clipboardText() {
@@ -239,6 +355,7 @@ void SdlPlatform::pumpMessages(std::u32string& typed) {
         }
     }
     lastPump_ = SDL_GetTicks();
+    refreshPad();
     takeWindowToggle();
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/keystate_table.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_gamepad.h"
 
 #include <SDL.h>
 
@@ -21,7 +22,7 @@ void showMessage(std::string_view text);
 
 class SdlPlatform : public Platform {
   public:
-    // Starts SDL's video, event and joystick services and text input.
+    // Starts SDL's video, event, joystick and game-controller services and text input.
     SdlPlatform();
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
@@ -40,6 +41,24 @@ class SdlPlatform : public Platform {
     // called from the message pump, and the next displayLost() answers true once: the game
     // then sets its pictures up again, and a run keeps the time spent out of its clock.
     void setWindowToggle(std::function<void()> toggle) { windowToggle_ = std::move(toggle); }
+
+    // Whether a run is on: the pad's face buttons and d-pad then reach the game only through
+    // the joystick reading, and a pad pulled out leaves the reading at rest. Off, they work the
+    // screens (pointer, click, Escape, the arrow keys).
+    void setRunOn(bool on);
+    class RunScope {
+      public:
+        explicit RunScope(SdlPlatform& platform) : platform_(platform) { platform_.setRunOn(true); }
+        ~RunScope() { platform_.setRunOn(false); }
+        RunScope(const RunScope&) = delete;
+        RunScope& operator=(const RunScope&) = delete;
+
+      private:
+        SdlPlatform& platform_;
+    };
+
+    // The clock the pad's pointer moves by (SDL's ticks unless a test sets its own).
+    void setPointerClock(std::function<std::uint32_t()> clock) { pointerClock_ = std::move(clock); }
 
     std::int32_t msclock() override;
     std::int16_t keyState(int vk) override;
@@ -62,6 +81,13 @@ class SdlPlatform : public Platform {
     void releaseEverything();
     void pumpForQuery();
     void takeWindowToggle();
+    // The pad: its events (true when the event was one), its buttons as keys, the device
+    // taken or let go, the pointer it moves.
+    bool onPadEvent(const SDL_Event& event);
+    void padButton(int button, bool down);
+    void releasePadButtons();
+    void refreshPad();
+    void movePadPointer(int& x, int& y);
 
     bool started_ = false;
     // Events pushed from another thread reach the watch on that thread.
@@ -75,7 +101,20 @@ class SdlPlatform : public Platform {
     bool lost_ = false;
     bool quit_ = false;
     std::uint32_t lastPump_ = 0;
-    SDL_Joystick* joystick_ = nullptr;
+    Gamepad gamepad_;
+    SDL_JoystickID padId_ = -1;
+    // The keys each pad button holds down (a button's meaning may change while it is held).
+    std::array<std::array<int, 2>, SDL_CONTROLLER_BUTTON_MAX> padHeld_{};
+    bool runOn_ = false;
+    // The first reading of a run is its centre; a pad pulled out later reads as that centre
+    // with no button down.
+    bool runCentrePending_ = false;
+    bool runHadDevice_ = false;
+    JoystickReading runRest_;
+    PadPointer padPointer_;
+    std::uint32_t lastPointerTick_ = 0;
+    Uint32 windowId_ = 0;
+    std::function<std::uint32_t()> pointerClock_;
     std::function<MousePosition(int, int)> pointerMapping_;
     bool toggleAsked_ = false;
     bool toggled_ = false;
