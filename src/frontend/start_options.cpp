@@ -88,6 +88,13 @@ In the level selection:
   Enter        plays it
   F1           shows a winning run of the chosen built-in level; Esc returns
 
+With a gamepad (any pad SDL knows; more mappings in $SDL_GAMECONTROLLERCONFIG_FILE or
+${XDG_CONFIG_HOME:-~/.config}/tarvel/gamecontrollerdb.txt):
+  in a run     left stick or d-pad steer and speed, A / cross jumps, B / circle is the cheat
+               modifier, Start pauses, Back / Select leaves the run
+  on screens   stick or d-pad move the pointer, A / cross clicks, B / circle goes back; in the
+               level selection d-pad left and right choose, A / cross plays
+
 Every run is saved as a replay in ${XDG_DATA_HOME:-~/.local/share}/tarvel/replays (the newest
 100, and each level's fastest win in best/); the best times are kept in tarvel/records.json
 there, and the level selection shows the chosen level's.
