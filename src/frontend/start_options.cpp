@@ -36,15 +36,8 @@ std::filesystem::path userLevelFolder() {
     return userLevelFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
-std::optional<std::string> informationText(std::string_view commandLine, std::string_view version,
-                                           const std::filesystem::path& levelFolder) {
-    if (commandLine == "--version") {
-        return "tarvel " + std::string(version) + "\n";
-    }
-    if (commandLine != "--help") {
-        return std::nullopt;
-    }
-    std::string text = R"(Usage: tarvel [LEVEL | /config]
+// The --help text, before and after the user's level folder.
+constexpr std::string_view kHelpHead = R"(Usage: tarvel [LEVEL | /config]
        tarvel --replay FILE
        tarvel --help | --version
 
@@ -54,10 +47,7 @@ for the display mode first.
 LEVEL     plays the level of that name once, then the program ends, as in: tarvel "Level 1".
           Levels are the built-in ones and the level files (NAME.tvl) beside the program
           and in the user's level folder ${XDG_DATA_HOME:-~/.local/share}/tarvel/levels)";
-    if (!levelFolder.empty()) {
-        text += "\n          (here " + levelFolder.string() + ")";
-    }
-    text += R"(.
+constexpr std::string_view kHelpRest = R"(.
 /config   shows the display-mode dialog again before the start screen.
 --replay FILE
           plays the recorded run in FILE (a .tvr replay) in the game's window at its
@@ -99,6 +89,20 @@ Every run is saved as a replay in ${XDG_DATA_HOME:-~/.local/share}/tarvel/replay
 100, and each level's fastest win in best/); the best times are kept in tarvel/records.json
 there, and the level selection shows the chosen level's.
 )";
+
+std::optional<std::string> informationText(std::string_view commandLine, std::string_view version,
+                                           const std::filesystem::path& levelFolder) {
+    if (commandLine == "--version") {
+        return "tarvel " + std::string(version) + "\n";
+    }
+    if (commandLine != "--help") {
+        return std::nullopt;
+    }
+    std::string text(kHelpHead);
+    if (!levelFolder.empty()) {
+        text += "\n          (here " + levelFolder.string() + ")";
+    }
+    text += kHelpRest;
     return text;
 }
 
