@@ -3,6 +3,7 @@
 // Start pauses, Back leaves, and a pad pulled out in mid-run leaves the runner unsteered.
 
 #include "game/game_fixture.h"
+#include "game/game_state.h"
 #include "levels/track_fixture.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/virtual_pad.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace tarvel {
@@ -175,6 +177,37 @@ TEST_F(PadRunTest, APadPulledOutInMidRunLeavesTheRunnerUnsteered) {
     EXPECT_EQ(last.xspeed, 0);
     EXPECT_EQ(rig.trace[kFrames - 2].xpos, last.xpos);
     EXPECT_EQ(rig.state.joystick.x, kRest.x);
+}
+
+// Cheat mode turned on as a player does it: the phrase on the clipboard and the mouse button
+// held at the run's start for longer than the hold time.
+void cheatStart(ScriptedPlatform& p) {
+    p.clipboard = std::string(kCheatPhrase);
+    p.keys().keyDown(vk::LeftButton);
+    const std::int32_t from = p.msclock();
+    p.onSleep = [&p, from] {
+        if (clockDiff(p.msclock(), from) > 4100) { // the hold time is four seconds
+            p.keys().keyUp(vk::LeftButton);
+        }
+    };
+}
+
+TEST_F(PadRunTest, EastIsTheCheatModifierNotEscape) {
+    // In cheat mode, 2 with the east button held puts the runner on lane 2 (x = -4); without the
+    // east button the digit does nothing. The run goes on either way.
+    for (const bool east : {true, false}) {
+        SCOPED_TRACE(east ? "east held" : "east not held");
+        PadPlatform padPlatform{sdl, kMsPerFrame};
+        Rig run{padPlatform};
+        cheatStart(padPlatform);
+        padPlatform.at(2, [&] { pad.button(SDL_CONTROLLER_BUTTON_B, east); });
+        padPlatform.pressKey(3, vk::Digit0 + 2);
+        run.play(kFrames);
+        pad.button(SDL_CONTROLLER_BUTTON_B, false);
+        EXPECT_TRUE(run.state.settings.cheatmode);
+        ASSERT_EQ(run.trace.size(), static_cast<std::size_t>(kFrames));
+        EXPECT_EQ(run.trace.back().xpos, east ? -4.0f : 0.0f);
+    }
 }
 
 } // namespace
