@@ -102,16 +102,7 @@ void MainForm::spiel() {
     const RunStart start = runStartOf(state);
     const RunReport report = playRun(*recorder_, recorder_.get(), seed);
     Replay& replay = recorder_->replay();
-    ReplayHead& head = replay.head;
-    head.start = start;
-    head.level = levelName_;
-    head.levelHash = levelContentHash(state.level);
-    head.version = TARVEL_VERSION;
-    head.won = report.won;
-    head.gameTimeMs = report.gameTime.milliseconds();
-    head.crashes = report.crashes;
-    head.cheat = report.cheat;
-    head.seed = seed;
+    replay.head = recordedHead(levelName_, state.level, report, seed, start);
     runEnded(replay, report);
 }
 

@@ -1,7 +1,5 @@
 #include "replay/headless_playback.h"
 
-#include "audio/sound_effects.h"
-#include "graphics/recording_drawing.h"
 #include "replay/replay_platform.h"
 
 #include <array>
@@ -41,24 +39,29 @@ class Sampler : public FrameObserver {
 
 } // namespace
 
-HeadlessPlayback playHeadless(const Replay& replay, GameState& state, int sampleEvery) {
-    HeadlessPlayback result;
-    ReplayPlatform player(replay);
-    RecordingDrawing drawing;
+HeadlessRun::HeadlessRun(GameState& state) : state_(state), sound_(state.settings, backend_) {
     drawing.recording = false;
-    SilentBackend backend;
-    SoundEffects sound(state.settings, backend);
-    Sampler sampler(state.runner, sampleEvery, player, result.samples);
-    applyRunStart(replay.head.start, state);
-    Game game(state, Services{player, drawing, sound, nullptr, &sampler});
-    game.random().seed(replay.head.seed);
+}
+
+RunReport HeadlessRun::play(Platform& platform, FrameObserver* frames, std::uint32_t seed) {
+    Game game(state_, Services{platform, drawing, sound_, nullptr, frames});
+    game.random().seed(seed);
     try {
         game.spiel();
     } catch (const ProcessExit&) {
-        // The recorded run ended the program (developer mode); the replay ends there too.
+        // The run ended the program (developer mode); the run ends there.
     }
+    return game.report();
+}
+
+HeadlessPlayback playHeadless(const Replay& replay, GameState& state, int sampleEvery) {
+    HeadlessPlayback result;
+    ReplayPlatform player(replay);
+    Sampler sampler(state.runner, sampleEvery, player, result.samples);
+    applyRunStart(replay.head.start, state);
+    HeadlessRun run(state);
+    result.report = run.play(player, &sampler, replay.head.seed);
     sampler.take(true);
-    result.report = game.report();
     result.asRecorded = player.finish();
     result.divergence = player.divergence();
     return result;

@@ -4,13 +4,32 @@
 // level into the state first (and checks its content hash); the run starts from the head's
 // run start.
 
+#include "audio/sound_effects.h"
 #include "game/game.h"
+#include "graphics/recording_drawing.h"
 #include "replay/replay_file.h"
 
 #include <string>
 #include <vector>
 
 namespace tarvel {
+
+// A played run without a display or sound: the drawing records nothing (a script may hook
+// its flips), the sounds go nowhere.
+class HeadlessRun {
+  public:
+    explicit HeadlessRun(GameState& state);
+    // One run of the level in the state on this platform, the dissolve seeded; a run that
+    // ends the program (a console command) ends there.
+    RunReport play(Platform& platform, FrameObserver* frames, std::uint32_t seed);
+
+    RecordingDrawing drawing;
+
+  private:
+    GameState& state_;
+    SilentBackend backend_;
+    SoundEffects sound_;
+};
 
 // Where the runner was after a number of frames, and how fast it went.
 struct RunSample {

@@ -4,6 +4,19 @@
 
 namespace tarvel {
 
+ReplayHead recordedHead(std::string_view levelName, const LevelRecord& level,
+                        const RunReport& report, std::uint32_t seed, const RunStart& start) {
+    return {.level = std::string(levelName),
+            .levelHash = levelContentHash(level),
+            .version = TARVEL_VERSION,
+            .won = report.won,
+            .gameTimeMs = report.gameTime.milliseconds(),
+            .crashes = report.crashes,
+            .cheat = report.cheat,
+            .seed = seed,
+            .start = start};
+}
+
 RecordingPlatform::RecordingPlatform(Platform& inner) : inner_(inner) {
     replay_.reserve(kReservedFrames, kReservedAnswers, kReservedText);
 }

@@ -3,11 +3,16 @@
 // into a replay, frame by frame (give it to the run as its frame observer too). Once its
 // replay has room reserved, a frame adds nothing to the heap.
 
+#include "game/game.h"
 #include "platform/frame_observer.h"
 #include "platform/platform.h"
 #include "replay/replay_file.h"
 
 namespace tarvel {
+
+// The head of a run just recorded: the level it ran on, how it went, and what it started from.
+ReplayHead recordedHead(std::string_view levelName, const LevelRecord& level,
+                        const RunReport& report, std::uint32_t seed, const RunStart& start);
 
 class RecordingPlatform : public Platform, public FrameObserver {
   public:

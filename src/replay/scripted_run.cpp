@@ -1,9 +1,7 @@
 #include "replay/scripted_run.h"
 
-#include "audio/sound_effects.h"
-#include "game/game.h"
-#include "graphics/recording_drawing.h"
 #include "platform/key_codes.h"
+#include "replay/headless_playback.h"
 #include "replay/recording_platform.h"
 
 #include <string>
@@ -15,33 +13,15 @@ Replay recordScriptedRun(GameState& state, const ScriptedRun& run,
                          const std::function<void(ScriptedPlatform&)>& script) {
     ScriptedPlatform scripted(run.msPerFrame, run.startClock);
     RecordingPlatform recorder(scripted);
-    RecordingDrawing drawing;
-    drawing.recording = false;
-    drawing.onFlip = [&scripted] { scripted.nextFrame(); };
-    SilentBackend backend;
-    SoundEffects sound(state.settings, backend);
+    HeadlessRun headless(state);
+    headless.drawing.onFlip = [&scripted] { scripted.nextFrame(); };
     script(scripted);
     scripted.pressKey(run.maxFrames, vk::Escape);
 
     const RunStart start = runStartOf(state);
-    Game game(state, Services{recorder, drawing, sound, nullptr, &recorder});
-    game.random().seed(run.seed);
-    try {
-        game.spiel();
-    } catch (const ProcessExit&) {
-        // A console command ended the program; the recording ends there.
-    }
-    const RunReport& report = game.report();
+    const RunReport report = headless.play(recorder, &recorder, run.seed);
     Replay replay = recorder.replay();
-    replay.head = {.level = std::string(run.levelName),
-                   .levelHash = levelContentHash(state.level),
-                   .version = TARVEL_VERSION,
-                   .won = report.won,
-                   .gameTimeMs = report.gameTime.milliseconds(),
-                   .crashes = report.crashes,
-                   .cheat = report.cheat,
-                   .seed = run.seed,
-                   .start = start};
+    replay.head = recordedHead(run.levelName, state.level, report, run.seed, start);
     return replay;
 }
 
