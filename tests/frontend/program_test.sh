@@ -458,8 +458,10 @@ case_window_toggle() {
     grep -q "\"Windowed\": *\"$stored\"" "$settings" ||
       fail "'$args': Windowed $stored not stored: $(cat "$settings")"
     if [ -n "$args" ]; then
-      # The run goes on: Escape leaves it and the program ends. A tap while the game still sets
-      # its pictures up again is let go with the rest of the keys.
+      # The run goes on: Escape leaves it and the program ends. The window has its new size
+      # before the game has set its pictures up again, and an Escape pressed while it does
+      # ends the run in the frame that waited; give the run time to go on first.
+      sleep 1.5
       escape_until_the_end 0.25
     else
       kill -TERM "$game_pid"
