@@ -1,23 +1,37 @@
-// Frames per second of the real display: a frame that only copies the background and
-// presents, against a frame of a real run of "Vorsicht Falle!" (view depth 30, boxes on, the
-// runner standing at the start). Run under Xvfb:
-//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_draw
-// Each mode is measured as the game shows it, full screen with the picture scaled onto the
-// desktop, and in a window of the mode's own size (the development window, whose present is
-// a plain copy). The run frame should reach at least 0.7 of the bare frame's rate full screen;
-// the window's figures are reported beside them.
+// The cost of a frame on the real display, run under Xvfb (bench/draw.sh runs it on a
+// 1920x1080 and a 2560x1440 desktop):
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_draw
+// Each mode (640x480, 1024x768) is measured as the game shows it, full screen with the picture
+// scaled onto the desktop, and in a window of the mode's own size.
+//
+// - Rates: a frame that only copies the background and presents, against a frame of a real
+//   run of "Vorsicht Falle!" (view depth 30, boxes on, the runner standing at the start). The
+//   run frame should reach 0.85 of the bare frame's rate in a window and 0.95 full screen on a
+//   1920x1080 desktop. Each figure is the median of --runs runs (5).
+// - Phases (--phases): the frame built up phase by phase (swap, scale to the window,
+//   background, track, runner and shadow, overlays), each step's cost the difference to the
+//   one before. Differences, not timers: a software rasteriser draws a frame's phases
+//   together at the end, and timing each apart would change what is timed.
+// - Paced (--paced): processor time of the whole process (the rasteriser's threads included)
+//   per frame of the real run with the flip paced at the refresh rate, full screen.
 
 #include "game/game.h"
 #include "graphics/gl/gl_display.h"
+#include "graphics/overlays.h"
+#include "graphics/scene.h"
 #include "levels/catalogue.h"
-#include "platform/key_codes.h"
+#include "levels/track.h"
 #include "platform/sdl/sdl_platform.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,9 +39,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWarmUpFrames = 20;
 constexpr int kMeasuredFrames = 200;
-// The two kinds of frame are measured in turns and each keeps its best round, so that other
-// work on the machine weighs on both alike.
-constexpr int kRounds = 5;
+constexpr int kPacedFrames = 120;
+constexpr double kWindowTarget = 0.85;
+constexpr double kFullScreenTarget = 0.95;
 
 class NoSound : public tarvel::SoundBackend {
   public:
@@ -66,91 +80,329 @@ class CountingPlatform : public tarvel::Platform {
     tarvel::SdlPlatform& real_;
 };
 
-double perSecond(int frames, Clock::duration spent) {
-    return frames / std::chrono::duration<double>(spent).count();
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
 }
 
-double backgroundFrames(tarvel::GlDisplay& display, const tarvel::DisplayMode& mode) {
-    const tarvel::Rect whole{0, 0, mode.screenw, mode.screenh};
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+void pushEscape(bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    SDL_PushEvent(&e);
+}
+
+// Seconds of `frames` frames after the warm-up; the last frame is waited for.
+double timeFrames(tarvel::GlDisplay& display, int frames, const std::function<void()>& frame) {
     Clock::time_point start;
-    for (int i = 0; i < kWarmUpFrames + kMeasuredFrames; ++i) {
+    for (int i = 0; i < kWarmUpFrames + frames; ++i) {
         if (i == kWarmUpFrames) {
             start = Clock::now();
         }
-        display.copy(tarvel::SurfaceId::Backbuffer, 0, 0, tarvel::SurfaceId::Background1, whole,
-                     false);
-        display.flip();
+        frame();
     }
-    display.readPixel(tarvel::SurfaceId::Backbuffer, 0, 0); // waits for the last frame
-    return perSecond(kMeasuredFrames, Clock::now() - start);
+    display.readPixel(tarvel::SurfaceId::Backbuffer, 0, 0);
+    return seconds(Clock::now() - start);
 }
 
-double runFrames(tarvel::GlDisplay& display, CountingPlatform& platform, tarvel::GameState& state) {
+// What a stretch of real run frames cost: wall and processor seconds.
+struct Spent {
+    double wall = 0;
+    double processor = 0;
+};
+
+Spent runFrames(tarvel::GlDisplay& display, CountingPlatform& platform, tarvel::GameState& state,
+                int frames) {
     NoSound silence;
     tarvel::SoundEffects effects(state.settings, silence);
     tarvel::Game game(state, tarvel::Services{platform, display, effects, nullptr});
     Clock::time_point start;
-    Clock::time_point end;
+    double processorStart = 0;
+    Spent spent;
     // Pump 1 belongs to the run start; pump n + 1 follows frame n.
     platform.pumps = 0;
     platform.onPump = [&](int n) {
         if (n == kWarmUpFrames + 1) {
             start = Clock::now();
+            processorStart = processSeconds();
         }
-        if (n == kWarmUpFrames + kMeasuredFrames + 1) {
+        if (n == kWarmUpFrames + frames + 1) {
             display.readPixel(tarvel::SurfaceId::Backbuffer, 0, 0);
-            end = Clock::now();
-            SDL_Event e{};
-            e.type = SDL_KEYDOWN;
-            e.key.keysym.sym = SDLK_ESCAPE;
-            e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-            SDL_PushEvent(&e);
+            spent = {seconds(Clock::now() - start), processSeconds() - processorStart};
+            pushEscape(true);
         }
     };
     game.spiel();
     platform.onPump = nullptr;
-    SDL_Event e{};
-    e.type = SDL_KEYUP;
-    e.key.keysym.sym = SDLK_ESCAPE;
-    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-    SDL_PushEvent(&e);
-    return perSecond(kMeasuredFrames, end - start);
+    pushEscape(false);
+    return spent;
 }
 
-struct Rates {
-    double bare = 0;
-    double run = 0;
+// A display in a mode, on the level the frames show.
+struct Bench {
+    Bench(CountingPlatform& platform, int w, int h, bool windowed, bool vsync)
+        : display(modeOf(w, h), platform, options(windowed, vsync)) {
+        state.mode = modeOf(w, h);
+        tarvel::LevelLoader loader(state.level, "bench_draw", ".");
+        loader.loadlevel("Vorsicht Falle!");
+        state.settings.viewdepth = 30;
+        state.settings.showboxes = true;
+        display.showWindow();
+        display.initdx();
+        display.init3d();
+    }
+    ~Bench() { display.release(); }
+    Bench(const Bench&) = delete;
+    Bench& operator=(const Bench&) = delete;
+
+    static tarvel::DisplayMode modeOf(int w, int h) {
+        return tarvel::DisplayMode{static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), 32};
+    }
+    static tarvel::DisplayOptions options(bool windowed, bool vsync) {
+        tarvel::DisplayOptions o;
+        o.windowed = windowed;
+        o.vsync = vsync;
+        return o;
+    }
+
+    tarvel::GameState state;
+    tarvel::GlDisplay display;
 };
 
-Rates measure(CountingPlatform& platform, int w, int h, bool windowed) {
-    tarvel::GameState state;
-    state.mode =
-        tarvel::DisplayMode{static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), 32};
-    tarvel::LevelLoader loader(state.level, "bench_draw", ".");
-    loader.loadlevel("Vorsicht Falle!");
-    state.settings.viewdepth = 30;
-    state.settings.showboxes = true;
+// The frame with nothing but the background, as the game would draw it without a track.
+void bareFrame(Bench& b) {
+    const tarvel::Rect whole{0, 0, b.state.mode.screenw, b.state.mode.screenh};
+    b.display.copy(tarvel::SurfaceId::Backbuffer, 0, 0, tarvel::SurfaceId::Background1, whole,
+                   false);
+    b.display.flip();
+}
 
-    tarvel::DisplayOptions options;
-    options.windowed = windowed;
-    options.vsync = false;
-    tarvel::GlDisplay display(state.mode, platform, options);
-    display.showWindow();
-    display.initdx();
-    display.init3d();
-
-    Rates rates;
-    for (int round = 0; round < kRounds; ++round) {
-        rates.bare = std::max(rates.bare, backgroundFrames(display, state.mode));
-        rates.run = std::max(rates.run, runFrames(display, platform, state));
+std::string shownAs(int w, int h, bool windowed, const SDL_DisplayMode& desktop) {
+    char text[40];
+    if (windowed) {
+        std::snprintf(text, sizeof text, "window %dx%d", w, h);
+    } else {
+        std::snprintf(text, sizeof text, "full screen %dx%d", desktop.w, desktop.h);
     }
-    display.release();
-    return rates;
+    return text;
+}
+
+struct Config {
+    int w;
+    int h;
+    bool windowed;
+};
+
+constexpr Config kConfigs[] = {
+    {640, 480, false}, {640, 480, true}, {1024, 768, false}, {1024, 768, true}};
+
+// Rates of the bare and the run frame; false where a target is missed.
+bool rates(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs) {
+    std::printf("rates (median of %d runs)\n", runs);
+    bool allMet = true;
+    for (const Config& c : kConfigs) {
+        Bench b(platform, c.w, c.h, c.windowed, false);
+        std::vector<double> bare;
+        std::vector<double> run;
+        std::vector<double> ratio;
+        for (int i = 0; i < runs; ++i) {
+            bare.push_back(kMeasuredFrames /
+                           timeFrames(b.display, kMeasuredFrames, [&b] { bareFrame(b); }));
+            run.push_back(kMeasuredFrames /
+                          runFrames(b.display, platform, b.state, kMeasuredFrames).wall);
+            ratio.push_back(run.back() / bare.back());
+        }
+        // The full-screen target is set for a 1920x1080 desktop; elsewhere it is reported.
+        const bool targeted = c.windowed || (desktop.w == 1920 && desktop.h == 1080);
+        const double target = c.windowed ? kWindowTarget : kFullScreenTarget;
+        const bool met = !targeted || median(ratio) >= target;
+        allMet = allMet && met;
+        std::printf("%4dx%-4d  %-22s background only %7.1f fps   run frame %7.1f fps   "
+                    "ratio %.2f%s\n",
+                    c.w, c.h, shownAs(c.w, c.h, c.windowed, desktop).c_str(), median(bare),
+                    median(run), median(ratio),
+                    !targeted ? "" : (met ? "  (target met)" : "  (target missed)"));
+    }
+    return allMet;
+}
+
+// The scene's draws passed on, the runner's and its shadow's left out where asked: the
+// runner has texture 0, its shadow texture 4.
+class SceneFilter : public tarvel::Drawing {
+  public:
+    SceneFilter(tarvel::GlDisplay& display, bool runner) : d_(display), runner_(runner) {}
+
+    void initsurfaces() override { d_.initsurfaces(); }
+    void restoreSurfaces() override { d_.restoreSurfaces(); }
+    void copy(tarvel::SurfaceId dst, int x, int y, tarvel::SurfaceId src, const tarvel::Rect& r,
+              bool keyed) override {
+        d_.copy(dst, x, y, src, r, keyed);
+    }
+    void stretch(tarvel::SurfaceId dst, const tarvel::Rect& dr, tarvel::SurfaceId src,
+                 const tarvel::Rect& sr, bool keyed) override {
+        d_.stretch(dst, dr, src, sr, keyed);
+    }
+    void fill(tarvel::SurfaceId dst, const tarvel::Rect& r, std::uint32_t pixel) override {
+        d_.fill(dst, r, pixel);
+    }
+    void setTextColor(tarvel::SurfaceId dst, tarvel::Rgb color) override {
+        d_.setTextColor(dst, color);
+    }
+    void drawText(tarvel::SurfaceId dst, int x, int y, std::string_view text) override {
+        d_.drawText(dst, x, y, text);
+    }
+    int textHeight() override { return d_.textHeight(); }
+    void roundedOutline(tarvel::SurfaceId dst, const tarvel::Rect& r, int rx, int ry) override {
+        d_.roundedOutline(dst, r, rx, ry);
+    }
+    void flip() override { d_.flip(); }
+    void clearDepth() override { d_.clearDepth(); }
+    void beginScene() override { d_.beginScene(); }
+    void endScene() override { d_.endScene(); }
+    void setTexture(int index) override {
+        texture_ = index;
+        d_.setTexture(index);
+    }
+    void setMaterial(const tarvel::Material& m) override { d_.setMaterial(m); }
+    void setWorld(const tarvel::WorldTransform& w) override { d_.setWorld(w); }
+    void draw(tarvel::Mesh mesh) override {
+        if (runner_ || (texture_ != 0 && texture_ != 4)) {
+            d_.draw(mesh);
+        }
+    }
+
+  private:
+    tarvel::GlDisplay& d_;
+    bool runner_;
+    int texture_ = -1;
+};
+
+// The frame built up to a phase, each phase on top of those before it.
+enum class Phase { Swap, Scale, Background, Track, Runner, Overlays, Count };
+constexpr const char* kPhaseNames[] = {"swap",  "scale",         "background",
+                                       "track", "runner+shadow", "overlays"};
+
+void phaseFrame(Bench& b, Phase upTo, const tarvel::RunnerState& runner) {
+    tarvel::GlDisplay& d = b.display;
+    if (upTo >= Phase::Background) {
+        SceneFilter drawing(d, upTo >= Phase::Runner);
+        // A cell of the runner's sprite sheet, as every frame copies one.
+        tarvel::sceneStart(drawing, tarvel::Rect{0, 0, 64, 64}, b.state.level.bgimg, b.state.mode);
+        if (upTo >= Phase::Track) {
+            tarvel::drawTrack(drawing, b.state.level, runner, b.state.settings);
+        } else {
+            d.endScene();
+        }
+        if (upTo >= Phase::Overlays) {
+            tarvel::drawFirstOverlays(d, b.state.mode, runner, b.state.level, b.state.settings);
+            tarvel::drawFrameRate(d, b.state.mode, runner, b.state.settings);
+        }
+    }
+    if (upTo >= Phase::Scale) {
+        d.present();
+    }
+    d.swapWindow();
+}
+
+// Milliseconds of each phase (the frame up to it less the frame up to the one before).
+void phases(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs) {
+    std::printf("phases in ms per frame (median of %d runs of %d frames)\n", runs, kMeasuredFrames);
+    std::printf("%-34s", "");
+    for (const char* name : kPhaseNames) {
+        std::printf("%15s", name);
+    }
+    std::printf("%10s\n", "frame");
+    for (const Config& c : kConfigs) {
+        Bench b(platform, c.w, c.h, c.windowed, false);
+        tarvel::sceneSetup(b.display);
+        tarvel::RunnerState runner;
+        runner.ypos = tarvel::bhoehe(b.state.level, runner);
+        std::vector<double> upTo[static_cast<int>(Phase::Count)];
+        for (int i = 0; i < runs; ++i) {
+            for (int p = 0; p < static_cast<int>(Phase::Count); ++p) {
+                const double s = timeFrames(b.display, kMeasuredFrames,
+                                            [&] { phaseFrame(b, static_cast<Phase>(p), runner); });
+                upTo[p].push_back(1000 * s / kMeasuredFrames);
+            }
+        }
+        std::printf("%4dx%-4d  %-24s", c.w, c.h, shownAs(c.w, c.h, c.windowed, desktop).c_str());
+        double before = 0;
+        for (const auto& times : upTo) {
+            std::printf("%15.3f", median(times) - before);
+            before = median(times);
+        }
+        std::printf("%10.3f\n", before);
+    }
+}
+
+// Processor time per frame of the real run, paced at the refresh rate, full screen.
+void paced(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs) {
+    std::printf("paced at %d Hz, full screen %dx%d (median of %d runs of %d frames)\n",
+                desktop.refresh_rate, desktop.w, desktop.h, runs, kPacedFrames);
+    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1024, 768}}) {
+        Bench b(platform, w, h, false, true);
+        std::vector<double> processor;
+        std::vector<double> fps;
+        for (int i = 0; i < runs; ++i) {
+            const Spent spent = runFrames(b.display, platform, b.state, kPacedFrames);
+            processor.push_back(1000 * spent.processor / kPacedFrames);
+            fps.push_back(kPacedFrames / spent.wall);
+        }
+        std::printf("%4dx%-4d  processor %6.2f ms per frame at %5.1f fps (%.0f%% of a core)\n", w,
+                    h, median(processor), median(fps), median(processor) * median(fps) / 10);
+    }
+}
+
+struct Options {
+    int runs = 5;
+    bool rates = true;
+    bool phases = false;
+    bool paced = false;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    bool any = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--runs" && i + 1 < argc) {
+            o.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--phases" || a == "--paced" || a == "--rates") {
+            if (!any) {
+                o.rates = false;
+                any = true;
+            }
+            (a == "--phases" ? o.phases : a == "--paced" ? o.paced : o.rates) = true;
+        } else if (a == "--all") {
+            o.rates = o.phases = o.paced = true;
+            any = true;
+        } else {
+            std::fprintf(stderr, "usage: bench_draw [--rates] [--phases] [--paced] [--all] "
+                                 "[--runs N]\n");
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        return 1;
+    }
     tarvel::SdlPlatform sdl;
     if (!sdl.started()) {
         return 1;
@@ -159,25 +411,14 @@ int main() {
     SDL_GetDesktopDisplayMode(0, &desktop);
     CountingPlatform platform(sdl);
     bool allMet = true;
-    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1024, 768}}) {
-        for (const bool windowed : {false, true}) {
-            const Rates rates = measure(platform, w, h, windowed);
-            const double ratio = rates.run / rates.bare;
-            const bool met = ratio >= 0.7;
-            if (!windowed) {
-                allMet = allMet && met;
-            }
-            char shown[32];
-            if (windowed) {
-                std::snprintf(shown, sizeof shown, "window %dx%d", w, h);
-            } else {
-                std::snprintf(shown, sizeof shown, "full screen %dx%d", desktop.w, desktop.h);
-            }
-            std::printf("%4dx%-4d  %-22s background only %7.1f fps   run frame %7.1f fps   "
-                        "ratio %.2f%s\n",
-                        w, h, shown, rates.bare, rates.run, ratio,
-                        met ? "" : (windowed ? "  (below 0.7)" : "  (below 0.7: target missed)"));
-        }
+    if (options.rates) {
+        allMet = rates(platform, desktop, options.runs);
+    }
+    if (options.phases) {
+        phases(platform, desktop, options.runs);
+    }
+    if (options.paced) {
+        paced(platform, desktop, options.runs);
     }
     return allMet ? 0 : 2;
 }

@@ -301,10 +301,17 @@ void GlDisplay::flip() {
     if (!gl_) {
         return;
     }
+    present();
+    window_.swap();
+}
+
+void GlDisplay::present() {
+    if (!gl_) {
+        return;
+    }
     flushScene();
     const GlWindow::Size size = window_.drawableSize();
     gl_->quads.present(size.w, size.h);
-    window_.swap();
 }
 
 void GlDisplay::flushScene() {

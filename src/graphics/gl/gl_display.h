@@ -87,6 +87,10 @@ class GlDisplay : public Drawing {
     std::vector<std::uint8_t> readSurface(SurfaceId id);
     // How much the rendered texts take (bounded by TextCache::kEntries and kTexels).
     TextCache::Use textCacheUse() const;
+    // The two halves of a flip, apart for the frame-cost benchmark: the back buffer drawn
+    // into the window, and the window shown.
+    void present();
+    void swapWindow() { window_.swap(); }
 
     // Drawing
     void initsurfaces() override;
