@@ -159,8 +159,11 @@ struct FrameCase {
     Shown shown;
 };
 
+// Every run has the game's start settings: view depth 30, boxes drawn.
 const FrameCase kFrames[] = {
     {"start", "Level 1", false, noKeys, 1, Shown::Backbuffer},
+    // Close before the wall of blocks three high, the tunnel through it straight ahead and the
+    // shadow on the floor.
     {"blocks_and_tunnel", "Tja - Wie geht denn das?", false, speedUp, 160, Shown::Backbuffer},
     {"console", "Level 1", false, consoleWithHelp, 7, Shown::Backbuffer},
     // The zoom moves by a unit per 20 ms frame: half-way in at the 41st.
