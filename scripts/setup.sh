@@ -13,7 +13,7 @@ packages=(
   # dialogs and tunewick
   qt6-base-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool zlib1g-dev
   # the formatting check (Debian 12's clang-format is version 14)
   clang-format
   # install checks

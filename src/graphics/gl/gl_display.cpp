@@ -8,6 +8,7 @@
 #include "graphics/pictures.h"
 #include "platform/resources.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -225,6 +226,28 @@ std::vector<std::uint8_t> GlDisplay::readSurface(SurfaceId id) {
     }
     flushScene();
     return gl_->surfaces.readSurface(id);
+}
+
+std::vector<std::uint8_t> GlDisplay::readWindow() {
+    if (!gl_) {
+        return {};
+    }
+    flushScene();
+    const GlWindow::Size size = window_.drawableSize();
+    gl_->quads.present(size.w, size.h);
+    const std::size_t row = static_cast<std::size_t>(size.w) * 4;
+    std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(size.h));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.w, size.h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // The window's rows count from the bottom.
+    for (int y = 0; y < size.h / 2; ++y) {
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(row) * y,
+                         pixels.begin() + static_cast<std::ptrdiff_t>(row) * (y + 1),
+                         pixels.end() - static_cast<std::ptrdiff_t>(row) * (y + 1));
+    }
+    return pixels;
 }
 
 TextCache::Use GlDisplay::textCacheUse() const {

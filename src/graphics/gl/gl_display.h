@@ -85,6 +85,9 @@ class GlDisplay : public Drawing {
     Rgb readPixel(SurfaceId id, int x, int y);
     // The whole surface, rows from the top, 4 bytes (r, g, b, a) per pixel (tests).
     std::vector<std::uint8_t> readSurface(SurfaceId id);
+    // The window's picture as the next flip shows it, rows from the top, 4 bytes per pixel:
+    // the back buffer presented into the window and read back before any swap (tests).
+    std::vector<std::uint8_t> readWindow();
     // How much the rendered texts take (bounded by TextCache::kEntries and kTexels).
     TextCache::Use textCacheUse() const;
     // The two halves of a flip, apart for the frame-cost benchmark: the back buffer drawn

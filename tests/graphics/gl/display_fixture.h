@@ -53,13 +53,16 @@ class DisplayFixture : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(sdl.started()) << SDL_GetError(); }
 
-    // Opens the display (initdx and init3d) in the given mode.
+    // Opens the display (initdx and init3d) in the given mode: a window of the mode's size on
+    // the test pictures, unless the test asked for the desktop or the game's own images.
     GlDisplay& open(DisplayMode m, DisplayFailure failure = DisplayFailure::None) {
         mode = m;
         DisplayOptions options;
-        options.windowed = true;
+        options.windowed = windowed;
         options.vsync = false;
-        options.images = [this](std::string_view name) { return images(name); };
+        if (!gameImages) {
+            options.images = [this](std::string_view name) { return images(name); };
+        }
         options.forcedFailure = failure;
         display = std::make_unique<GlDisplay>(mode, platform, options);
         display->showWindow();
@@ -76,6 +79,8 @@ class DisplayFixture : public ::testing::Test {
         }
     }
 
+    bool windowed = true;    // else the whole desktop
+    bool gameImages = false; // the images built into the game instead of the test pictures
     SdlPlatform sdl;
     ObservedPlatform platform{sdl};
     TestImages images;
