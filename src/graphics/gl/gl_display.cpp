@@ -232,9 +232,8 @@ std::vector<std::uint8_t> GlDisplay::readWindow() {
     if (!gl_) {
         return {};
     }
-    flushScene();
+    present();
     const GlWindow::Size size = window_.drawableSize();
-    gl_->quads.present(size.w, size.h);
     const std::size_t row = static_cast<std::size_t>(size.w) * 4;
     std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(size.h));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
