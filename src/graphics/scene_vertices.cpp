@@ -1,5 +1,6 @@
 #include "graphics/scene_vertices.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvel {
@@ -90,12 +91,53 @@ void SceneQueue::draw(Mesh mesh) {
     any_ = true;
 }
 
-void SceneQueue::place(std::vector<PlacedVertex>& out, std::array<int, kSlots>& firsts) const {
+bool mayShow(const PlacedVertex& a, const PlacedVertex& b, const PlacedVertex& c) {
+    // The camera stands at (0, 4, -1); the near plane is z = 0. A little margin on both tests
+    // keeps every triangle GL might still draw.
+    constexpr double kCameraY = 4;
+    constexpr double kCameraZ = -1;
+    constexpr double kBehind = -0.01;
+    constexpr double kTurnedAway = -1e-4;
+    if (a.z < kBehind && b.z < kBehind && c.z < kBehind) {
+        return false;
+    }
+    const double ux = double(b.x) - a.x;
+    const double uy = double(b.y) - a.y;
+    const double uz = double(b.z) - a.z;
+    const double vx = double(c.x) - a.x;
+    const double vy = double(c.y) - a.y;
+    const double vz = double(c.z) - a.z;
+    const double nx = uy * vz - uz * vy;
+    const double ny = uz * vx - ux * vz;
+    const double nz = ux * vy - uy * vx;
+    const double tx = -double(a.x);
+    const double ty = kCameraY - a.y;
+    const double tz = kCameraZ - a.z;
+    // The front of a face is where its corners turn clockwise seen from the camera.
+    const double facing = nx * tx + ny * ty + nz * tz;
+    const double scale = std::sqrt((nx * nx + ny * ny + nz * nz) * (tx * tx + ty * ty + tz * tz));
+    return facing >= kTurnedAway * scale;
+}
+
+void SceneQueue::place(std::vector<PlacedVertex>& out, std::array<int, kSlots + 1>& bounds) const {
     out.clear();
     for (std::size_t slot = 0; slot < kSlots; ++slot) {
-        firsts[slot] = static_cast<int>(out.size());
+        const std::size_t first = out.size();
+        bounds[slot] = static_cast<int>(first);
         placeDraws(meshOf(slot), queued_[slot], out);
+        // Kept triangles moved down over the dropped ones, in their order.
+        std::size_t kept = first;
+        for (std::size_t i = first; i + 2 < out.size(); i += 3) {
+            if (mayShow(out[i], out[i + 1], out[i + 2])) {
+                std::copy(out.begin() + static_cast<std::ptrdiff_t>(i),
+                          out.begin() + static_cast<std::ptrdiff_t>(i + 3),
+                          out.begin() + static_cast<std::ptrdiff_t>(kept));
+                kept += 3;
+            }
+        }
+        out.resize(kept);
     }
+    bounds[kSlots] = static_cast<int>(out.size());
 }
 
 void SceneQueue::clear() {

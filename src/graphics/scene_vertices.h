@@ -38,6 +38,11 @@ std::span<const MeshVertex> meshVertices(Mesh mesh);
 // Appends the mesh's vertices for each draw, placed by its transform and tinted by its tint.
 void placeDraws(Mesh mesh, std::span<const QueuedDraw> draws, std::vector<PlacedVertex>& out);
 
+// False for a placed triangle that cannot show a pixel through the scene's fixed camera: one
+// wholly behind the near plane, or one clearly turned away (GL would cull it). Triangles
+// nearly edge-on are left for GL to decide.
+bool mayShow(const PlacedVertex& a, const PlacedVertex& b, const PlacedVertex& c);
+
 // The draws of a frame, one list per texture (-1..4) and mesh, and the state a draw takes.
 class SceneQueue {
   public:
@@ -61,9 +66,9 @@ class SceneQueue {
 
     bool any() const { return any_; }
     const std::vector<QueuedDraw>& slot(std::size_t slot) const { return queued_[slot]; }
-    // Every slot's draws placed, one run of vertices per slot in slot order; firsts holds
-    // where each slot's run starts.
-    void place(std::vector<PlacedVertex>& out, std::array<int, kSlots>& firsts) const;
+    // Every slot's draws placed, one run of vertices per slot in slot order, without the
+    // triangles that cannot show; slot s's run is [bounds[s], bounds[s + 1]).
+    void place(std::vector<PlacedVertex>& out, std::array<int, kSlots + 1>& bounds) const;
     // Forgets the queued draws (the state stays).
     void clear();
 

@@ -89,6 +89,74 @@ TEST(PlaceDraws, MeshesHaveWholeTrianglesAndADrawNeverKeepsTheLastOnesAngle) {
     expectVertex(placed[12 + 2], {0, 1, 0, 0, 1, 1, 1, 1});
 }
 
+// The camera stands at (0, 4, -1) looking along +z; boxes are two units wide.
+TEST(MayShow, TrianglesBehindTheNearPlaneOrTurnedAwayAreDropped) {
+    struct Case {
+        const char* what;
+        Mesh mesh;
+        QueuedDraw draw;
+        std::vector<bool> shown; // per triangle, in the mesh's order
+    };
+    const Case cases[] = {
+        {"a top ahead, seen from above", Mesh::TopFace, {0, 0, 0, 4, 1, 1, 1}, {true, true}},
+        {"a top above the camera, seen from below",
+         Mesh::TopFace,
+         {0, 0, 5, 4, 1, 1, 1},
+         {false, false}},
+        {"a top wholly behind the near plane",
+         Mesh::TopFace,
+         {0, 0, 0, -5, 1, 1, 1},
+         {false, false}},
+        {"a top reaching over the near plane",
+         Mesh::TopFace,
+         {0, 0, 0, -1.5f, 1, 1, 1},
+         {true, true}},
+        // Front, right and left face, two triangles each.
+        {"a box left of the camera shows its right face",
+         Mesh::SideFaces,
+         {0, -6, 0, 4, 1, 1, 1},
+         {true, true, true, true, false, false}},
+        {"a box right of the camera shows its left face",
+         Mesh::SideFaces,
+         {0, 6, 0, 4, 1, 1, 1},
+         {true, true, false, false, true, true}},
+        {"a box straight ahead shows its front only",
+         Mesh::SideFaces,
+         {0, 0, 0, 4, 1, 1, 1},
+         {true, true, false, false, false, false}},
+        {"a pusher tilted a quarter left of the camera",
+         Mesh::SideFaces,
+         {kQuarterTurn, -6, 0, 4, 1, 1, 1},
+         {true, true, true, true, false, false}},
+        {"the runner facing the camera", Mesh::Billboard, {0, 0, 1, 3.5f, 1, 1, 1}, {true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<PlacedVertex> placed;
+        placeDraws(c.mesh, std::span(&c.draw, 1), placed);
+        ASSERT_EQ(placed.size(), 3 * c.shown.size());
+        for (std::size_t t = 0; t < c.shown.size(); ++t) {
+            EXPECT_EQ(mayShow(placed[3 * t], placed[3 * t + 1], placed[3 * t + 2]), c.shown[t])
+                << "triangle " << t;
+        }
+    }
+
+    // The queue leaves the dropped triangles out of its slots.
+    SceneQueue queue;
+    queue.setTexture(2);
+    queue.setWorld(WorldTransform{0, Vec3{0, 0, 4}});
+    queue.draw(Mesh::SideFaces);
+    queue.setWorld(WorldTransform{0, Vec3{0, 0, -6}});
+    queue.draw(Mesh::SideFaces);
+    std::vector<PlacedVertex> placed;
+    std::array<int, SceneQueue::kSlots + 1> bounds{};
+    queue.place(placed, bounds);
+    const std::size_t slot = SceneQueue::slotOf(2, Mesh::SideFaces);
+    EXPECT_EQ(bounds[slot + 1] - bounds[slot], 6);
+    ASSERT_EQ(placed.size(), 6u);
+    EXPECT_EQ(placed[0].z, 4.0f); // the front face of the box ahead
+}
+
 TEST(SceneQueue, DrawsGoToTheirTexturesSlotWithTheStateTheyWereDrawnIn) {
     SceneQueue queue;
     queue.setTexture(3);
@@ -115,12 +183,13 @@ TEST(SceneQueue, DrawsGoToTheirTexturesSlotWithTheStateTheyWereDrawnIn) {
 
     // One run of vertices per slot, in slot order.
     std::vector<PlacedVertex> placed;
-    std::array<int, SceneQueue::kSlots> firsts{};
-    queue.place(placed, firsts);
+    std::array<int, SceneQueue::kSlots + 1> bounds{};
+    queue.place(placed, bounds);
     EXPECT_EQ(placed.size(), 6u + 2 * 6u);
-    EXPECT_EQ(firsts[SceneQueue::slotOf(-1, Mesh::Billboard)], 0);
-    EXPECT_EQ(firsts[SceneQueue::slotOf(3, Mesh::TopFace)], 12);
-    EXPECT_EQ(firsts[SceneQueue::kSlots - 1], 18);
+    EXPECT_EQ(bounds[SceneQueue::slotOf(-1, Mesh::Billboard)], 0);
+    EXPECT_EQ(bounds[SceneQueue::slotOf(3, Mesh::TopFace)], 12);
+    EXPECT_EQ(bounds[SceneQueue::kSlots - 1], 18);
+    EXPECT_EQ(bounds[SceneQueue::kSlots], 18);
 
     queue.clear();
     EXPECT_FALSE(queue.any());

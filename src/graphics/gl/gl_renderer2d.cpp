@@ -257,10 +257,14 @@ void Renderer2d::outline(SurfaceId dst, const Rect& rect, int radiusX, int radiu
 void Renderer2d::present(int windowW, int windowH) {
     const DrawTarget window{0, windowW, windowH};
     bindTarget(window);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     const GlSurface& back = surfaces_[SurfaceId::Backbuffer];
     const Letterbox box = fitLetterbox(back.w, back.h, windowW, windowH);
+    const bool fills = box.x == 0 && box.y == 0 && box.w == windowW && box.h == windowH;
+    if (!fills || !ready()) {
+        // The bars; a picture that fills the window leaves none to clear.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (box.w > 0 && ready()) {
         const bool exact = box.w == back.w && box.h == back.h;
         glBindSampler(0, exact ? nearest_.get() : linear_.get());

@@ -145,8 +145,8 @@ void SceneRenderer::flush(SceneQueue& queue) {
         queue.clear();
         return;
     }
-    std::array<int, SceneQueue::kSlots> firsts{};
-    queue.place(placed_, firsts);
+    std::array<int, SceneQueue::kSlots + 1> bounds{};
+    queue.place(placed_, bounds);
     bindTarget(targetOf(surfaces_[SurfaceId::Backbuffer]));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -162,30 +162,28 @@ void SceneRenderer::flush(SceneQueue& queue) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(placed_.size() * sizeof(PlacedVertex)),
                  placed_.data(), GL_STREAM_DRAW);
-    drawSlots(queue, firsts);
+    drawSlots(bounds);
     queue.clear();
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::drawSlots(const SceneQueue& queue,
-                              const std::array<int, SceneQueue::kSlots>& firsts) {
+void SceneRenderer::drawSlots(const std::array<int, SceneQueue::kSlots + 1>& bounds) {
     const auto opaque = [this](std::size_t slot) {
         const int texture = SceneQueue::textureOf(slot);
         return texture >= 0 && opaqueTexture_[static_cast<std::size_t>(texture)];
     };
     const auto drawSlot = [&](std::size_t slot) {
-        const auto& draws = queue.slot(slot);
-        if (draws.empty()) {
+        const int count = bounds[slot + 1] - bounds[slot];
+        if (count == 0) {
             return;
         }
         const int texture = SceneQueue::textureOf(slot);
         const GLuint name =
             texture < 0 ? quads_.whiteTexture() : surfaces_[textureSurface(texture)].texture.get();
         glBindTexture(GL_TEXTURE_2D, name != 0 ? name : quads_.whiteTexture());
-        const auto count = static_cast<GLsizei>(meshVertices(SceneQueue::meshOf(slot)).size());
-        glDrawArrays(GL_TRIANGLES, firsts[slot], static_cast<GLsizei>(draws.size()) * count);
+        glDrawArrays(GL_TRIANGLES, bounds[slot], count);
     };
 
     // The order only changes how much work the depth test saves, not the picture: opaque

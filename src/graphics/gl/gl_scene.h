@@ -31,7 +31,7 @@ class SceneRenderer {
     void flush(SceneQueue& queue);
 
   private:
-    void drawSlots(const SceneQueue& queue, const std::array<int, SceneQueue::kSlots>& firsts);
+    void drawSlots(const std::array<int, SceneQueue::kSlots + 1>& bounds);
 
     SurfaceStore& surfaces_;
     const Renderer2d& quads_;
