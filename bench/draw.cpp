@@ -349,8 +349,10 @@ void phases(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs
 
 // Processor time per frame of the real run, paced at the refresh rate, full screen.
 void paced(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs) {
-    std::printf("paced at %d Hz, full screen %dx%d (median of %d runs of %d frames)\n",
-                desktop.refresh_rate, desktop.w, desktop.h, runs, kPacedFrames);
+    // A display that tells no refresh rate (Xvfb) is paced at 60 Hz.
+    const int hz = desktop.refresh_rate > 0 ? desktop.refresh_rate : 60;
+    std::printf("paced at %d Hz, full screen %dx%d (median of %d runs of %d frames)\n", hz,
+                desktop.w, desktop.h, runs, kPacedFrames);
     for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1024, 768}}) {
         Bench b(platform, w, h, false, true);
         std::vector<double> processor;
