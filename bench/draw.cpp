@@ -16,6 +16,7 @@
 //   per frame of the real run with the flip paced at the refresh rate, full screen.
 
 #include "game/game.h"
+#include "graphics/forwarding_drawing.h"
 #include "graphics/gl/gl_display.h"
 #include "graphics/overlays.h"
 #include "graphics/scene.h"
@@ -240,51 +241,22 @@ bool rates(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs)
 
 // The scene's draws passed on, the runner's and its shadow's left out where asked: the
 // runner has texture 0, its shadow texture 4.
-class SceneFilter : public tarvel::Drawing {
+class SceneFilter : public tarvel::ForwardingDrawing {
   public:
-    SceneFilter(tarvel::GlDisplay& display, bool runner) : d_(display), runner_(runner) {}
+    SceneFilter(tarvel::GlDisplay& display, bool runner)
+        : ForwardingDrawing(display), runner_(runner) {}
 
-    void initsurfaces() override { d_.initsurfaces(); }
-    void restoreSurfaces() override { d_.restoreSurfaces(); }
-    void copy(tarvel::SurfaceId dst, int x, int y, tarvel::SurfaceId src, const tarvel::Rect& r,
-              bool keyed) override {
-        d_.copy(dst, x, y, src, r, keyed);
-    }
-    void stretch(tarvel::SurfaceId dst, const tarvel::Rect& dr, tarvel::SurfaceId src,
-                 const tarvel::Rect& sr, bool keyed) override {
-        d_.stretch(dst, dr, src, sr, keyed);
-    }
-    void fill(tarvel::SurfaceId dst, const tarvel::Rect& r, std::uint32_t pixel) override {
-        d_.fill(dst, r, pixel);
-    }
-    void setTextColor(tarvel::SurfaceId dst, tarvel::Rgb color) override {
-        d_.setTextColor(dst, color);
-    }
-    void drawText(tarvel::SurfaceId dst, int x, int y, std::string_view text) override {
-        d_.drawText(dst, x, y, text);
-    }
-    int textHeight() override { return d_.textHeight(); }
-    void roundedOutline(tarvel::SurfaceId dst, const tarvel::Rect& r, int rx, int ry) override {
-        d_.roundedOutline(dst, r, rx, ry);
-    }
-    void flip() override { d_.flip(); }
-    void clearDepth() override { d_.clearDepth(); }
-    void beginScene() override { d_.beginScene(); }
-    void endScene() override { d_.endScene(); }
     void setTexture(int index) override {
         texture_ = index;
-        d_.setTexture(index);
+        ForwardingDrawing::setTexture(index);
     }
-    void setMaterial(const tarvel::Material& m) override { d_.setMaterial(m); }
-    void setWorld(const tarvel::WorldTransform& w) override { d_.setWorld(w); }
     void draw(tarvel::Mesh mesh) override {
         if (runner_ || (texture_ != 0 && texture_ != 4)) {
-            d_.draw(mesh);
+            ForwardingDrawing::draw(mesh);
         }
     }
 
   private:
-    tarvel::GlDisplay& d_;
     bool runner_;
     int texture_ = -1;
 };

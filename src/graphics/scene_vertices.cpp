@@ -92,11 +92,8 @@ void SceneQueue::draw(Mesh mesh) {
 }
 
 bool mayShow(const PlacedVertex& a, const PlacedVertex& b, const PlacedVertex& c) {
-    // The camera stands at (0, 4, -1); the near plane is z = 0. A little margin on both tests
-    // keeps every triangle GL might still draw.
-    constexpr double kCameraY = 4;
-    constexpr double kCameraZ = -1;
-    constexpr double kBehind = -0.01;
+    // A little margin on both tests keeps every triangle GL might still draw.
+    constexpr double kBehind = kCameraZ + kNearPlane - 0.01;
     constexpr double kTurnedAway = -1e-4;
     if (a.z < kBehind && b.z < kBehind && c.z < kBehind) {
         return false;
@@ -111,7 +108,7 @@ bool mayShow(const PlacedVertex& a, const PlacedVertex& b, const PlacedVertex& c
     const double ny = uz * vx - ux * vz;
     const double nz = ux * vy - uy * vx;
     const double tx = -double(a.x);
-    const double ty = kCameraY - a.y;
+    const double ty = kCameraHeight - a.y;
     const double tz = kCameraZ - a.z;
     // The front of a face is where its corners turn clockwise seen from the camera.
     const double facing = nx * tx + ny * ty + nz * tz;

@@ -38,6 +38,12 @@ std::span<const MeshVertex> meshVertices(Mesh mesh);
 // Appends the mesh's vertices for each draw, placed by its transform and tinted by its tint.
 void placeDraws(Mesh mesh, std::span<const QueuedDraw> draws, std::vector<PlacedVertex>& out);
 
+// The run scene's fixed camera: it stands at (0, kCameraHeight, kCameraZ), looks along +z and
+// sees from kNearPlane ahead of it.
+constexpr double kCameraHeight = 4;
+constexpr double kCameraZ = -1;
+constexpr double kNearPlane = 1;
+
 // False for a placed triangle that cannot show a pixel through the scene's fixed camera: one
 // wholly behind the near plane, or one clearly turned away (GL would cull it). Triangles
 // nearly edge-on are left for GL to decide.

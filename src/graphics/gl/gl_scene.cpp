@@ -51,32 +51,31 @@ void main() {
 )";
 
 // The fixed camera and projection, as one matrix (column-major). The scene's coordinates are
-// left-handed (x right, y up, z away from the viewer); the camera stands at (0, 4, -1) looking
-// along +z. The field of view of 1.9 radians spans the picture's height and its width alike:
-// the projection takes no aspect ratio, so a 4:3 mode shows the track a third wider than
-// tall, which is how the game has always looked. Depth runs from the near plane 1 to the far
-// plane 100. The y axis is turned over because every surface keeps its
-// top row first.
+// left-handed (x right, y up, z away from the viewer); the camera stands at (0, 4, -1)
+// (kCameraHeight, kCameraZ) looking along +z. The field of view of 1.9 radians spans the picture's
+// height and its width alike: the projection takes no aspect ratio, so a 4:3 mode shows the track a
+// third wider than tall, which is how the game has always looked. Depth runs from the near plane 1
+// to the far plane 100. The y axis is turned over because every surface keeps its top row first.
 std::array<float, 16> cameraMatrix() {
-    constexpr double kNear = 1;
+    constexpr double kNear = kNearPlane;
     constexpr double kFar = 100;
     constexpr double kFieldOfView = 1.9;
     const double k = std::cos(kFieldOfView / 2) / std::sin(kFieldOfView / 2);
     const double a = (kFar + kNear) / (kFar - kNear);
     const double b = -2 * kFar * kNear / (kFar - kNear);
-    // View: x' = x, y' = y - 4, z' = z + 1 (view z is the distance ahead of the camera).
-    // Clip: (k x', -k y', a z' + b, z').
+    // View: x' = x, y' = y - kCameraHeight, z' = z - kCameraZ (view z is the distance ahead
+    // of the camera). Clip: (k x', -k y', a z' + b, z').
     std::array<float, 16> m{};
     auto at = [&m](int row, int col) -> float& {
         return m[static_cast<std::size_t>(col * 4 + row)];
     };
     at(0, 0) = static_cast<float>(k);
     at(1, 1) = static_cast<float>(-k);
-    at(1, 3) = static_cast<float>(4 * k);
+    at(1, 3) = static_cast<float>(kCameraHeight * k);
     at(2, 2) = static_cast<float>(a);
-    at(2, 3) = static_cast<float>(a + b);
+    at(2, 3) = static_cast<float>(a * -kCameraZ + b);
     at(3, 2) = 1;
-    at(3, 3) = 1;
+    at(3, 3) = static_cast<float>(-kCameraZ);
     return m;
 }
 

@@ -15,6 +15,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" tests/graphics/gl/frame_picture_tests
 // Look at every picture before committing it.
 
+#include "graphics/forwarding_drawing.h"
 #include "graphics/gl/run_fixture.h"
 #include "levels/catalogue.h"
 #include "support/frame_compare.h"
@@ -50,49 +51,19 @@ constexpr int kDesktopH = 1024;
 
 // Forwards every drawing to the display; just before the flip numbered `at` (1 being the
 // first of the run) it hands over to `take`, which may read what that flip shows.
-class FlipCapture : public Drawing {
+class FlipCapture : public ForwardingDrawing {
   public:
     FlipCapture(GlDisplay& display, int at, std::function<void()> take)
-        : display_(display), at_(at), take_(std::move(take)) {}
+        : ForwardingDrawing(display), at_(at), take_(std::move(take)) {}
 
     void flip() override {
         if (++flips_ == at_) {
             take_();
         }
-        display_.flip();
+        ForwardingDrawing::flip();
     }
-
-    void initsurfaces() override { display_.initsurfaces(); }
-    void restoreSurfaces() override { display_.restoreSurfaces(); }
-    void copy(SurfaceId dst, int x, int y, SurfaceId src, const Rect& srcRect,
-              bool keyed) override {
-        display_.copy(dst, x, y, src, srcRect, keyed);
-    }
-    void stretch(SurfaceId dst, const Rect& dstRect, SurfaceId src, const Rect& srcRect,
-                 bool keyed) override {
-        display_.stretch(dst, dstRect, src, srcRect, keyed);
-    }
-    void fill(SurfaceId dst, const Rect& rect, std::uint32_t pixel) override {
-        display_.fill(dst, rect, pixel);
-    }
-    void setTextColor(SurfaceId dst, Rgb color) override { display_.setTextColor(dst, color); }
-    void drawText(SurfaceId dst, int x, int y, std::string_view text) override {
-        display_.drawText(dst, x, y, text);
-    }
-    int textHeight() override { return display_.textHeight(); }
-    void roundedOutline(SurfaceId dst, const Rect& rect, int radiusX, int radiusY) override {
-        display_.roundedOutline(dst, rect, radiusX, radiusY);
-    }
-    void clearDepth() override { display_.clearDepth(); }
-    void beginScene() override { display_.beginScene(); }
-    void endScene() override { display_.endScene(); }
-    void setTexture(int index) override { display_.setTexture(index); }
-    void setMaterial(const Material& material) override { display_.setMaterial(material); }
-    void setWorld(const WorldTransform& world) override { display_.setWorld(world); }
-    void draw(Mesh mesh) override { display_.draw(mesh); }
 
   private:
-    GlDisplay& display_;
     int at_;
     std::function<void()> take_;
     int flips_ = 0;
