@@ -69,6 +69,8 @@ class Drawing {
     virtual void setTextColor(SurfaceId dst, Rgb color) = 0;
     // UTF-8 text with the screen font, its top-left corner at (x, y), in dst's text colour.
     virtual void drawText(SurfaceId dst, int x, int y, std::string_view text) = 0;
+    // The same in the small print of the screens (two thirds of the screen font's size).
+    virtual void drawSmallText(SurfaceId dst, int x, int y, std::string_view text) = 0;
     // Height in pixels of a line of text in the screen font.
     virtual int textHeight() = 0;
     // Rounded-corner rectangle outline in dst's text colour.

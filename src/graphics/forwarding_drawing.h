@@ -27,6 +27,9 @@ class ForwardingDrawing : public Drawing {
     void drawText(SurfaceId dst, int x, int y, std::string_view text) override {
         inner_.drawText(dst, x, y, text);
     }
+    void drawSmallText(SurfaceId dst, int x, int y, std::string_view text) override {
+        inner_.drawSmallText(dst, x, y, text);
+    }
     int textHeight() override { return inner_.textHeight(); }
     void roundedOutline(SurfaceId dst, const Rect& rect, int radiusX, int radiusY) override {
         inner_.roundedOutline(dst, rect, radiusX, radiusY);

@@ -147,16 +147,26 @@ void RecordingDrawing::setTextColor(SurfaceId dst, Rgb color) {
     });
 }
 
+namespace {
+
+std::string textLine(std::string_view kind, SurfaceId dst, int x, int y, std::string_view text) {
+    std::string line(kind);
+    line += surfaceName(dst);
+    appendNumber(line, static_cast<long long>(x));
+    appendNumber(line, static_cast<long long>(y));
+    line.push_back(' ');
+    line += text;
+    return line;
+}
+
+} // namespace
+
 void RecordingDrawing::drawText(SurfaceId dst, int x, int y, std::string_view text) {
-    record([&] {
-        std::string line = "text ";
-        line += surfaceName(dst);
-        appendNumber(line, static_cast<long long>(x));
-        appendNumber(line, static_cast<long long>(y));
-        line.push_back(' ');
-        line += text;
-        return line;
-    });
+    record([&] { return textLine("text ", dst, x, y, text); });
+}
+
+void RecordingDrawing::drawSmallText(SurfaceId dst, int x, int y, std::string_view text) {
+    record([&] { return textLine("smalltext ", dst, x, y, text); });
 }
 
 void RecordingDrawing::roundedOutline(SurfaceId dst, const Rect& rect, int radiusX, int radiusY) {

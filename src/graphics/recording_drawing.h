@@ -26,6 +26,7 @@ class RecordingDrawing : public Drawing {
     void fill(SurfaceId dst, const Rect& rect, std::uint32_t pixel) override;
     void setTextColor(SurfaceId dst, Rgb color) override;
     void drawText(SurfaceId dst, int x, int y, std::string_view text) override;
+    void drawSmallText(SurfaceId dst, int x, int y, std::string_view text) override;
     int textHeight() override { return lineHeight; }
     void roundedOutline(SurfaceId dst, const Rect& rect, int radiusX, int radiusY) override;
     void flip() override;

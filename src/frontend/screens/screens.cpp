@@ -54,7 +54,8 @@ int sign(float value) {
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kBlackText{0, 0, 0};
-// The best time: under the name, below the help text, where the picture is calm; pale gold.
+// The best time: small print under the name, below the help text, where the picture is calm;
+// pale gold.
 constexpr Rgb kBestTimeText{240, 210, 120};
 constexpr std::int16_t kBestTimeX = 105;
 constexpr std::int16_t kBestTimeY = 350;
@@ -140,6 +141,11 @@ void Screens::present() {
 void Screens::text(std::int16_t x, std::int16_t y, const std::string& value) {
     drawing_.drawText(SurfaceId::Worksurf, roundToInt16(myx(mode(), x) + 100.0),
                       roundToInt16(myy(mode(), y) + 100.0), value);
+}
+
+void Screens::smallText(std::int16_t x, std::int16_t y, const std::string& value) {
+    drawing_.drawSmallText(SurfaceId::Worksurf, roundToInt16(myx(mode(), x) + 100.0),
+                           roundToInt16(myy(mode(), y) + 100.0), value);
 }
 
 // --- Start screen ---
@@ -249,7 +255,7 @@ bool Screens::slide(float& slideoffset) {
 void Screens::bestTimeLine(const std::string& levelName) {
     if (const std::optional<GameTime> best = host_.bestTime(levelName)) {
         drawing_.setTextColor(SurfaceId::Worksurf, kBestTimeText);
-        text(kBestTimeX, kBestTimeY, formatBestTime(*best));
+        smallText(kBestTimeX, kBestTimeY, formatBestTime(*best));
         drawing_.setTextColor(SurfaceId::Worksurf, kRed);
     }
 }

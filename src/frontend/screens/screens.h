@@ -93,6 +93,8 @@ class Screens {
     void present();
     // Text on the composition surface, its top-left corner at the virtual (x, y).
     void text(std::int16_t x, std::int16_t y, const std::string& value);
+    // The same in small print.
+    void smallText(std::int16_t x, std::int16_t y, const std::string& value);
 
     // Level selection.
     int levelcount() const { return static_cast<int>(host_.levelnames().size()); }

@@ -14,6 +14,13 @@
 
 namespace tarvel {
 
+namespace {
+
+// The small print's size in points on a 640-wide screen (the screen font's is 20).
+constexpr double kSmallPoints = 13;
+
+} // namespace
+
 struct GlDisplay::Parts {
     SurfaceStore surfaces;
     Renderer2d quads{surfaces};
@@ -131,6 +138,8 @@ void GlDisplay::initdx() {
     }
     const int maxTexture = createBackbuffer();
     gl_->quads.text().open(static_cast<int>(roundToInt16(myx(mode_, 20))), maxTexture);
+    gl_->quads.smallText().open(static_cast<int>(roundToInt16(myx(mode_, kSmallPoints))),
+                                maxTexture);
     textColors_.fill(Rgb{255, 255, 255});
 
     GlSurface& work = gl_->surfaces[SurfaceId::Worksurf];
@@ -306,6 +315,12 @@ void GlDisplay::setTextColor(SurfaceId dst, Rgb color) {
 void GlDisplay::drawText(SurfaceId dst, int x, int y, std::string_view text) {
     if (gl_ && !text.empty() && gl_->quads.ready() && prepareTarget(dst)) {
         gl_->quads.drawText(dst, x, y, text, textColors_[static_cast<std::size_t>(dst)]);
+    }
+}
+
+void GlDisplay::drawSmallText(SurfaceId dst, int x, int y, std::string_view text) {
+    if (gl_ && !text.empty() && gl_->quads.ready() && prepareTarget(dst)) {
+        gl_->quads.drawSmallText(dst, x, y, text, textColors_[static_cast<std::size_t>(dst)]);
     }
 }
 

@@ -226,8 +226,17 @@ void Renderer2d::fill(SurfaceId dst, const Rect& rect, std::uint32_t pixel) {
 }
 
 void Renderer2d::drawText(SurfaceId dst, int x, int y, std::string_view text, Rgb colour) {
+    drawText(text_, dst, x, y, text, colour);
+}
+
+void Renderer2d::drawSmallText(SurfaceId dst, int x, int y, std::string_view text, Rgb colour) {
+    drawText(smallText_, dst, x, y, text, colour);
+}
+
+void Renderer2d::drawText(TextCache& font, SurfaceId dst, int x, int y, std::string_view text,
+                          Rgb colour) {
     const DrawTarget to = targetOf(surfaces_[dst]);
-    const CachedText* t = text_.render(text, x, to.w);
+    const CachedText* t = font.render(text, x, to.w);
     if (t == nullptr) {
         return;
     }

@@ -27,11 +27,13 @@ class Renderer2d {
     GLuint whiteTexture() const { return white_.get(); }
     TextCache& text() { return text_; }
     const TextCache& text() const { return text_; }
+    TextCache& smallText() { return smallText_; }
 
     void copy(SurfaceId dst, const Rect& dstRect, SurfaceId src, const Rect& srcRect, bool keyed);
     // The surfaces drawn on below have a framebuffer.
     void fill(SurfaceId dst, const Rect& rect, std::uint32_t pixel);
     void drawText(SurfaceId dst, int x, int y, std::string_view text, Rgb colour);
+    void drawSmallText(SurfaceId dst, int x, int y, std::string_view text, Rgb colour);
     void outline(SurfaceId dst, const Rect& rect, int radiusX, int radiusY, Rgb colour);
     // The back buffer scaled into a window of the drawable size, black bars around it.
     void present(int windowW, int windowH);
@@ -50,9 +52,11 @@ class Renderer2d {
     void use(QuadKind kind, const DrawTarget& target, Rgb colour);
     void drawQuad(const DrawTarget& target, const Rect& dstRect, GLuint texture, int texW, int texH,
                   const Rect& srcRect, QuadKind kind, Rgb colour);
+    void drawText(TextCache& font, SurfaceId dst, int x, int y, std::string_view text, Rgb colour);
 
     SurfaceStore& surfaces_;
     TextCache text_;
+    TextCache smallText_;
     std::array<Program, QuadKinds> programs_{};
     GlVertexArray vao_;
     GlBuffer vbo_;

@@ -26,7 +26,8 @@ class RecordedFramesTest : public ScreensTest {
         drawing.onFlip = [this] {
             Frame frame{platform.msclock(), sounds.clicks(), {}};
             for (std::size_t i = seen_; i < drawing.calls.size(); ++i) {
-                if (drawing.calls[i].starts_with("text ")) {
+                if (drawing.calls[i].starts_with("text ") ||
+                    drawing.calls[i].starts_with("smalltext ")) {
                     frame.texts.push_back(drawing.calls[i]);
                 }
             }

@@ -213,7 +213,7 @@ TEST_F(SelectLevelTest, EscDuringTheSlideLeavesAtOnce) {
 TEST_F(SelectLevelTest, ABestTimeStandsUnderTheRestingNameOfALevelThatHasOne) {
     host.names = catalogueOf(3);
     host.bests["L1"] = GameTime::fromTenths(423.1);
-    const std::string bestLine = "text Worksurf 205 450 Bestzeit 0:42,31";
+    const std::string bestLine = "smalltext Worksurf 205 450 Bestzeit 0:42,31";
     recordFrames();
     // At rest on L0 (no record), then on L1 (a record), then on L2 (none again).
     platform.at(5, [&] { platform.tap(vk::Right); });
@@ -241,7 +241,7 @@ TEST_F(SelectLevelTest, ABestTimeStandsUnderTheRestingNameOfALevelThatHasOne) {
     for (const std::string& call : drawing.calls) {
         if (call.starts_with("textcolor ")) {
             colour = call;
-        } else if (call.starts_with("text Worksurf") && call != bestLine) {
+        } else if (call.starts_with("text Worksurf")) {
             EXPECT_EQ(colour, "textcolor Worksurf 255 0 0") << call;
         }
     }

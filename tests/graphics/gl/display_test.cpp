@@ -176,6 +176,48 @@ TEST_F(GlDisplayTest, TextInItsColourOnATransparentBackground) {
     EXPECT_EQ(d.readSurface(SurfaceId::Backbuffer), first);
 }
 
+// The box of the pixels in a surface that are not white.
+Rect inkBox(GlDisplay& d, SurfaceId surface, int w, int h) {
+    Rect box{w, h, 0, 0};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (d.readPixel(surface, x, y) != testing::kWhite) {
+                box = Rect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                           std::max(box.bottom, y + 1)};
+            }
+        }
+    }
+    return box;
+}
+
+TEST_F(GlDisplayTest, SmallPrintIsTheScreenTextAtTwoThirdsOfItsSizeInTheSameColour) {
+    GlDisplay& d = open(modeOf(640, 480));
+    d.setTextColor(SurfaceId::Backbuffer, Rgb{255, 0, 0});
+    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, kWhite);
+    d.drawText(SurfaceId::Backbuffer, 100, 100, "Bestzeit 0:42,31");
+    const Rect screen = inkBox(d, SurfaceId::Backbuffer, 640, 480);
+    d.fill(SurfaceId::Backbuffer, Rect{0, 0, 640, 480}, kWhite);
+    d.drawSmallText(SurfaceId::Backbuffer, 100, 100, "Bestzeit 0:42,31");
+    const Rect small = inkBox(d, SurfaceId::Backbuffer, 640, 480);
+
+    ASSERT_GT(small.right, small.left);
+    EXPECT_GE(small.left, 100);
+    EXPECT_GE(small.top, 100);
+    const double widthRatio = static_cast<double>(small.right - small.left) /
+                              static_cast<double>(screen.right - screen.left);
+    const double heightRatio = static_cast<double>(small.bottom - small.top) /
+                               static_cast<double>(screen.bottom - screen.top);
+    EXPECT_NEAR(widthRatio, 13.0 / 20.0, 0.08);
+    EXPECT_NEAR(heightRatio, 13.0 / 20.0, 0.12);
+    int red = 0;
+    for (int y = small.top; y < small.bottom; ++y) {
+        for (int x = small.left; x < small.right; ++x) {
+            red += d.readPixel(SurfaceId::Backbuffer, x, y) == testing::Colour{255, 0, 0} ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 50);
+}
+
 // A console-length line: characters that all differ from their neighbours.
 std::string longLine(std::size_t chars) {
     static constexpr std::string_view kPattern = "Tarvel 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
