@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +226,16 @@ TEST(ReplayFile, IsSavedAndLoadedAndAFileTooLargeIsNotRead) {
     const ReplayReading large = loadReplayFile(huge);
     EXPECT_FALSE(large.replay);
     EXPECT_NE(large.error.find("larger than a replay can be"), std::string::npos) << large.error;
+
+    // Neither a folder nor a FIFO is read; the FIFO, with no writer, does not hold the reader.
+    const std::string fifo = (folder / "fifo.tvr").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& [file, error] : {std::pair{folder.string(), "a folder, not a replay"},
+                                      std::pair{fifo, "not a regular file"}}) {
+        const ReplayReading refused = loadReplayFile(file);
+        EXPECT_FALSE(refused.replay);
+        EXPECT_EQ(refused.error, file + ": " + error);
+    }
     std::filesystem::remove_all(folder);
 }
 
