@@ -133,12 +133,14 @@ PlaybackOutcome MainForm::playReplay(const Replay& replay) {
     return outcome;
 }
 
-void MainForm::playSolution(const std::string& levelName) {
+bool MainForm::playSolution(const std::string& levelName) {
     // Loaded without a word on the console: watching leaves no trace in the player's game.
     loader_->loadlevel(levelName);
-    if (const auto solution = solutionReplay(levelName, state.level)) {
+    const auto solution = solutionReplay(levelName, state.level);
+    if (solution) {
         playReplay(*solution);
     }
+    return solution.has_value();
 }
 
 void MainForm::runEnded(Replay& replay, const RunReport& report) {

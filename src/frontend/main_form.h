@@ -52,7 +52,7 @@ class MainForm : public ScreenHost {
     void spiel() override;
     void SelectMode(const std::string& scrnmode) override;
     std::optional<GameTime> bestTime(const std::string& levelName) override;
-    void playSolution(const std::string& levelName) override;
+    bool playSolution(const std::string& levelName) override;
 
     // Plays a replay of the loaded level in the window, neither recorded nor offered to the
     // records; the player's next run starts as if it had not been watched.

@@ -59,6 +59,11 @@ constexpr Rgb kBlackText{0, 0, 0};
 constexpr Rgb kBestTimeText{240, 210, 120};
 constexpr std::int16_t kBestTimeX = 105;
 constexpr std::int16_t kBestTimeY = 350;
+// Under it for a while after F1 on a level without a solution (a level of the player's own).
+constexpr Rgb kNoteText{200, 205, 225};
+constexpr std::int16_t kNoSolutionY = 372;
+constexpr std::int32_t kNoSolutionMs = 3000;
+constexpr const char* kNoSolution = "Zu diesem Level gibt es keine Lösung.";
 
 // The pointer sprite's cell in the TILES sheet.
 constexpr Rect kPointerCell{256, 64, 320, 128};
@@ -211,9 +216,14 @@ bool Screens::playSelected() {
 }
 
 void Screens::watchSolution() {
-    host_.playSolution(host_.levelnames()[static_cast<std::size_t>(levelindex)]);
-    // The Esc that ended the playback, or F1 still held, must not act here as well.
-    releaseWait(vk::Escape);
+    if (host_.playSolution(host_.levelnames()[static_cast<std::size_t>(levelindex)])) {
+        // The Esc that ended the playback must not act here as well.
+        releaseWait(vk::Escape);
+    } else {
+        noSolutionLevel_ = levelindex;
+        noSolutionSince_ = platform_.msclock();
+    }
+    // Nor F1 still held: one press, one request.
     releaseWait(vk::F1);
 }
 
@@ -258,6 +268,19 @@ void Screens::bestTimeLine(const std::string& levelName) {
         smallText(kBestTimeX, kBestTimeY, formatBestTime(*best));
         drawing_.setTextColor(SurfaceId::Worksurf, kRed);
     }
+}
+
+void Screens::noSolutionLine() {
+    if (noSolutionLevel_ != levelindex) {
+        return;
+    }
+    if (clockDiff(platform_.msclock(), noSolutionSince_) >= kNoSolutionMs) {
+        noSolutionLevel_ = -1;
+        return;
+    }
+    drawing_.setTextColor(SurfaceId::Worksurf, kNoteText);
+    smallText(kBestTimeX, kNoSolutionY, kNoSolution);
+    drawing_.setTextColor(SurfaceId::Worksurf, kRed);
 }
 
 bool Screens::selectionClick(VirtualPoint p, float& slideoffset) {
@@ -312,6 +335,7 @@ void Screens::selectlevel() {
             drawing_.stretch(SurfaceId::Worksurf, band(200, 50), SurfaceId::Select,
                              Rect{0, 480, 640, 530}, true);
             bestTimeLine(name);
+            noSolutionLine();
             pointer(p);
             show();
             if (down(vk::Escape)) {

@@ -30,8 +30,8 @@ class ScreenHost {
     // The best time of the level of that name as it would load now; asked every frame.
     virtual std::optional<GameTime> bestTime(const std::string& levelName) = 0;
     // Plays the level's solution in the window, if it has one (a built-in level); returns when
-    // it ended or the viewer left it with Esc.
-    virtual void playSolution(const std::string& levelName) = 0;
+    // it ended or the viewer left it with Esc, or at once with false when there is none.
+    virtual bool playSolution(const std::string& levelName) = 0;
 };
 
 // A pointer position in whole virtual units (640 x 480 layout space).
@@ -108,6 +108,8 @@ class Screens {
     bool selectionClick(VirtualPoint p, float& slideoffset);
     // The selected level's best time under its name, when it has one.
     void bestTimeLine(const std::string& levelName);
+    // For a while after F1 found no solution for the selected level: a line that says so.
+    void noSolutionLine();
     // Runs the slide down to rest; false when Esc left the screen during it.
     bool slide(float& slideoffset);
 
@@ -117,6 +119,9 @@ class Screens {
     SoundEffects& sound_;
     DisplayModeSettings displaySettings_;
     ScreenHost& host_;
+    // The level F1 found no solution for (-1: none), and the clock then.
+    std::int16_t noSolutionLevel_ = -1;
+    std::int32_t noSolutionSince_ = 0;
 };
 
 } // namespace tarvel

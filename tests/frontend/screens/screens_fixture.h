@@ -97,11 +97,12 @@ class FakeHost : public ScreenHost {
         const auto best = bests.find(levelName);
         return best == bests.end() ? std::nullopt : std::optional<GameTime>(best->second);
     }
-    void playSolution(const std::string& levelName) override {
+    bool playSolution(const std::string& levelName) override {
         calls.push_back("playSolution " + levelName);
         if (onSolution) {
             onSolution();
         }
+        return hasSolution;
     }
 
     std::vector<std::string> names;
@@ -111,6 +112,7 @@ class FakeHost : public ScreenHost {
     std::function<void()> onPump;
     std::function<void()> onSpiel;
     std::function<void()> onSolution;
+    bool hasSolution = true;
 
   private:
     ScreenPlatform& platform_;

@@ -1,12 +1,14 @@
 // F1 in the level selection: the selected level's solution is asked of the host, and the Esc
-// that ended it leads back to the selection instead of out of it.
+// that ended it leads back to the selection instead of out of it; a level without one says so.
 
-#include "screens_fixture.h"
+#include "recorded_frames.h"
+
+#include <algorithm>
 
 namespace tarvel {
 namespace {
 
-class SolutionTest : public ScreensTest {
+class SolutionTest : public RecordedFramesTest {
   protected:
     Screens screens{state, platform, drawing, effects, displayModes(), host};
 };
@@ -45,6 +47,44 @@ TEST_F(SolutionTest, F1PlaysTheSelectedLevelsSolutionAndEscReturnsToTheSelection
         EXPECT_FALSE(recorded("flip", shownAfter).empty()) << "the selection was shown again";
         EXPECT_EQ(screens.levelindex, c.index);
     }
+}
+
+TEST_F(SolutionTest, F1OnALevelWithoutASolutionSaysSoInSmallPrintForThreeSeconds) {
+    host.names = catalogueOf(3);
+    host.hasSolution = false;
+    screens.levelindex = 1;
+    const std::string note = "smalltext Worksurf 205 472 Zu diesem Level gibt es keine Lösung.";
+    std::int32_t pressed = 0;
+    std::int32_t steppedAway = 0;
+    recordFrames();
+    platform.at(5, [&] {
+        pressed = platform.msclock();
+        platform.tap(vk::F1);
+    });
+    platform.at(400, [&] { platform.tap(vk::F1); });
+    platform.at(420, [&] {
+        steppedAway = platform.msclock();
+        platform.tap(vk::Right);
+    });
+    platform.at(700, [&] { platform.tap(vk::Escape); });
+    screens.selectlevel();
+
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "playSolution L1"), 2);
+    EXPECT_EQ(screens.levelindex, 2) << "F1 left the selection or moved it";
+    int shown = 0;
+    bool goneInTime = false;
+    for (const Frame& frame : frames) {
+        const bool hasNote = std::count(frame.texts.begin(), frame.texts.end(), note) == 1;
+        shown += hasNote ? 1 : 0;
+        if (frame.clock < pressed || frame.clock >= steppedAway) {
+            EXPECT_FALSE(hasNote) << "at " << frame.clock << " ms, before F1 or after the step";
+        } else if (frame.clock >= pressed + 3020 && frame.clock < steppedAway - 210) {
+            EXPECT_FALSE(hasNote) << "still at " << frame.clock - pressed << " ms";
+            goneInTime = true;
+        }
+    }
+    EXPECT_GT(shown, 290);
+    EXPECT_TRUE(goneInTime);
 }
 
 } // namespace
