@@ -1,5 +1,7 @@
 #include "platform/json_file.h"
 
+#include "platform/regular_file.h"
+
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -15,56 +17,31 @@ namespace fs = std::filesystem;
 
 // A stored file is a few short texts. Anything bigger or deeper is not ours, and a deep one
 // would make the recursive writer overflow the stack.
-constexpr off_t kMaxFileSize = 1 << 20;
+constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
 constexpr int kMaxNesting = 32;
 // Kept-aside files: name.bad (the newest), .bad.1, .bad.2.
 constexpr int kKeptAsideFiles = 3;
 // A temporary file this old is a crashed save's, not one another process is writing now.
 constexpr time_t kStaleTempSeconds = 60;
 
-// Stops once more than limit bytes are in, so a file that grows while it is read is still too big.
-bool readAtMost(int fd, std::string& text, std::size_t limit) {
-    char buffer[4096];
-    while (text.size() <= limit) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return false;
-        }
-        if (n == 0) {
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Only a regular file is read. The open never waits (a FIFO without a writer, a device), and
-// the type is taken from the opened file itself, so nothing can be swapped in between.
+// Only a regular file of at most kMaxFileSize is read (regular_file.h). A socket or a device
+// is not a stored file, so it may be moved aside; a folder or a file that cannot be read is
+// never replaced.
 JsonFileState readWhole(const fs::path& file, std::string& text) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            return JsonFileState::Missing;
-        }
-        // A socket or a device without a driver: not a stored file, so it may be moved.
-        return errno == ENXIO || errno == ENODEV ? JsonFileState::Bad : JsonFileState::Unreadable;
+    int error = 0;
+    switch (readRegularFile(file, kMaxFileSize, text, error)) {
+    case FileRead::Read:
+        return JsonFileState::Good;
+    case FileRead::Missing:
+        return JsonFileState::Missing;
+    case FileRead::NotRegular:
+    case FileRead::TooLarge:
+        return JsonFileState::Bad;
+    case FileRead::Folder:
+    case FileRead::Failed:
+        break;
     }
-    struct stat info {};
-    JsonFileState state = JsonFileState::Good;
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        state = JsonFileState::Unreadable;
-    } else if (!S_ISREG(info.st_mode) || info.st_size > kMaxFileSize) {
-        state = JsonFileState::Bad;
-    } else if (!readAtMost(fd, text, kMaxFileSize)) {
-        state = JsonFileState::Unreadable;
-    } else if (text.size() > static_cast<std::size_t>(kMaxFileSize)) {
-        state = JsonFileState::Bad;
-    }
-    ::close(fd);
-    return state;
+    return JsonFileState::Unreadable;
 }
 
 // Whether arrays and objects nest deeper than the limit; brackets inside strings do not count.
@@ -231,7 +208,7 @@ bool saveJsonFile(const JsonDocument& doc, const fs::path& file) {
     } catch (const Json::exception&) {
         return false; // a text that is not UTF-8 cannot be stored in JSON
     }
-    if (text.size() > static_cast<std::size_t>(kMaxFileSize)) {
+    if (text.size() > kMaxFileSize) {
         return false; // the next read would refuse it
     }
 

@@ -2,15 +2,11 @@
 
 #include "replay/replay_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/regular_file.h"
 
 #include <bit>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <system_error>
 
 namespace tarvel {
@@ -227,67 +223,33 @@ std::uint64_t levelContentHash(const LevelRecord& level) {
 
 namespace {
 
-std::string systemMessage(int error) {
+// Why a replay file could not be read, after its path.
+std::string readFailure(FileRead read, int error) {
+    switch (read) {
+    case FileRead::Folder:
+        return "a folder, not a replay";
+    case FileRead::NotRegular:
+        return "not a regular file";
+    case FileRead::TooLarge:
+        return "larger than a replay can be";
+    case FileRead::Read:
+    case FileRead::Missing:
+    case FileRead::Failed:
+        break;
+    }
     return std::system_category().message(error);
-}
-
-// The whole of an opened regular file of at most kReplayMaxFileBytes; type and size are those
-// of the opened file itself.
-std::optional<std::string> readOpened(int fd, std::string& error) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        error = systemMessage(errno);
-        return std::nullopt;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        error = "a folder, not a replay";
-        return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = "not a regular file";
-        return std::nullopt;
-    }
-    if (static_cast<std::uintmax_t>(info.st_size) > kReplayMaxFileBytes) {
-        error = "larger than a replay can be";
-        return std::nullopt;
-    }
-    std::string text(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            error = "cannot be read";
-            return std::nullopt;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    return text;
-}
-
-// The open never waits, as it would for a FIFO without a writer.
-std::optional<std::string> readReplayText(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        error = systemMessage(errno);
-        return std::nullopt;
-    }
-    std::optional<std::string> text = readOpened(fd, error);
-    ::close(fd);
-    return text;
 }
 
 } // namespace
 
 ReplayReading loadReplayFile(const std::string& path) {
-    std::string error;
-    const std::optional<std::string> text = readReplayText(path, error);
-    if (!text) {
-        return {std::nullopt, path + ": " + error};
+    std::string text;
+    int error = 0;
+    const FileRead read = readRegularFile(path, kReplayMaxFileBytes, text, error);
+    if (read != FileRead::Read) {
+        return {std::nullopt, path + ": " + readFailure(read, error)};
     }
-    ReplayReading reading = readReplay(*text);
+    ReplayReading reading = readReplay(text);
     if (!reading.replay) {
         reading.error = path + ": " + reading.error;
     }
