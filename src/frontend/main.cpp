@@ -40,9 +40,13 @@ bool takeReplay(const std::string& file, tarvel::StartOptions& options) {
     return true;
 }
 
-// How the replay played: its outcome on stdout, a divergence on stderr; the exit status.
+// How the replay played: its outcome on stdout, a gap in its clock and a divergence on
+// stderr; the exit status.
 int replayStatus(const tarvel::PlaybackOutcome& outcome) {
     std::printf("%s\n", tarvel::outcomeText(outcome.report).c_str());
+    if (!outcome.gap.empty()) {
+        std::fprintf(stderr, "tarvel: %s\n", outcome.gap.c_str());
+    }
     if (outcome.end == tarvel::PlaybackEnd::Diverged) {
         std::fprintf(stderr, "tarvel: the run left the recording at %s\n",
                      outcome.divergence.c_str());

@@ -129,6 +129,7 @@ PlaybackOutcome MainForm::playReplay(const Replay& replay) {
     outcome.report = playRun(playback, &playback, replay.head.seed);
     outcome.end = playback.finish();
     outcome.divergence = playback.divergence();
+    outcome.gap = playback.gap();
     applyRunStart(own, state);
     return outcome;
 }

@@ -1,5 +1,7 @@
 #include "frontend/start_options.h"
 
+#include "common/printable.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -126,7 +128,7 @@ ReplayCheck checkReplay(const std::string& file, std::string_view programName,
         return {std::nullopt, "tarvel: " + reading.error};
     }
     const ReplayHead& head = reading.replay->head;
-    const std::string where = "tarvel: " + file + ": the level \"" + head.level + "\" ";
+    const std::string where = "tarvel: " + file + ": the level \"" + printable(head.level) + "\" ";
     LevelRecord level;
     LevelLoader loader(level, programName, apppath);
     loader.moreLevelFolders = moreLevelFolders;

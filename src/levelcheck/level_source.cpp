@@ -3,6 +3,7 @@
 #include "levels/tile.h"
 #include "levels/track.h"
 
+#include "common/printable.h"
 #include "levels/catalogue.h"
 #include "platform/folder_listing.h"
 
@@ -28,8 +29,15 @@ bool endsWith(std::string_view text, std::string_view tail) {
 std::optional<std::string> readFile(const fs::path& path, std::string& error) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
-        error = "no such level file: " + path.string();
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        // A link that loops, a folder that may not be searched: the system says which.
+        error = "cannot read " + path.string() + ": " + ec.message();
+        return std::nullopt;
+    }
+    if (!fs::exists(status)) {
+        error = (fs::is_symlink(fs::symlink_status(path, ec)) ? "a link that leads to no file: "
+                                                              : "no such level file: ") +
+                path.string();
         return std::nullopt;
     }
     if (!fs::is_regular_file(status)) {
@@ -178,15 +186,16 @@ bool checkFileItems(NamedLevel& level, const std::string& bytes, std::string_vie
                     const std::string& lastBuiltin, std::string& error) {
     const WrittenFields written = writtenFields(bytes);
     if (std::none_of(written.lanes.begin(), written.lanes.end(), [](bool w) { return w; })) {
-        error = "\"" + level.name +
+        error = "\"" + printable(level.name) +
                 "\" has no \"Line0=\" to \"Line7=\" line: the game "
                 "would play the lanes of the level loaded before it";
         return false;
     }
     const bool overBuiltin = !builtinsNamed(builtins, level.name).empty();
     noteMissingItems(level, written,
-                     overBuiltin ? "the built-in level \"" + level.name + "\" of the same name"
-                                 : lastBuiltin);
+                     overBuiltin
+                         ? "the built-in level \"" + printable(level.name) + "\" of the same name"
+                         : lastBuiltin);
     return true;
 }
 
@@ -208,7 +217,8 @@ std::optional<NamedLevel> LevelSource::load(std::string_view argument, std::stri
     const fs::path path{std::string(argument)};
     std::error_code ec;
     std::optional<std::string> bytes; // the level file, when there is one
-    if (fs::exists(path, ec) || endsWith(argument, ".tvl")) {
+    // A link counts as a file even when it leads nowhere, so that the answer says what it is.
+    if (fs::exists(fs::symlink_status(path, ec)) || endsWith(argument, ".tvl")) {
         bytes = readFile(path, error);
         if (!bytes) {
             return std::nullopt;
@@ -227,7 +237,7 @@ std::optional<NamedLevel> LevelSource::load(std::string_view argument, std::stri
         }
         const std::vector<std::string>& known = loader.levelnames();
         if (std::find(known.begin(), known.end(), argument) == known.end()) {
-            error = "no built-in level or level file is called \"" + std::string(argument) + "\"";
+            error = "no built-in level or level file is called \"" + printable(argument) + "\"";
             return std::nullopt;
         }
         level.name = std::string(argument);
@@ -243,7 +253,7 @@ std::optional<NamedLevel> LevelSource::load(std::string_view argument, std::stri
         return std::nullopt;
     }
     if (level.record.lines[0].empty()) {
-        error = "lane 0 of \"" + level.name + "\" is empty: the level has no length";
+        error = "lane 0 of \"" + printable(level.name) + "\" is empty: the level has no length";
         return std::nullopt;
     }
     return level;

@@ -1,5 +1,7 @@
 #include "levelcheck/replay_commands.h"
 
+#include "common/printable.h"
+
 #include "replay/headless_playback.h"
 #include "replay/replay_file.h"
 #include "replay/scripted_run.h"
@@ -55,18 +57,19 @@ int verifyReplay(const std::string& path, const LevelSource& source,
     std::string error;
     const auto level = source.load(levelArgument.empty() ? head.level : levelArgument, error);
     if (!level) {
-        err << "tarvel-levelcheck: " << path << ": the level of the run, \"" << head.level
-            << "\", cannot be had: " << error << "\n";
+        err << "tarvel-levelcheck: " << path << ": the level of the run, \""
+            << printable(head.level) << "\", cannot be had: " << error << "\n";
         return kExitBadInput;
     }
     const std::uint64_t hash = levelContentHash(level->record);
     if (hash != head.levelHash) {
-        err << "tarvel-levelcheck: " << path << ": the level \"" << level->name
+        err << "tarvel-levelcheck: " << path << ": the level \"" << printable(level->name)
             << "\" is not the one the run was recorded on (content hash " << levelHashText(hash)
             << ", recorded " << levelHashText(head.levelHash) << ")\n";
         return kExitBadInput;
     }
-    out << level->name << " (" << path << ", recorded by version " << head.version << ")\n";
+    out << printable(level->name) << " (" << path << ", recorded by version "
+        << printable(head.version) << ")\n";
     for (const std::string& note : level->notes) {
         out << "  note: " << note << "\n";
     }

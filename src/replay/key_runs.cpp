@@ -1,5 +1,6 @@
 #include "replay/key_runs.h"
 
+#include "common/printable.h"
 #include "platform/key_codes.h"
 
 #include <array>
@@ -132,7 +133,7 @@ std::optional<Inputs> decodeInputs(std::string_view text, std::string* error) {
         }
         if (i == start || count == 0) {
             fail(error, "a run must start with a frame count above 0, at \"" +
-                            std::string(text.substr(start, 12)) + "\"");
+                            printable(text.substr(start, 12)) + "\"");
             return std::nullopt;
         }
         std::uint8_t held = 0;
@@ -142,7 +143,7 @@ std::optional<Inputs> decodeInputs(std::string_view text, std::string* error) {
         }
         if (none == (held != 0)) {
             fail(error, "a run needs keys (U, D, L, R, S) or \"-\", at \"" +
-                            std::string(text.substr(start, i - start)) + "\"");
+                            printable(text.substr(start, i - start)) + "\"");
             return std::nullopt;
         }
         total += count;

@@ -49,25 +49,45 @@ void PlaybackPlatform::pumpReal() {
 void PlaybackPlatform::pace(std::int32_t reading) {
     if (!paced_) {
         paced_ = true;
-        firstReading_ = reading;
         realStart_ = real_.msclock();
         return;
     }
-    const std::int32_t due = clockDiff(reading, firstReading_);
+    const std::int32_t step = clockDiff(reading, lastReading_);
+    if (step < 0 || step > kMaxWaitMs) {
+        if (gaps_++ == 0) {
+            gapFrame_ = replay_.frame();
+            gapMs_ = step;
+        }
+    }
+    due_ += std::clamp(step, 0, kMaxWaitMs);
     while (!stopped_) {
-        const std::int32_t ahead = due - clockDiff(real_.msclock(), realStart_);
+        const std::int64_t ahead = due_ - clockDiff(real_.msclock(), realStart_);
         if (ahead <= 0) {
             return;
         }
-        real_.sleepMs(std::min(ahead, kPaceStepMs));
+        real_.sleepMs(static_cast<int>(std::min<std::int64_t>(ahead, kPaceStepMs)));
         pumpReal();
     }
+}
+
+std::string PlaybackPlatform::gap() const {
+    if (gaps_ == 0) {
+        return {};
+    }
+    std::string text = "the recording's clock jumps by " + std::to_string(gapMs_) +
+                       " ms in frame " + std::to_string(gapFrame_);
+    if (gaps_ > 1) {
+        text += " (and " + std::to_string(gaps_ - 1) + " more times)";
+    }
+    return text + "; it was played as a wait of at most " + std::to_string(kMaxWaitMs) + " ms";
 }
 
 std::int32_t PlaybackPlatform::msclock() {
     if (stopped_) {
         // The clock goes on in real time, so no loop of the run waits for ever.
-        return lastReading_ + clockDiff(real_.msclock(), realAtStop_);
+        return static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(lastReading_) +
+            static_cast<std::uint32_t>(clockDiff(real_.msclock(), realAtStop_)));
     }
     const std::int32_t reading = replay_.msclock();
     if (!replay_.diverged()) {

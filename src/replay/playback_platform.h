@@ -12,6 +12,7 @@
 #include "replay/replay_file.h"
 #include "replay/replay_platform.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -29,12 +30,18 @@ struct PlaybackOutcome {
     RunReport report;
     PlaybackEnd end = PlaybackEnd::AsRecorded;
     std::string divergence; // where the run left the recording, when it did
+    std::string gap;        // where the recording's clock jumped, when it did (see gap())
 };
 
 class PlaybackPlatform : public Platform, public FrameObserver {
   public:
     // The real platform is waited on in steps this long at most, so Escape is seen at once.
     static constexpr int kPaceStepMs = 5;
+    // The longest the playback waits for one clock reading. The run itself bounds no frame,
+    // so a recording may hold any step, real (a machine that stalled) or not (a clock that
+    // jumped, a hand-edited file); one second keeps the picture from standing still for
+    // longer while every real frame of a run is far shorter.
+    static constexpr int kMaxWaitMs = 1000;
 
     PlaybackPlatform(const Replay& replay, Platform& real);
 
@@ -42,6 +49,9 @@ class PlaybackPlatform : public Platform, public FrameObserver {
     PlaybackEnd finish();
     bool stopped() const { return stopped_; }
     const std::string& divergence() const { return replay_.divergence(); }
+    // The first step of the recorded clock that was not waited for in full (beyond
+    // kMaxWaitMs, or backwards) and how many there were, one line; empty when none.
+    std::string gap() const;
 
     // FrameObserver
     void frameStarts() override;
@@ -71,9 +81,12 @@ class PlaybackPlatform : public Platform, public FrameObserver {
     Platform& real_;
     bool stopped_ = false;
     bool paced_ = false; // the first reading was served
-    std::int32_t firstReading_ = 0;
     std::int32_t realStart_ = 0;
     std::int32_t lastReading_ = 0;
+    std::int64_t due_ = 0; // recorded time since the first reading, each step capped
+    int gaps_ = 0;
+    std::size_t gapFrame_ = 0;
+    std::int32_t gapMs_ = 0;
     std::int32_t realAtStop_ = 0;
     std::u32string dropped_; // what the viewer typed
 };

@@ -18,7 +18,7 @@ ReplayHead recordedHead(std::string_view levelName, const LevelRecord& level,
 }
 
 RecordingPlatform::RecordingPlatform(Platform& inner) : inner_(inner) {
-    replay_.reserve(kReservedFrames, kReservedAnswers, kReservedText);
+    replay_.reserve(kReservedFrames, kReservedAnswerBytes);
 }
 
 std::int32_t RecordingPlatform::msclock() {

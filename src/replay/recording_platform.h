@@ -17,11 +17,10 @@ ReplayHead recordedHead(std::string_view levelName, const LevelRecord& level,
 class RecordingPlatform : public Platform, public FrameObserver {
   public:
     // Room for a run of five minutes at a hundred frames a second; a played frame holds about
-    // twenty answers once the key-state sweep is a few runs of answers. (The room is only
-    // reserved: the pages are touched as the run fills them.)
+    // twenty answers of two to four bytes once the key-state sweep is a few runs of answers.
+    // (The room is only reserved: the pages are touched as the run fills them.)
     static constexpr std::size_t kReservedFrames = 30000;
-    static constexpr std::size_t kReservedAnswers = kReservedFrames * 24;
-    static constexpr std::size_t kReservedText = 4096;
+    static constexpr std::size_t kReservedAnswerBytes = kReservedFrames * 96;
 
     explicit RecordingPlatform(Platform& inner);
 

@@ -3,8 +3,10 @@
 #include "replay/replay_file.h"
 
 #include "platform/regular_file.h"
+#include "replay/answer_codec.h"
 
 #include <bit>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -28,20 +30,11 @@ void hashWord(std::uint64_t& hash, std::uint32_t word) {
     }
 }
 
-bool sameAnswer(const Answer& a, const Answer& b) {
-    return a.query == b.query && a.value == b.value && a.firstKey == b.firstKey &&
-           a.lastKey == b.lastKey && a.times == b.times && a.mouse.x == b.mouse.x &&
-           a.mouse.y == b.mouse.y && a.joystick.x == b.joystick.x && a.joystick.y == b.joystick.y &&
-           a.joystick.buttons == b.joystick.buttons;
-}
-
 } // namespace
 
-void Replay::reserve(std::size_t frames, std::size_t answers, std::size_t textBytes) {
+void Replay::reserve(std::size_t frames, std::size_t answerBytes) {
     frameStarts_.reserve(frames);
-    answers_.reserve(answers);
-    typed_.reserve(textBytes);
-    clipboard_.reserve(textBytes);
+    packed_.reserve(answerBytes);
 }
 
 bool RunStart::operator==(const RunStart& other) const {
@@ -86,18 +79,31 @@ void applyRunStart(const RunStart& start, GameState& state) {
 
 void Replay::clear() {
     head = ReplayHead{};
-    answers_.clear();
+    packed_.clear();
     frameStarts_.assign(1, 0);
-    typed_.clear();
-    clipboard_.clear();
+    lastAt_ = kNone;
+    beforeLastAt_ = kNone;
 }
 
 void Replay::startFrame() {
-    frameStarts_.push_back(static_cast<std::uint32_t>(answers_.size()));
+    frameStarts_.push_back(static_cast<std::uint32_t>(packed_.size()));
+    lastAt_ = kNone;
+    beforeLastAt_ = kNone;
+}
+
+void Replay::beginAnswer() {
+    beforeLastAt_ = lastAt_;
+    lastAt_ = packed_.size();
 }
 
 void Replay::add(const Answer& answer) {
-    answers_.push_back(answer);
+    beginAnswer();
+    answer_codec::append(packed_, answer);
+}
+
+void Replay::replaceLast(const Answer& answer) {
+    packed_.resize(lastAt_);
+    answer_codec::append(packed_, answer);
 }
 
 void Replay::addClock(std::int32_t reading) {
@@ -105,12 +111,13 @@ void Replay::addClock(std::int32_t reading) {
 }
 
 void Replay::addKey(int vk, std::int16_t state) {
-    const bool inFrame = answers_.size() > frameStarts_.back();
-    if (inFrame) {
-        Answer& last = answers_.back();
+    if (lastAt_ != kNone) {
+        std::size_t next = 0;
+        Answer last = answerAt(lastAt_, next);
         if (last.query == Query::Key && last.value == state && last.firstKey == vk &&
             last.lastKey == vk) {
             ++last.times;
+            replaceLast(last);
             joinKeyRun();
             return;
         }
@@ -128,15 +135,18 @@ void Replay::addKeyRun(int firstKey, int lastKey, int times, std::int16_t state)
 }
 
 void Replay::joinKeyRun() {
-    if (answers_.size() < frameStarts_.back() + 2) {
+    if (beforeLastAt_ == kNone) {
         return;
     }
-    const Answer& single = answers_.back();
-    Answer& run = answers_[answers_.size() - 2];
+    std::size_t next = 0;
+    Answer run = answerAt(beforeLastAt_, next);
+    const Answer single = answerAt(lastAt_, next);
     if (run.query == Query::Key && run.value == single.value && run.times == single.times &&
         run.lastKey + 1 == single.firstKey) {
         run.lastKey = single.lastKey;
-        answers_.pop_back();
+        lastAt_ = beforeLastAt_;
+        beforeLastAt_ = kNone;
+        replaceLast(run);
     }
 }
 
@@ -153,58 +163,51 @@ void Replay::addJoystick(bool present, const JoystickReading& reading) {
 }
 
 void Replay::addTyped(std::u32string_view typed) {
-    add({.query = Query::Typed,
-         .textStart = static_cast<std::uint32_t>(typed_.size()),
-         .textLength = static_cast<std::uint32_t>(typed.size())});
-    typed_ += typed;
+    beginAnswer();
+    answer_codec::appendTyped(packed_, typed);
 }
 
 void Replay::addClipboard(std::string_view text) {
-    add({.query = Query::Clipboard,
-         .textStart = static_cast<std::uint32_t>(clipboard_.size()),
-         .textLength = static_cast<std::uint32_t>(text.size())});
-    clipboard_ += text;
+    beginAnswer();
+    answer_codec::appendClipboard(packed_, text);
 }
 
 void Replay::addFlag(Query query, bool value) {
     add({.query = query, .value = value ? 1 : 0});
 }
 
-std::span<const Answer> Replay::frame(std::size_t k) const {
-    const std::size_t end = k + 1 < frameStarts_.size() ? frameStarts_[k + 1] : answers_.size();
-    return std::span<const Answer>(answers_).subspan(frameStarts_[k], end - frameStarts_[k]);
+std::size_t Replay::frameEnd(std::size_t k) const {
+    return k + 1 < frameStarts_.size() ? frameStarts_[k + 1] : packed_.size();
 }
 
-std::u32string_view Replay::typed(const Answer& answer) const {
-    return std::u32string_view(typed_).substr(answer.textStart, answer.textLength);
+Answer Replay::answerAt(std::size_t at, std::size_t& next) const {
+    return answer_codec::read(packed_, at, next);
+}
+
+std::vector<Answer> Replay::frame(std::size_t k) const {
+    std::vector<Answer> answers;
+    for (std::size_t at = frameBegin(k); at < frameEnd(k);) {
+        answers.push_back(answerAt(at, at));
+    }
+    return answers;
+}
+
+std::u32string Replay::typed(const Answer& answer) const {
+    return answer_codec::typedText(packed_, answer);
 }
 
 std::string_view Replay::clipboard(const Answer& answer) const {
-    return std::string_view(clipboard_).substr(answer.textStart, answer.textLength);
+    return {reinterpret_cast<const char*>(packed_.data()) + answer.textStart, answer.textLength};
 }
 
 bool Replay::operator==(const Replay& other) const {
     const ReplayHead& a = head;
     const ReplayHead& b = other.head;
-    if (a.level != b.level || a.levelHash != b.levelHash || a.version != b.version ||
-        a.won != b.won || a.gameTimeMs != b.gameTimeMs || a.crashes != b.crashes ||
-        a.cheat != b.cheat || a.seed != b.seed || !(a.start == b.start) ||
-        frameStarts_ != other.frameStarts_ || answers_.size() != other.answers_.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < answers_.size(); ++i) {
-        const Answer& x = answers_[i];
-        const Answer& y = other.answers_[i];
-        if (!sameAnswer(x, y)) {
-            return false;
-        }
-        // Text is compared by content: two pools may lay it out differently.
-        if ((x.query == Query::Typed && typed(x) != other.typed(y)) ||
-            (x.query == Query::Clipboard && clipboard(x) != other.clipboard(y))) {
-            return false;
-        }
-    }
-    return true;
+    // The packing is one form for each sequence of answers.
+    return a.level == b.level && a.levelHash == b.levelHash && a.version == b.version &&
+           a.won == b.won && a.gameTimeMs == b.gameTimeMs && a.crashes == b.crashes &&
+           a.cheat == b.cheat && a.seed == b.seed && a.start == b.start &&
+           frameStarts_ == other.frameStarts_ && packed_ == other.packed_;
 }
 
 std::uint64_t levelContentHash(const LevelRecord& level) {
@@ -259,18 +262,22 @@ ReplayReading loadReplayFile(const std::string& path) {
 bool saveReplayFile(const Replay& replay, const std::string& path, std::string& error) {
     const std::string temporary = path + ".part";
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         const std::string text = writeReplay(replay);
+        errno = 0;
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
-            error = temporary + ": cannot be written";
+            // The streams keep the system's reason in errno (a missing folder, a full disk).
+            const int reason = errno;
+            error = temporary + ": cannot be written" +
+                    (reason != 0 ? ": " + std::system_category().message(reason) : "");
             return false;
         }
     }
     std::error_code ec;
     std::filesystem::rename(temporary, path, ec);
     if (ec) {
+        error = path + ": cannot be written: " + ec.message();
         std::filesystem::remove(temporary, ec);
-        error = path + ": cannot be written";
         return false;
     }
     return true;

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +29,8 @@ enum class Query : std::uint8_t {
 };
 
 // One answer, or for Key a run of equal answers: the keys firstKey to lastKey, each asked
-// `times` in a row, all answered `value` (the key-state sweep asks 256 keys twice each).
+// `times` in a row, all answered `value` (the key-state sweep asks 256 keys twice each). A
+// replay keeps its answers packed and hands them out one at a time in this form.
 struct Answer {
     Query query = Query::Clock;
     std::int32_t value = 0; // Clock: the reading; Key: the state; the rest: 1 for true
@@ -38,9 +38,9 @@ struct Answer {
     int lastKey = 0;
     int times = 1;
     MousePosition mouse{};
-    JoystickReading joystick{};  // when value is 1 (a joystick was there)
-    std::uint32_t textStart = 0; // Typed, Clipboard: where the text lies in the replay's pool
-    std::uint32_t textLength = 0;
+    JoystickReading joystick{};   // when value is 1 (a joystick was there)
+    std::uint32_t textStart = 0;  // Typed, Clipboard: where the text lies in the replay
+    std::uint32_t textLength = 0; // in characters
 };
 
 // What a run takes over from the game as the run before left it, and reads: the runner's
@@ -82,8 +82,9 @@ class Replay {
   public:
     ReplayHead head;
 
-    // Room for this many frames and answers, so that recording allocates nothing per frame.
-    void reserve(std::size_t frames, std::size_t answers, std::size_t textBytes);
+    // Room for this many frames and bytes of packed answers (a few each, see
+    // answer_codec.h), so that recording allocates nothing per frame.
+    void reserve(std::size_t frames, std::size_t answerBytes);
 
     // Empties the replay for the next run; the reserved room stays.
     void clear();
@@ -103,21 +104,38 @@ class Replay {
 
     // Frames recorded; frame 0 is the run's start, the others begin at Game's frames.
     std::size_t frameCount() const { return frameStarts_.size(); }
-    std::span<const Answer> frame(std::size_t k) const;
-    std::u32string_view typed(const Answer& answer) const;
+    // Where frame k's answers begin and end, for answerAt().
+    std::size_t frameBegin(std::size_t k) const { return frameStarts_[k]; }
+    std::size_t frameEnd(std::size_t k) const;
+    // The answer that begins at `at` (a frame's begin, or a `next` from before), and where
+    // the next one begins.
+    Answer answerAt(std::size_t at, std::size_t& next) const;
+    // Frame k's answers, all of them (a frame of a long wait holds many).
+    std::vector<Answer> frame(std::size_t k) const;
+    std::u32string typed(const Answer& answer) const;
     std::string_view clipboard(const Answer& answer) const;
+    // The bytes the answers take.
+    std::size_t answerBytes() const { return packed_.size(); }
 
     bool operator==(const Replay& other) const;
 
   private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // Notes where the next answer begins, before it is packed.
+    void beginAnswer();
     void add(const Answer& answer);
+    // Packs `answer` in place of the frame's last one.
+    void replaceLast(const Answer& answer);
     // Joins a single key answered `times` times onto the run before it, when they match.
     void joinKeyRun();
 
-    std::vector<Answer> answers_;
+    std::vector<std::uint8_t> packed_; // the answers, see answer_codec.h
     std::vector<std::uint32_t> frameStarts_{0};
-    std::u32string typed_;
-    std::string clipboard_;
+    // Where the current frame's last two answers begin (kNone: not in this frame), so that
+    // key asks can be joined into runs as they come.
+    std::size_t lastAt_ = kNone;
+    std::size_t beforeLastAt_ = kNone;
 };
 
 // A stable 64-bit FNV-1a hash of what decides a level's play: lanes 0 to 7, Grav and BgImg.

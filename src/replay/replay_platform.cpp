@@ -37,7 +37,7 @@ void ReplayPlatform::diverge(const std::string& what) {
 }
 
 bool ReplayPlatform::atFrameEnd() const {
-    return frame_ >= replay_.frameCount() || answer_ >= replay_.frame(frame_).size();
+    return frame_ >= replay_.frameCount() || at_ >= replay_.frameEnd(frame_);
 }
 
 void ReplayPlatform::frameStarts() {
@@ -49,11 +49,13 @@ void ReplayPlatform::frameStarts() {
         return;
     }
     ++frame_;
-    answer_ = 0;
+    read_ = false;
     keyAsk_ = 0;
     if (frame_ >= replay_.frameCount()) {
         diverge("the run goes on after the recording ends");
+        return;
     }
+    at_ = replay_.frameBegin(frame_);
 }
 
 bool ReplayPlatform::finish() {
@@ -71,16 +73,24 @@ const Answer* ReplayPlatform::next(Query query, const char* asked) {
         diverge(std::string("the run asked ") + asked + " after the frame's last answer");
         return nullptr;
     }
-    const Answer& answer = replay_.frame(frame_)[answer_];
-    if (answer.query != query) {
+    if (!read_) {
+        answer_ = replay_.answerAt(at_, afterAnswer_);
+        read_ = true;
+    }
+    if (answer_.query != query) {
         diverge(std::string("the run asked ") + asked + ", the recording answers " +
-                queryName(answer.query));
+                queryName(answer_.query));
         return nullptr;
     }
     if (query != Query::Key) {
-        ++answer_;
+        toNextAnswer();
     }
-    return &answer;
+    return &answer_;
+}
+
+void ReplayPlatform::toNextAnswer() {
+    at_ = afterAnswer_;
+    read_ = false;
 }
 
 std::int32_t ReplayPlatform::msclock() {
@@ -95,15 +105,16 @@ std::int16_t ReplayPlatform::keyState(int vk) {
     if (a == nullptr) {
         return 0;
     }
-    const int recordedKey = a->firstKey + keyAsk_ / a->times;
+    const int recordedKey = a->firstKey + static_cast<int>(keyAsk_ / a->times);
     if (recordedKey != vk) {
         diverge("the run asked key " + std::to_string(vk) + ", the recording answers key " +
                 std::to_string(recordedKey));
         return 0;
     }
-    if (++keyAsk_ == (a->lastKey - a->firstKey + 1) * a->times) {
+    // 256 keys asked up to 2^24 times each are more asks than an int holds.
+    if (++keyAsk_ == std::int64_t{a->lastKey - a->firstKey + 1} * a->times) {
         keyAsk_ = 0;
-        ++answer_;
+        toNextAnswer();
     }
     return static_cast<std::int16_t>(a->value);
 }

@@ -9,6 +9,7 @@
 #include "replay/replay_file.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,15 @@ class ReplayPlatform : public Platform, public FrameObserver {
     const Answer* next(Query query, const char* asked);
     void diverge(const std::string& what);
     bool atFrameEnd() const;
+    void toNextAnswer();
 
     const Replay& replay_;
     std::size_t frame_ = 0;
-    std::size_t answer_ = 0; // within the frame
-    int keyAsk_ = 0;         // asks already served from the current key run
+    std::size_t at_ = 0;          // where the next answer begins in the replay
+    Answer answer_;               // the answer at at_, once read
+    std::size_t afterAnswer_ = 0; // where the one after it begins
+    bool read_ = false;           // answer_ is the one at at_
+    std::int64_t keyAsk_ = 0;     // asks already served from the current key run
     std::int32_t lastClock_ = 0;
     std::string divergence_;
 };

@@ -4,7 +4,11 @@
 #include "platform/key_codes.h"
 #include "replay/replay_file.h"
 
+#include "common/printable.h"
+
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace tarvel {
@@ -15,8 +19,9 @@ namespace {
 constexpr int kMaxKeyTimes = 1 << 24;
 
 template <typename T> bool parseNumber(std::string_view text, T& value, int base = 10) {
-    // One way to write each number: no leading zeros in decimal.
-    if (text.empty() || (base == 10 && text.size() > 1 && text[0] == '0')) {
+    // One way to write each number: no leading zeros in decimal, lower-case hex digits.
+    if (text.empty() || (base == 10 && text.size() > 1 && text[0] == '0') ||
+        (base == 16 && text.find_first_of("ABCDEF") != std::string_view::npos)) {
         return false;
     }
     const char* end = text.data() + text.size();
@@ -169,15 +174,22 @@ class Lines {
             error = where() + "longer than a replay line can be";
             return false;
         }
+        if (!line.empty() && line.back() == '\r') {
+            crLf_ = true;
+            error = where() + "the lines end with CR LF (a replay's lines end with LF alone)";
+            return false;
+        }
         return true;
     }
     std::string where() const { return "line " + std::to_string(number_) + ": "; }
     bool atEnd() const { return at_ >= text_.size(); }
+    bool crLf() const { return crLf_; }
 
   private:
     std::string_view text_;
     std::size_t at_ = 0;
     int number_ = 0;
+    bool crLf_ = false;
 };
 
 // The value of the head line `key`; empty with `error` set when the line is not that.
@@ -200,7 +212,7 @@ bool headLine(Lines& lines, std::string_view key, std::string_view& value, std::
 bool parseFloat(std::string_view text, float& value) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
-    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+    return !text.empty() && result.ec == std::errc() && result.ptr == end && std::isfinite(value);
 }
 
 // The next blank-separated word of `text`, taken off its front.
@@ -280,12 +292,14 @@ struct HeadFields {
 bool readHead(Lines& lines, ReplayHead& head, std::size_t& frames, std::string& error) {
     std::string_view format;
     if (!headLine(lines, kReplayMagic, format, error)) {
-        error = "not a replay (it must begin with \"tarvel-replay\")";
+        if (!lines.crLf()) {
+            error = "not a replay (it must begin with \"tarvel-replay\")";
+        }
         return false;
     }
     int version = 0;
     if (!parseNumber(format, version) || version != kReplayVersion) {
-        error = "replay format " + std::string(format) + " is not known (this program reads " +
+        error = "replay format " + printable(format) + " is not known (this program reads " +
                 std::to_string(kReplayVersion) + ")";
         return false;
     }
@@ -337,7 +351,7 @@ bool readFrameLine(std::string_view line, std::size_t k, Replay& replay, std::st
             rest = {};
         }
         if (token.empty() || !readAnswer(token, replay)) {
-            error = "answer \"" + std::string(token.substr(0, 40)) + "\" cannot be read";
+            error = "answer \"" + printable(token.substr(0, 40)) + "\" cannot be read";
             return false;
         }
     }
@@ -357,6 +371,9 @@ ReplayReading readReplay(std::string_view text) {
     if (!readHead(lines, replay.head, frames, error)) {
         return {std::nullopt, error};
     }
+    // The packed answers never take more bytes than their text, and a frame line at least
+    // three ("f0\n"): room for all at once, so that the reading never holds two copies.
+    replay.reserve(std::min(frames, text.size() / 3), text.size());
     std::string_view line;
     std::size_t k = 0;
     while (lines.next(line, error) && line != kReplayEnd) {

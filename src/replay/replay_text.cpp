@@ -170,9 +170,9 @@ std::string writeReplay(const Replay& replay) {
     for (std::size_t k = 0; k < replay.frameCount(); ++k) {
         out += 'f';
         appendNumber(out, k);
-        for (const Answer& a : replay.frame(k)) {
+        for (std::size_t at = replay.frameBegin(k); at < replay.frameEnd(k);) {
             out += ' ';
-            appendAnswer(out, replay, a);
+            appendAnswer(out, replay, replay.answerAt(at, at));
         }
         out += '\n';
     }

@@ -137,6 +137,11 @@ TEST_F(ReplayCheckTest, AReplayIsPlayedOnlyOnTheLevelItWasRecordedOn) {
         {"a level that is not there",
          [&] { return replayFile("Mein Level", levelContentHash(ownLevel)); },
          ": the level \"Mein Level\" is not here"},
+        // The name is printed with its control characters escaped: the terminal's title
+        // stays.
+        {"a level name with terminal controls",
+         [&] { return replayFile("\x1b]0;PWNED\x07\x1b[2J", levelContentHash(ownLevel)); },
+         ": the level \"\\x1b]0;PWNED\\x07\\x1b[2J\" is not here"},
         {"a built-in level changed by a file beside the program",
          [&] {
              testing::writeFile(programFolder() / "Level 1.tvl", "Grav=9\n");

@@ -133,6 +133,11 @@ TEST_F(CheckerProgram, FaultyLevelFilesGetAClearAnswer) {
         for (const std::string& s : c.says) {
             EXPECT_NE(a.text.find(s), std::string::npos) << c.what << ": " << s << "\n" << a.text;
         }
+        for (const char byte : a.text) {
+            EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7f))
+                << c.what << ": a control byte reached the terminal\n"
+                << a.text;
+        }
     }
 }
 
@@ -181,6 +186,11 @@ TEST_F(CheckerProgram, MissingItemsAreThoseOfTheLevelBeforeAndNamedInTheReport) 
         for (const std::string& s : c.says) {
             EXPECT_NE(a.text.find(s), std::string::npos) << c.what << ": " << s << "\n" << a.text;
         }
+        for (const char byte : a.text) {
+            EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7f))
+                << c.what << ": a control byte reached the terminal\n"
+                << a.text;
+        }
         for (const std::string& s : c.doesNotSay) {
             EXPECT_EQ(a.text.find(s), std::string::npos) << c.what << ": " << s << "\n" << a.text;
         }
@@ -215,6 +225,11 @@ TEST_F(CheckerProgram, ALevelFileMissingLanesIsCheckedWithTheLanesTheGameKeeps) 
         for (const std::string& s : c.says) {
             EXPECT_NE(a.text.find(s), std::string::npos) << c.what << ": " << s << "\n" << a.text;
         }
+        for (const char byte : a.text) {
+            EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7f))
+                << c.what << ": a control byte reached the terminal\n"
+                << a.text;
+        }
     }
 }
 
@@ -229,6 +244,9 @@ TEST_F(CheckerProgram, AMillionRowsEndInABoundedSearch) {
 
 TEST_F(CheckerProgram, BadArgumentsAreRefused) {
     const std::string folderPath = folder.path().string();
+    const std::string loop = (folder.path() / "loop.tvl").string();
+    std::filesystem::create_symlink("loop.tvl", loop);
+    const std::string flat = file("flat.tvl", lanes(std::string(12, '.'), "GGGGGGGGGGGG"));
     const struct {
         std::vector<std::string> args;
         std::string says;
@@ -255,6 +273,11 @@ TEST_F(CheckerProgram, BadArgumentsAreRefused) {
         {{"--verify", "x.tvr", "--replay", "x.keys"}, "--verify plays a replay: it takes no"},
         {{"--verify", (folder.path() / "none.tvr").string()}, "none.tvr"},
         {{"--verify"}, "--verify needs a value"},
+        // A link that leads round in a circle is told as what it is.
+        {{loop}, "loop.tvl: Too many levels of symbolic links"},
+        {{"--replay", file("win.keys", "500U"), "--save-replay",
+          (folder.path() / "none" / "run.tvr").string(), flat, "40"},
+         "run.tvr.part: cannot be written: No such file or directory"},
     };
     for (const auto& c : cases) {
         const Answer a = check(c.args);
@@ -330,6 +353,14 @@ TEST_F(CheckerProgram, SaveReplayWritesTheWinningRunThatThenVerifies) {
     }
 }
 
+std::string crLf(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        out += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    return out;
+}
+
 // A saved run made into a replay that differs from its run in one way each: the answer and
 // the exit status say which.
 TEST_F(CheckerProgram, VerifyTellsARunThatDiffersFromItsReplay) {
@@ -371,6 +402,19 @@ TEST_F(CheckerProgram, VerifyTellsARunThatDiffersFromItsReplay) {
          2,
          {"is not the one the run was recorded on"}},
         {"its level not found", text, "", 2, {"the level of the run, \"flat\", cannot be had"}},
+        // The names a replay holds reach the terminal with their control characters escaped.
+        {"a level name with terminal controls",
+         changed("level flat", "level %1b;]0;PWNED%7;%1b;[2J"),
+         "",
+         2,
+         {"the level of the run, \"\\x1b]0;PWNED\\x07\\x1b[2J\", cannot be had: no built-in "
+          "level or level file is called \"\\x1b]0;PWNED\\x07\\x1b[2J\""}},
+        {"a version with terminal controls",
+         changed("version ", "version %1b;[2J"),
+         level,
+         0,
+         {"recorded by version \\x1b[2J"}},
+        {"lines that end with CR LF", crLf(text), level, 2, {"line 1: the lines end with CR LF"}},
         {"cut off", text.substr(0, text.size() / 2), level, 2, {"run.tvr"}},
     };
     for (const auto& c : cases) {
@@ -383,6 +427,11 @@ TEST_F(CheckerProgram, VerifyTellsARunThatDiffersFromItsReplay) {
         EXPECT_EQ(a.status, c.status) << c.what << "\n" << a.text;
         for (const std::string& s : c.says) {
             EXPECT_NE(a.text.find(s), std::string::npos) << c.what << ": " << s << "\n" << a.text;
+        }
+        for (const char byte : a.text) {
+            EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7f))
+                << c.what << ": a control byte reached the terminal\n"
+                << a.text;
         }
     }
 }

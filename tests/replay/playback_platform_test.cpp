@@ -98,6 +98,56 @@ TEST(PlaybackPlatform, ASlowMachineIsNotHeldBackFurther) {
     EXPECT_EQ(playback.finish(), PlaybackEnd::AsRecorded);
 }
 
+// A clock reading that jumps (forwards past the longest wait, or backwards) is waited for at
+// most kMaxWaitMs, the frames after it keep their recorded pace, and the gap is told.
+TEST(PlaybackPlatform, AJumpInTheRecordedClockIsWaitedForAtMostOneSecond) {
+    constexpr int kMax = PlaybackPlatform::kMaxWaitMs;
+    const struct {
+        const char* name;
+        std::vector<std::int32_t> readings; // one a frame, the first in frame 0
+        int slept;                          // the real time the playback waited in all
+        std::string gap;                    // the start of the gap's line; empty: none
+    } cases[] = {
+        {"steady", {5000, 5250, 5400, 6400}, 1400, ""},
+        {"a reading that jumps ahead and back",
+         {5000, 5100, 2147483647, 5200},
+         100 + kMax,
+         "the recording's clock jumps by 2147478547 ms in frame 2 (and 1 more times)"},
+        {"the clock set ahead once",
+         {5000, 5100, 8100, 8150},
+         150 + kMax,
+         "the recording's clock jumps by 3000 ms in frame 2;"},
+        {"the clock set back once",
+         {5000, 5100, -5000, -4900},
+         200,
+         "the recording's clock jumps by -10100 ms in frame 2;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Replay replay;
+        for (std::size_t k = 0; k < c.readings.size(); ++k) {
+            if (k > 0) {
+                replay.startFrame();
+            }
+            replay.addClock(c.readings[k]);
+        }
+        Viewer viewer;
+        // A playback that still waits after a minute is stopped, as a viewer would.
+        viewer.onSlept = [&viewer](int slept) { viewer.quit = slept > 60000; };
+        PlaybackPlatform playback(replay, viewer);
+        for (std::size_t k = 0; k < c.readings.size(); ++k) {
+            if (k > 0) {
+                playback.frameStarts();
+            }
+            EXPECT_EQ(playback.msclock(), c.readings[k]);
+        }
+        EXPECT_EQ(viewer.slept, c.slept);
+        EXPECT_EQ(playback.gap().substr(0, c.gap.size()), c.gap) << playback.gap();
+        EXPECT_EQ(playback.gap().empty(), c.gap.empty()) << playback.gap();
+        EXPECT_EQ(playback.finish(), PlaybackEnd::AsRecorded);
+    }
+}
+
 TEST(PlaybackPlatform, TheViewersEscOrAQuitRequestEndsThePlaybackAndTheRunIsToldToLeave) {
     struct Case {
         const char* name;

@@ -141,6 +141,14 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+std::string replacedAll(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
 TEST(ReplayText, ADamagedTextIsRefusedWithOneLineThatSaysWhy) {
     const std::string good(kSampleText);
     struct Case {
@@ -177,7 +185,29 @@ TEST(ReplayText, ADamagedTextIsRefusedWithOneLineThatSaysWhy) {
         {"a broken escape", [&] { return replaced(good, "ta%e4;", "ta%e4"); }, "cannot be read"},
         {"a space twice", [&] { return replaced(good, " l0", "  l0"); }, "cannot be read"},
         {"a carriage return", [&] { return replaced(good, "f3\n", "f3\r\n"); },
-         "expected frame f3"},
+         "line 20: the lines end with CR LF"},
+        {"lines that end with CR LF", [&] { return replacedAll(good, "\n", "\r\n"); },
+         "line 1: the lines end with CR LF"},
+        {"a runner that is no number", [&] { return replaced(good, "-0.1 2.5", "nan inf"); },
+         "run start holds a value"},
+        {"a runner beyond float", [&] { return replaced(good, "-0.1 2.5", "-0.1 -inf"); },
+         "run start holds a value"},
+        // Hex digits are lower case, as they are written: one way to write each number.
+        {"an upper-case hash",
+         [&] { return replaced(good, "0123456789abcdef", "0123456789ABCDEF"); },
+         "head holds a value"},
+        {"an upper-case escape", [&] { return replaced(good, "ta%e4;", "ta%E4;"); },
+         "answer \"ta%E4;%20;%25;%d;\" cannot be read"},
+        // What the file holds is quoted with its control characters escaped.
+        {"a token with terminal controls",
+         [&] { return replaced(good, " m-3,7", " x\x1b]0;PWNED\x07\x1b[2J"); },
+         "answer \"x\\x1b]0;PWNED\\x07\\x1b[2J\" cannot be read"},
+        {"a token with a NUL byte",
+         [&] { return replaced(good, " m-3,7", std::string(" x\0\xff", 4)); },
+         "answer \"x\\x00\\xff\" cannot be read"},
+        {"a format with terminal controls",
+         [&] { return replaced(good, "replay 1", "replay 1\x1b[2J"); },
+         "format 1\\x1b[2J is not known"},
         {"more frames than the head says", [&] { return replaced(good, "frames 4", "frames 3"); },
          "line 20: more frames than the head's 3"},
         {"fewer frames than the head says", [&] { return replaced(good, "frames 4", "frames 5"); },
@@ -198,7 +228,9 @@ TEST(ReplayText, ADamagedTextIsRefusedWithOneLineThatSaysWhy) {
         const ReplayReading reading = readReplay(c.text());
         EXPECT_FALSE(reading.replay);
         EXPECT_NE(reading.error.find(c.error), std::string::npos) << reading.error;
-        EXPECT_EQ(reading.error.find('\n'), std::string::npos) << reading.error;
+        for (const char byte : reading.error) {
+            EXPECT_TRUE(byte >= 0x20 && byte != 0x7f) << "a control byte in " << reading.error;
+        }
     }
 }
 
@@ -214,6 +246,11 @@ TEST(ReplayFile, IsSavedAndLoadedAndAFileTooLargeIsNotRead) {
     const ReplayReading loaded = loadReplayFile(path);
     ASSERT_TRUE(loaded.replay) << loaded.error;
     EXPECT_TRUE(*loaded.replay == sampleReplay());
+
+    // A folder that is not there: the reason is told.
+    const std::string nowhere = (folder / "none" / "run.tvr").string();
+    EXPECT_FALSE(saveReplayFile(sampleReplay(), nowhere, error));
+    EXPECT_EQ(error, nowhere + ".part: cannot be written: No such file or directory");
 
     const ReplayReading missing = loadReplayFile((folder / "none.tvr").string());
     EXPECT_FALSE(missing.replay);

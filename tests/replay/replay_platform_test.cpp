@@ -102,5 +102,28 @@ TEST(ReplayPlatform, ServesTheRecordingAndNotesWhereTheRunLeavesIt) {
     }
 }
 
+// The longest key runs a replay may hold: every key asked 2^24 times in a row is more asks
+// than an int counts (the sanitizer build once caught the overflow here).
+TEST(ReplayPlatform, TheLongestKeyRunsAreServedKeyByKey) {
+    const struct {
+        int firstKey;
+        int lastKey;
+        int askedKey; // asked after the first key's first answer
+        const char* divergence;
+    } cases[] = {
+        {0, 255, 0, ""},
+        {0, 255, 1, "frame 0: the run asked key 1, the recording answers key 0"},
+        {128, 255, 128, ""},
+    };
+    for (const auto& c : cases) {
+        Replay replay;
+        replay.addKeyRun(c.firstKey, c.lastKey, 1 << 24, 7);
+        ReplayPlatform p(replay);
+        EXPECT_EQ(p.keyState(c.firstKey), 7);
+        p.keyState(c.askedKey);
+        EXPECT_EQ(p.divergence(), c.divergence);
+    }
+}
+
 } // namespace
 } // namespace tarvel
