@@ -1,0 +1,130 @@
+// The memory a replay takes when it is read: `make FILE MB [frames|waits [LEVELHASH]]` writes
+// a replay of about MB megabytes on "Level 1", `read FILE` reads it as the game and the checker do
+// and prints the peak resident memory before and after. Two shapes: "frames", a long run of played
+// frames as the game records them (about 149 bytes a frame), and "waits", frames of a run held in
+// its pause (every round of the wait asks its few questions again: many small answers on long
+// lines). bench/replay_memory.sh runs both at 16 and 78 MB.
+
+#include "platform/key_codes.h"
+#include "replay/replay_file.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace tarvel;
+
+// A played frame: the clock twice, the run's keys, the pump, the display and quit questions
+// and the key-state sweep with Up held.
+void playedFrame(Replay& replay, std::int32_t clock) {
+    replay.addClock(clock);
+    replay.addClock(clock);
+    replay.addKey(vk::Control, 0);
+    replay.addJoystick(false, {});
+    for (const int key : {vk::Up, vk::Down, vk::Space, vk::Left, vk::Right, vk::Home, vk::End,
+                          vk::Pause, vk::PageUp, vk::PageDown}) {
+        replay.addKey(key, key == vk::Up ? std::int16_t{-32768} : std::int16_t{0});
+    }
+    replay.addTyped(U"");
+    replay.addFlag(Query::DisplayLost, false);
+    replay.addKey(vk::Escape, 0);
+    replay.addFlag(Query::QuitRequested, false);
+    for (int key = 0; key < vk::kCount; ++key) {
+        const auto state = key == vk::Up ? std::int16_t{-32768} : std::int16_t{0};
+        replay.addKey(key, state);
+        replay.addKey(key, state);
+    }
+    replay.addKey(vk::Escape, 0);
+}
+
+// A frame held in the pause: `rounds` rounds of the wait, each a pump, the Pause key, the
+// quit question and the clock.
+void pausedFrame(Replay& replay, std::int32_t clock, int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+        replay.addTyped(U"");
+        replay.addKey(vk::Pause, 0);
+        replay.addFlag(Query::QuitRequested, false);
+        replay.addClock(clock + round);
+    }
+}
+
+int make(const std::string& path, double megabytes, std::string_view shape, std::uint64_t hash) {
+    Replay replay;
+    replay.head.level = "Level 1";
+    replay.head.levelHash = hash;
+    replay.head.version = "bench";
+    const auto target = static_cast<std::size_t>(megabytes * 1e6);
+    const bool waits = shape == "waits";
+    // Bytes a frame takes in the text, measured on the first frames.
+    const std::size_t perFrame = waits ? 4000 * 17 : 149;
+    std::int32_t clock = 1000;
+    for (std::size_t bytes = 0; bytes < target; bytes += perFrame) {
+        replay.startFrame();
+        if (waits) {
+            pausedFrame(replay, clock, 4000);
+        } else {
+            playedFrame(replay, clock);
+        }
+        clock += 10;
+    }
+    std::string error;
+    if (!saveReplayFile(replay, path, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+// The peak resident memory of this process so far, in kB (VmHWM).
+long peakKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+int read(const std::string& path) {
+    const long before = peakKb();
+    const auto start = std::chrono::steady_clock::now();
+    const ReplayReading reading = loadReplayFile(path);
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!reading.replay) {
+        std::fprintf(stderr, "%s\n", reading.error.c_str());
+        return 2;
+    }
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const double fileMb = static_cast<double>(file.tellg()) / 1e6;
+    const double peakMb = static_cast<double>(peakKb()) / 1e3;
+    std::printf("%s: %.1f MB, %zu frames, read in %.2f s; peak resident %.1f MB (%.1f MB before "
+                "reading), %.2f bytes a file byte\n",
+                path.c_str(), fileMb, reading.replay->frameCount(), seconds, peakMb,
+                static_cast<double>(before) / 1e3,
+                (peakMb - static_cast<double>(before) / 1e3) / fileMb);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (mode == "make" && argc >= 4 && argc <= 6) {
+        return make(argv[2], std::atof(argv[3]), argc >= 5 ? argv[4] : "frames",
+                    argc == 6 ? std::strtoull(argv[5], nullptr, 16) : 0);
+    }
+    if (mode == "read" && argc == 3) {
+        return read(argv[2]);
+    }
+    std::fprintf(stderr, "usage: %s make FILE MB [frames|waits [LEVELHASH]] | read FILE\n",
+                 argv[0]);
+    return 2;
+}
