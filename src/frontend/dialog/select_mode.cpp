@@ -23,21 +23,13 @@ bool asksForDialog(std::string_view commandLine) {
     return true;
 }
 
-std::optional<DisplayMode> applicableMode(std::string_view text) {
-    std::optional<DisplayMode> mode = parseDisplayMode(text);
-    if (mode && (mode->screenw <= 0 || mode->screenh <= 0)) {
-        mode.reset();
-    }
-    return mode;
-}
-
 std::optional<DisplayMode> invisibleStartMode(const DisplayModeSettings& settings,
                                               std::string_view commandLine) {
     const std::string d = settings.defaultMode();
     if (d.empty() || asksForDialog(commandLine)) {
         return std::nullopt;
     }
-    return applicableMode(d);
+    return usableDisplayMode(d);
 }
 
 std::optional<DisplayMode> runSelectMode(const char* programName, std::string_view commandLine,
