@@ -28,6 +28,14 @@ std::optional<DisplayMode> parseDisplayMode(std::string_view text) {
     return mode;
 }
 
+std::optional<DisplayMode> usableDisplayMode(std::string_view text) {
+    std::optional<DisplayMode> mode = parseDisplayMode(text);
+    if (mode && (mode->screenw <= 0 || mode->screenh <= 0)) {
+        mode.reset();
+    }
+    return mode;
+}
+
 float rex(const DisplayMode& mode, std::int16_t xvalue) {
     return single(static_cast<double>(xvalue) / mode.screenw * 640.0);
 }

@@ -24,6 +24,11 @@ std::string displayModeText(int width, int height, int bits);
 // without a "," after it, cannot be applied: the result is empty.
 std::optional<DisplayMode> parseDisplayMode(std::string_view text);
 
+// The mode a display-mode text names when the game can be shown in it: as parsed above, with a
+// width and a height above 0. Empty for any other text (edited by hand: "kaputt",
+// "0x480, 16 Bit").
+std::optional<DisplayMode> usableDisplayMode(std::string_view text);
+
 // Pixels <-> the virtual 640 x 480 layout space. Division first, then multiplication, both in
 // double; the result is rounded once to a Single. No clamping.
 float rex(const DisplayMode& mode, std::int16_t xvalue);

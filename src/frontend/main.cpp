@@ -2,6 +2,7 @@
 // display-mode dialog), then the main form runs the whole game and the process ends. A replay
 // to play (--replay FILE) is read and matched with its level before any window opens.
 
+#include "frontend/dialog/message_box.h"
 #include "frontend/dialog/sdl_mode_source.h"
 #include "frontend/dialog/select_mode.h"
 #include "frontend/main_form.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -107,6 +109,12 @@ int main(int argc, char** argv) {
     tarvel::endOnLostDisplay();
 
     tarvel::SdlPlatform platform;
+    // The game's messages in Qt's box, which shows where SDL's finds no X core fonts.
+    platform.setMessageBox([&options](std::string_view text) {
+        const bool shown = tarvel::showQtMessageBox(options.programName.c_str(), text);
+        tarvel::endOnLostDisplay();
+        return shown;
+    });
     tarvel::MainForm form(platform, *mode, options);
     form.Form_Load();
     if (const auto& outcome = form.replayOutcome()) {

@@ -162,10 +162,10 @@ std::optional<GameTime> MainForm::bestTime(const std::string& levelName) {
     return bestTimes_[levelName] = archive_.best(levelName, levelContentHash(level));
 }
 
-void MainForm::SelectMode(const std::string& scrnmode) {
+void MainForm::SelectMode(const DisplayMode& mode) {
     // The display says which mode it now shows; the game's state keeps it.
-    if (const auto mode = display_->SelectMode(scrnmode)) {
-        state.mode = *mode;
+    if (const auto shown = display_->SelectMode(mode)) {
+        state.mode = *shown;
     }
 }
 

@@ -50,7 +50,7 @@ class MainForm : public ScreenHost {
     void loadlevel(const std::string& titl) override;
     const std::vector<std::string>& levelnames() const override;
     void spiel() override;
-    void SelectMode(const std::string& scrnmode) override;
+    void SelectMode(const DisplayMode& mode) override;
     std::optional<GameTime> bestTime(const std::string& levelName) override;
     bool playSolution(const std::string& levelName) override;
 

@@ -52,6 +52,15 @@ bool DisplayModeSettings::isMode(std::string_view key) {
     return key != kDefaultKey && key != kHeadingKey;
 }
 
+std::vector<DisplayModeSettings::Entry> DisplayModeSettings::modeEntries() const {
+    std::vector<Entry> result;
+    for (auto& [key, text] : entries()) {
+        std::optional<DisplayMode> mode = isMode(key) ? usableDisplayMode(text) : std::nullopt;
+        result.push_back({std::move(key), std::move(text), mode});
+    }
+    return result;
+}
+
 bool DisplayModeSettings::windowed() const {
     return store_.get(kWindowSection, kWindowedKey, "0") == "1";
 }

@@ -2,9 +2,11 @@
 // The settings the programs keep in the per-user store, each through a typed face that knows
 // its application, section and keys, so that those names are written down only here.
 
+#include "common/display_mode.h"
 #include "platform/settings_store.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,6 +40,17 @@ class DisplayModeSettings {
     std::vector<std::pair<std::string, std::string>> entries() const;
     // True for an entry that holds a mode (neither the heading nor the default).
     static bool isMode(std::string_view key);
+
+    // An entry of the section read once for the options screen: its text, and the mode it
+    // names when it is a mode entry whose text names a usable mode (`usableDisplayMode`). The
+    // heading, the default and a mode entry edited into anything else have none.
+    struct Entry {
+        std::string key;
+        std::string text;
+        std::optional<DisplayMode> mode;
+    };
+    // Every entry of the section in the store's order, as entries() lists them.
+    std::vector<Entry> modeEntries() const;
 
     // Whether the game shows a window rather than the full screen: "Windowed" of section
     // "Window", "1" for a window. Nothing stored (older stores) means the full screen. The

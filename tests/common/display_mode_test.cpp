@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace tarvel {
 namespace {
 
@@ -43,6 +45,20 @@ TEST(DisplayModeText, WithoutXOrCommaCannotBeApplied) {
     EXPECT_FALSE(parseDisplayMode("").has_value());
     // A comma before the "x" does not count.
     EXPECT_FALSE(parseDisplayMode("6,40x480").has_value());
+}
+
+TEST(DisplayModeText, IsAUsableModeOnlyWithAWidthAndAHeight) {
+    const std::pair<const char*, bool> cases[] = {
+        {"640x480, 16 Bit", true}, {"1024x768,32 Bit", true}, {"640x480,", true},
+        {"0x480, 16 Bit", false},  {"640x0, 16 Bit", false},  {"-640x480, 16 Bit", false},
+        {"x480, 16 Bit", false},   {"kaputt", false},         {"800x600 32 Bit", false},
+    };
+    for (const auto& [text, usable] : cases) {
+        EXPECT_EQ(usableDisplayMode(text).has_value(), usable) << text;
+        if (usable) {
+            EXPECT_EQ(usableDisplayMode(text), parseDisplayMode(text)) << text;
+        }
+    }
 }
 
 TEST(VirtualCoordinates, ScaleBetweenPixelsAndTheLayoutSpace) {

@@ -38,11 +38,11 @@ fail() {
 now_ms() { date +%s%3N; }
 
 # Starts an X server on a display number it picks itself; it resets whenever its last client
-# leaves (no -noreset), as a bare X server does.
+# leaves (no -noreset), as a bare X server does. Arguments go to the server.
 start_xvfb() {
   local fd_file=$tmp/displayfd
   : >"$fd_file"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >"$tmp/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$fd_file" >"$tmp/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local deadline=$(($(now_ms) + 20000))
   while [ ! -s "$fd_file" ]; do
@@ -266,28 +266,32 @@ case_replay_refused() {
   done
 }
 
-# Waits for the message box: its text on stderr first, then the process SDL shows it from (a
-# child of the game's; the box window itself carries no name xdotool finds).
+# Waits for the message box: its text on stderr first, then a visible window of that exact name
+# (the game's own window is "tarvel").
 wait_for_box() {
-  local deadline=$(($(now_ms) + 60000))
+  local deadline=$(($(now_ms) + 60000)) id
   while [ "$(now_ms)" -le "$deadline" ] && kill -0 "$game_pid" 2>/dev/null; do
-    if grep -q "Audiohardware nicht gefunden" "$tmp/game.txt" && pgrep -P "$game_pid" >/dev/null; then
-      return 0
+    if grep -q "Audiohardware nicht gefunden" "$tmp/game.txt"; then
+      for id in $(xdotool search --onlyvisible --name '^Tarvel$' 2>/dev/null); do
+        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = Tarvel ] && return 0
+      done
     fi
     sleep 0.05
   done
   return 1
 }
 
-# The game's message box (here: no sound device) is up when a quit signal comes: the box goes
-# and the program ends at once, instead of waiting for someone to press OK. Without sound the
-# game ends after the box anyway, with status 1, as it does when OK is pressed.
+# The game's message box (here: no sound device) shows on an X server that has no fonts but its
+# built-in "fixed", as on a bare system or a desktop without X core fonts; and it is up when a
+# quit signal comes: the box goes and the program ends at once, instead of waiting for someone
+# to press OK. Without sound the game ends after the box anyway, with status 1, as it does when
+# OK is pressed.
 case_message_box_quit() {
   local sig
   for sig in TERM INT; do
-    start_xvfb
+    start_xvfb -fp built-ins
     store_mode
-    SDL_AUDIODRIVER=no-such-driver "$tarvel" >"$tmp/game.txt" 2>&1 &
+    SDL_AUDIODRIVER=no-such-driver QT_QPA_PLATFORM=xcb "$tarvel" >"$tmp/game.txt" 2>&1 &
     game_pid=$!
     if ! wait_for_box; then
       fail "SIG$sig: no message box: $(cat "$tmp/game.txt")"

@@ -175,7 +175,7 @@ bool FrmSelectMode::starttarvel(const std::string& screenmode) {
     if (started_) {
         return true;
     }
-    const std::optional<DisplayMode> mode = applicableMode(screenmode);
+    const std::optional<DisplayMode> mode = usableDisplayMode(screenmode);
     if (!mode) {
         return false;
     }

@@ -15,11 +15,6 @@ namespace tarvel {
 // "/config" in any letter case.
 bool asksForDialog(std::string_view commandLine);
 
-// The mode a display-mode text names, or nothing when the game cannot start in it: a text the
-// game did not write (edited by hand) without "x" or "," after it, or without a width and a
-// height.
-std::optional<DisplayMode> applicableMode(std::string_view text);
-
 // The start without the dialog: the stored "Default", when there is one that can be applied
 // and the command line does not ask for the dialog.
 std::optional<DisplayMode> invisibleStartMode(const DisplayModeSettings& settings,

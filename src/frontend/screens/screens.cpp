@@ -362,7 +362,7 @@ void Screens::selectlevel() {
 
 void Screens::options() {
     releaseWait(vk::LeftButton);
-    const auto entries = displaySettings_.entries();
+    const auto entries = displaySettings_.modeEntries();
     const long count = static_cast<long>(entries.size());
     long scrollindex = 1;
 
@@ -377,10 +377,11 @@ void Screens::options() {
 
         float y = 150;
         std::optional<long> chosen;
-        // Every stored mode is listed, the last one written included.
+        // Every stored mode is listed, the last one written included; an entry edited into
+        // something that is no usable mode is not offered.
         for (long i = scrollindex; i <= last && i < count; ++i) {
-            const auto& [key, value] = entries[static_cast<std::size_t>(i)];
-            if (!DisplayModeSettings::isMode(key)) {
+            const auto& entry = entries[static_cast<std::size_t>(i)];
+            if (!entry.mode) {
                 continue;
             }
             const bool under =
@@ -390,11 +391,11 @@ void Screens::options() {
                 break;
             }
             drawing_.setTextColor(SurfaceId::Worksurf, under ? kBlue : kBlackText);
-            text(10, roundToInt16(y), value);
+            text(10, roundToInt16(y), entry.text);
             y = single(y + lineHeight);
         }
         if (chosen) {
-            host_.SelectMode(entries[static_cast<std::size_t>(*chosen)].second);
+            host_.SelectMode(*entries[static_cast<std::size_t>(*chosen)].mode);
             sound_.playsound(sound::Click);
             return;
         }

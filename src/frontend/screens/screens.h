@@ -26,7 +26,9 @@ class ScreenHost {
     virtual void loadlevel(const std::string& titl) = 0;
     virtual const std::vector<std::string>& levelnames() const = 0;
     virtual void spiel() = 0;
-    virtual void SelectMode(const std::string& scrnmode) = 0;
+    // Switches to a stored mode the options screen offers; a mode the display cannot show is
+    // refused with its message, and the game goes on in the mode it has.
+    virtual void SelectMode(const DisplayMode& mode) = 0;
     // The best time of the level of that name as it would load now; asked every frame.
     virtual std::optional<GameTime> bestTime(const std::string& levelName) = 0;
     // Plays the level's solution in the window, if it has one (a built-in level); returns when

@@ -91,17 +91,25 @@ void GlDisplay::openContext() {
     }
 }
 
+bool GlDisplay::fitsContext(const DisplayMode& mode) {
+    const int w = mode.screenw;
+    const int h = mode.screenh;
+    GLint maxTexture = 0;
+    GLint maxRenderbuffer = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    return w + 200 <= maxTexture && h + 200 <= maxTexture && w <= maxRenderbuffer &&
+           h <= maxRenderbuffer;
+}
+
 int GlDisplay::createBackbuffer() {
     const int w = mode_.screenw;
     const int h = mode_.screenh;
     const bool has565 =
         epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
     GLint maxTexture = 0;
-    GLint maxRenderbuffer = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
-    const bool fits = w + 200 <= maxTexture && h + 200 <= maxTexture && w <= maxRenderbuffer &&
-                      h <= maxRenderbuffer;
+    const bool fits = fitsContext(mode_);
 
     // The back buffer: 16-bit modes may render into a 16-bit target.
     GlSurface& back = gl_->surfaces[SurfaceId::Backbuffer];
@@ -161,13 +169,19 @@ void GlDisplay::init3d() {
     scene_.resetState();
 }
 
-std::optional<DisplayMode> GlDisplay::SelectMode(const std::string& scrnmode) {
-    const auto parsed = parseDisplayMode(scrnmode);
-    if (!parsed) {
+std::optional<DisplayMode> GlDisplay::SelectMode(const DisplayMode& mode) {
+    bool showable = mode.screenw > 0 && mode.screenh > 0;
+    if (showable && window_.hasContext()) {
+        // The next context comes from the same window and driver, with the same limits.
+        window_.makeCurrent();
+        showable = fitsContext(mode);
+    }
+    if (!showable) {
+        platform_.messageBox(displayFailureMessage(DisplayFailure::Mode));
         return std::nullopt;
     }
     releaseGl();
-    mode_ = *parsed;
+    mode_ = mode;
     initdx();
     init3d();
     return mode_;

@@ -58,10 +58,11 @@ class GlDisplay : public Drawing {
     void initdx();
     // Shaders, meshes and the fixed camera of the run scene.
     void init3d();
-    // Switches to the display mode of a text such as "800x600, 32 Bit": everything is
-    // released and set up anew, images included, and the mode now shown is returned for the
-    // game to keep. A text that names no mode changes nothing and returns none.
-    std::optional<DisplayMode> SelectMode(const std::string& scrnmode);
+    // Switches to another display mode: everything is released and set up anew, images
+    // included, and the mode now shown is returned for the game to keep. A mode this display
+    // cannot show (no size, or larger than its GL allows) is refused before anything is let
+    // go: its message is shown, nothing changes, and none is returned.
+    std::optional<DisplayMode> SelectMode(const DisplayMode& mode);
     // End of the program: full screen left, window hidden, GL objects and context released.
     void release();
 
@@ -127,6 +128,8 @@ class GlDisplay : public Drawing {
     void openContext();
     // The back buffer with its depth buffer; returns the largest texture's width.
     int createBackbuffer();
+    // Whether the context made current holds the mode's back buffer and composition surface.
+    static bool fitsContext(const DisplayMode& mode);
     // The GL objects and the context go; the window stays.
     void releaseGl();
     void flushScene();

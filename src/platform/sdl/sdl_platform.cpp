@@ -2,7 +2,6 @@
 
 #include "platform/key_codes.h"
 #include "platform/quit_signal.h"
-#include "platform/sdl/box_quit_watch.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/window_toggle_key.h"
@@ -394,23 +393,7 @@ void SdlPlatform::sleepMs(int milliseconds) {
 }
 
 void SdlPlatform::messageBox(std::string_view text) {
-    showMessage(text);
-}
-
-void showMessage(std::string_view text) {
-    const std::string message(text);
-    std::fprintf(stderr, "Tarvel: %s\n", message.c_str());
-    std::fflush(stderr);
-    // Asked to quit already: the message is on stderr, and nobody waits for a box.
-    if (quitsignal::raised()) {
-        return;
-    }
-    const BoxQuitWatch watch;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Tarvel", message.c_str(), nullptr) !=
-            0 &&
-        !quitsignal::raised()) {
-        std::fprintf(stderr, "tarvel: no message box: %s\n", SDL_GetError());
-    }
+    showMessage(text, messageBox_);
 }
 
 void SdlPlatform::exitProcess(int code) {

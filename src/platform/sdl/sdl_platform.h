@@ -5,6 +5,7 @@
 
 #include "platform/keystate_table.h"
 #include "platform/platform.h"
+#include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_gamepad.h"
 
 #include <SDL.h>
@@ -16,9 +17,6 @@
 #include <string>
 
 namespace tarvel {
-
-// A message for the player: always on stderr, and in a message box where one can be shown.
-void showMessage(std::string_view text);
 
 class SdlPlatform : public Platform {
   public:
@@ -56,6 +54,10 @@ class SdlPlatform : public Platform {
       private:
         SdlPlatform& platform_;
     };
+
+    // The box messageBox() shows its message in (SDL's own without one, or when it shows
+    // nothing).
+    void setMessageBox(MessageBoxShow box) { messageBox_ = std::move(box); }
 
     // The clock the pad's pointer moves by (SDL's ticks unless a test sets its own).
     void setPointerClock(std::function<std::uint32_t()> clock) { pointerClock_ = std::move(clock); }
@@ -119,6 +121,7 @@ class SdlPlatform : public Platform {
     bool toggleAsked_ = false;
     bool toggled_ = false;
     std::function<void()> windowToggle_;
+    MessageBoxShow messageBox_;
 };
 
 } // namespace tarvel

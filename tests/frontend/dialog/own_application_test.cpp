@@ -1,7 +1,9 @@
-// The dialog started by a program that has no QApplication of its own yet, as the game is.
+// The dialog and the message box started by a program that has no QApplication of its own yet,
+// as the game is.
 
 #include "frontend/dialog/dialog_support.h"
 #include "frontend/dialog/frm_select_mode.h"
+#include "frontend/dialog/message_box.h"
 #include "frontend/dialog/select_mode.h"
 #include "platform/temp_folder.h"
 
@@ -59,6 +61,16 @@ TEST(RunSelectModeAlone, InvisibleStartNeedsNoWindowSystem) {
               (DisplayMode{800, 600, 16}));
     EXPECT_EQ(QApplication::instance(), nullptr);
     EXPECT_EQ(modes.opens, 0);
+}
+
+TEST(QtMessageBoxAlone, ShowsNothingWhereNobodyWouldSeeIt) {
+    // SDL's box gets its chance instead; a box shown here would wait for a click forever.
+    for (const char* windowless : {"offscreen", "minimal"}) {
+        SCOPED_TRACE(windowless);
+        ScopedEnv platform("QT_QPA_PLATFORM", windowless);
+        EXPECT_FALSE(showQtMessageBox("tarvel", "Grafikmodus nicht erlaubt."));
+        EXPECT_EQ(QApplication::instance(), nullptr);
+    }
 }
 
 } // namespace

@@ -15,6 +15,12 @@ const Section kWritten = {{" ", "Erlaubte Grafikmodi"},
                           {"mode4", "1024x768, 16 Bit"},
                           {"Default", "800x600, 32 Bit"}};
 
+// Mode entries edited by hand among those the dialog wrote: only usable modes are offered.
+const Section kEdited = {
+    {" ", "Erlaubte Grafikmodi"},  {"mode1", "640x480, 16 Bit"}, {"mode2", "0x480, 16 Bit"},
+    {"mode3", "kaputt"},           {"mode4", "800x600 32 Bit"},  {"mode5", "-800x600, 32 Bit"},
+    {"mode6", "1024x768, 16 Bit"}, {"mode7", "640x0, 16 Bit"},   {"Default", "640x480, 16 Bit"}};
+
 // A listed entry in the 640 x 480 mode: x 10, lines of 23 units from 150.
 std::string line(int row, const std::string& text) {
     return "text Worksurf 110 " + std::to_string(250 + 23 * row) + " " + text;
@@ -55,6 +61,7 @@ TEST_F(OptionsTest, ListsTheStoredModesButNeverTheBlankOrDefaultEntry) {
         {"default in between",
          {kWritten[0], kWritten[1], kWritten[4], kWritten[2]},
          {line(0, "640x480, 16 Bit"), line(1, "800x600, 32 Bit")}},
+        {"edited by hand", kEdited, {line(0, "640x480, 16 Bit"), line(1, "1024x768, 16 Bit")}},
         {"no mode", {kWritten[0]}, {}},
         {"nothing stored", {}, {}},
     };
@@ -171,6 +178,15 @@ TEST_F(OptionsTest, ChoosingAnEntrySwitchesToItsMode) {
         ASSERT_NE(at, drawn.begin());
         EXPECT_EQ(*(at - 1), "textcolor Worksurf 0 0 255");
     }
+}
+
+TEST_F(OptionsTest, AnEntryThatNamesNoUsableModeCannotBeChosen) {
+    storeSection(kEdited);
+    // The second line: the first usable mode after the edited ones.
+    platform.pointAt(300, 183);
+    platform.at(3, [this] { platform.tap(vk::LeftButton); });
+    screens.options();
+    EXPECT_EQ(host.calls, std::vector<std::string>{"SelectMode 1024x768, 16 Bit"});
 }
 
 TEST_F(OptionsTest, ClicksOutsideTheListOnlyClick) {

@@ -90,8 +90,9 @@ class FakeHost : public ScreenHost {
             onSpiel();
         }
     }
-    void SelectMode(const std::string& scrnmode) override {
-        calls.push_back("SelectMode " + scrnmode);
+    void SelectMode(const DisplayMode& mode) override {
+        calls.push_back("SelectMode " +
+                        displayModeText(mode.screenw, mode.screenh, mode.screenbits));
     }
     std::optional<GameTime> bestTime(const std::string& levelName) override {
         const auto best = bests.find(levelName);

@@ -73,8 +73,8 @@ class DisplayFixture : public ::testing::Test {
 
     // Switches the display's mode as the main form does: the game keeps the mode the display
     // reports.
-    void selectMode(const std::string& text) {
-        if (const auto shown = display->SelectMode(text)) {
+    void selectMode(const DisplayMode& m) {
+        if (const auto shown = display->SelectMode(m)) {
             mode = *shown;
         }
     }

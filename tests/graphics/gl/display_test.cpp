@@ -52,7 +52,7 @@ TEST_F(GlDisplayTest, SurfacesFontAndBackgroundsFollowTheMode) {
 
 TEST_F(GlDisplayTest, SelectModeRebuildsEverythingAtTheNewSize) {
     GlDisplay& d = open(modeOf(640, 480, 16));
-    selectMode("800x600, 32 Bit");
+    selectMode(modeOf(800, 600, 32));
     EXPECT_EQ(mode, modeOf(800, 600, 32));
     EXPECT_EQ(d.surfaceSize(SurfaceId::Backbuffer).w, 800);
     EXPECT_EQ(d.surfaceSize(SurfaceId::Background1).h, 600);
@@ -60,10 +60,25 @@ TEST_F(GlDisplayTest, SelectModeRebuildsEverythingAtTheNewSize) {
     // The tile faces are cut again.
     EXPECT_EQ(d.readPixel(SurfaceId::Texture3, 10, 10), testing::kWhite);
     EXPECT_EQ(d.fontSize(), 25);
-    // A text that names no mode changes nothing.
-    selectMode("kein Modus");
-    EXPECT_EQ(mode, modeOf(800, 600, 32));
-    EXPECT_TRUE(d.setUp());
+}
+
+TEST_F(GlDisplayTest, AModeItCannotShowIsRefusedWithItsMessageAndTheGameGoesOn) {
+    GlDisplay& d = open(modeOf(800, 600, 32));
+    // Larger than any GL allows a texture (the composition surface is 200 pixels larger), and
+    // no size at all.
+    const DisplayMode refused[] = {modeOf(32767, 480, 16), modeOf(640, 32767, 16),
+                                   modeOf(0, 480, 16), modeOf(640, -480, 16)};
+    for (const DisplayMode& m : refused) {
+        SCOPED_TRACE(std::to_string(m.screenw) + "x" + std::to_string(m.screenh));
+        platform.messages.clear();
+        selectMode(m);
+        EXPECT_EQ(platform.messages, std::vector<std::string>{"Grafikmodus nicht erlaubt."});
+        EXPECT_EQ(mode, modeOf(800, 600, 32));
+        ASSERT_TRUE(d.setUp());
+        EXPECT_EQ(d.surfaceSize(SurfaceId::Backbuffer).w, 800);
+        d.fill(SurfaceId::Backbuffer, Rect{0, 0, 800, 600}, kWhite);
+        EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 799, 599), testing::kWhite);
+    }
 }
 
 TEST_F(GlDisplayTest, EachSetUpFailureShowsItsMessageAndEndsTheProgram) {
