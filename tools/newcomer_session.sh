@@ -8,6 +8,9 @@
 #
 #   tools/newcomer_session.sh [build folder] [screenshot folder]
 #
+# NEWCOMER_KEYS=tap sends each key as `xdotool key` does (down and up at once, as on-screen
+# keyboards, remote desktops and macro tools do) instead of holding it for 0.2 s.
+#
 # Needs Xvfb, xdotool and ImageMagick's import. Settings and levels live in a temporary home,
 # so the user's own are never touched.
 set -euo pipefail
@@ -50,6 +53,10 @@ click() {
     xdotool mouseup 1
 }
 press() {
+    if [[ ${NEWCOMER_KEYS:-} == tap ]]; then
+        xdotool key "$1"
+        return
+    fi
     xdotool keydown "$1"
     sleep 0.2
     xdotool keyup "$1"
@@ -148,6 +155,11 @@ xdotool keyup Up
 # The win fanfare and the zoom into the background, then the selection again.
 sleep 5
 shot next-level-selected
+
+# The won run has its best time: Enter reached the selection and the run was played.
+grep -q '"Erster Lauf"' "$XDG_DATA_HOME/tarvel/records.json" 2>/dev/null ||
+    fail "the own level has no best time: the run was not played"
+say "the own level was won and timed"
 
 press Escape
 sleep 1

@@ -1,6 +1,7 @@
 // tarvel: the program start. The display mode comes first (the stored default, or the
 // display-mode dialog), then the main form runs the whole game and the process ends. A replay
-// to play (--replay FILE) is read and matched with its level before any window opens.
+// to play (--replay FILE) is read and matched with its level, and a level named on the command
+// line is looked up, before any window opens.
 
 #include "frontend/dialog/sdl_mode_source.h"
 #include "frontend/dialog/select_mode.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kReplayDiverged = 1;
 constexpr int kReplayRefused = 2;
+constexpr int kArgumentRefused = 2;
 
 // Reads the replay the command line names into the options; false (and one line on stderr)
 // when it cannot be played.
@@ -75,6 +77,14 @@ int main(int argc, char** argv) {
     if (const auto file = tarvel::replayFileOf(options.commandLine)) {
         if (!takeReplay(*file, options)) {
             return kReplayRefused;
+        }
+    } else if (!tarvel::showsStartScreen(options.commandLine)) {
+        // A level to play once: one that is not there is refused before any window opens.
+        if (const auto refusal =
+                tarvel::levelRefusal(options.commandLine, options.programName,
+                                     tarvel::executableFolder(), options.moreLevelFolders)) {
+            std::fprintf(stderr, "%s\n", refusal->c_str());
+            return kArgumentRefused;
         }
     }
 
