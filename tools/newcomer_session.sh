@@ -11,8 +11,8 @@
 # NEWCOMER_KEYS=tap sends each key as `xdotool key` does (down and up at once, as on-screen
 # keyboards, remote desktops and macro tools do) instead of holding it for 0.2 s.
 #
-# Needs Xvfb, xdotool and ImageMagick's import. Settings and levels live in a temporary home,
-# so the user's own are never touched.
+# Needs Xvfb and xdotool; ImageMagick's import for the screenshots (without it, none are
+# taken). Settings and levels live in a temporary home, so the user's own are never touched.
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -41,6 +41,10 @@ shot() {
     step=$((step + 1))
     local file
     file=$(printf '%s/%02d-%s.png' "$SHOTS" "$step" "$1")
+    if ! command -v import >/dev/null; then
+        say "step $step: $1 (no screenshot: ImageMagick's import is not installed)"
+        return
+    fi
     import -window root "$file"
     say "screenshot $file"
 }
@@ -182,4 +186,4 @@ sleep 2
 shot second-start
 click $MID_X $ENDE_Y
 wait_for_exit
-say "done: $step screenshots in $SHOTS"
+say "done: $step steps, their screenshots in $SHOTS"

@@ -22,8 +22,8 @@
 namespace {
 
 constexpr int kReplayDiverged = 1;
-constexpr int kReplayRefused = 2;
-constexpr int kArgumentRefused = 2;
+// A replay that cannot be played, or an argument that names no level to play.
+constexpr int kRefused = 2;
 
 // Reads the replay the command line names into the options; false (and one line on stderr)
 // when it cannot be played.
@@ -40,6 +40,23 @@ bool takeReplay(const std::string& file, tarvel::StartOptions& options) {
     }
     options.replay = std::move(check.replay);
     return true;
+}
+
+// The replay to play, or the level to play once, that the command line names; false (and one
+// line on stderr) when there is none to play.
+bool takeCommandLine(tarvel::StartOptions& options) {
+    if (const auto file = tarvel::replayFileOf(options.commandLine)) {
+        return takeReplay(*file, options);
+    }
+    if (tarvel::showsStartScreen(options.commandLine)) {
+        return true;
+    }
+    const auto refusal = tarvel::levelRefusal(options.commandLine, options.programName,
+                                              tarvel::executableFolder(), options.moreLevelFolders);
+    if (refusal) {
+        std::fprintf(stderr, "%s\n", refusal->c_str());
+    }
+    return !refusal;
 }
 
 // How the replay played: its outcome on stdout, a divergence on stderr; the exit status.
@@ -74,18 +91,8 @@ int main(int argc, char** argv) {
     if (!folder.empty()) {
         options.moreLevelFolders.push_back(folder);
     }
-    if (const auto file = tarvel::replayFileOf(options.commandLine)) {
-        if (!takeReplay(*file, options)) {
-            return kReplayRefused;
-        }
-    } else if (!tarvel::showsStartScreen(options.commandLine)) {
-        // A level to play once: one that is not there is refused before any window opens.
-        if (const auto refusal =
-                tarvel::levelRefusal(options.commandLine, options.programName,
-                                     tarvel::executableFolder(), options.moreLevelFolders)) {
-            std::fprintf(stderr, "%s\n", refusal->c_str());
-            return kArgumentRefused;
-        }
+    if (!takeCommandLine(options)) {
+        return kRefused;
     }
 
     // From the dialog's mode list to the end: without a display nothing else starts (the dialog

@@ -1,9 +1,12 @@
 #include "frontend/run_archive.h"
 
 #include <exception>
+#include <system_error>
 #include <utility>
 
 namespace tarvel {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -41,15 +44,8 @@ std::string RunArchive::runEnded(const Replay& replay, const RunReport& report,
 
 std::string RunArchive::offerWin(const Replay& replay, const RunReport& report,
                                  std::string& failure) {
-    const ReplayHead& head = replay.head;
     ReplaySave best;
-    // A new best time is stored only once its run lies in best/.
-    const auto keepBestRun = [&] {
-        best = folder_.saveBest(replay);
-        return best.saved();
-    };
-    const WinResult result =
-        records_.offerWin(head.level, head.levelHash, report.gameTime, report.cheat, keepBestRun);
+    const WinResult result = offerKeepingBest(replay, report, best);
     const std::string line = winConsoleLine(report.gameTime, result);
     if (result.outcome == WinOutcome::NotSaved) {
         const std::string why =
@@ -60,6 +56,34 @@ std::string RunArchive::offerWin(const Replay& replay, const RunReport& report,
         }
     }
     return line;
+}
+
+WinResult RunArchive::offerKeepingBest(const Replay& replay, const RunReport& report,
+                                       ReplaySave& best) {
+    // A new best time is stored only once its run lies in best/; the run before stays linked
+    // aside until the time is stored, and comes back when it cannot be.
+    const ReplayHead& head = replay.head;
+    const fs::path bestFile = folder_.bestFile(head);
+    const fs::path previous = bestFile.string() + ".previous";
+    std::error_code ec;
+    fs::remove(previous, ec);
+    const auto keepBestRun = [&] {
+        fs::create_hard_link(bestFile, previous, ec);
+        best = folder_.saveBest(replay);
+        return best.saved();
+    };
+    const WinResult result =
+        records_.offerWin(head.level, head.levelHash, report.gameTime, report.cheat, keepBestRun);
+    if (result.outcome == WinOutcome::NotSaved && !best.file.empty()) {
+        // The run was kept but its time was not: the run before comes back.
+        if (fs::exists(previous, ec)) {
+            fs::rename(previous, bestFile, ec);
+        } else {
+            fs::remove(bestFile, ec);
+        }
+    }
+    fs::remove(previous, ec);
+    return result;
 }
 
 std::optional<GameTime> RunArchive::best(std::string_view levelName,

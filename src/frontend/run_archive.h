@@ -1,10 +1,11 @@
 #pragma once
 // What becomes of a played run once it has ended: its replay is kept in the replays folder, a
 // win is offered to the best times and the console tells the time, and a new best is kept as
-// the level's best run (the run first, the time only once the run is safely kept: the two never
-// disagree). A run on a level without a track (no lane 0) is neither kept nor timed. A disk that
-// cannot be written never stops the game: every failure is a line on stderr, the console says
-// so once per program run, and the caller gets the line to show. Nothing here throws.
+// the level's best run (the run first, the time only once the run is safely kept, the run
+// before put back when the time cannot be: the two never disagree). A run on a level without a
+// track (no lane 0) is neither kept nor timed. A disk that cannot be written never stops the
+// game: every failure is a line on stderr, the console says so once per program run, and the
+// caller gets the line to show. Nothing here throws.
 
 #include "console/console.h"
 #include "game/game.h"
@@ -42,6 +43,9 @@ class RunArchive {
     std::optional<GameTime> best(std::string_view levelName, std::uint64_t contentHash) const;
 
   private:
+    // The win offered to the records with its run kept as the best first (in `best`); when the
+    // time cannot be stored after all, the best run before it is put back.
+    WinResult offerKeepingBest(const Replay& replay, const RunReport& report, ReplaySave& best);
     // The win offered to the records, the best run kept before its time; the console line.
     std::string offerWin(const Replay& replay, const RunReport& report, std::string& failure);
     // A save that failed: the line on stderr, on the console the first time; it becomes the

@@ -162,6 +162,10 @@ ReplaySave ReplayFolder::saveBest(const Replay& replay) {
     }
 }
 
+fs::path ReplayFolder::bestFile(const ReplayHead& head) const {
+    return folder_.empty() ? fs::path() : bestFolder() / bestFileName(head);
+}
+
 ReplaySave ReplayFolder::save(const Replay& replay, const fs::path& file) {
     std::string error;
     if (saveReplayFile(replay, file.string(), error)) {

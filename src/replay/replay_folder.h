@@ -43,6 +43,8 @@ class ReplayFolder {
     ReplaySave saveRun(const Replay& replay, std::chrono::system_clock::time_point endedAt);
     // Saves a won run without cheats as its level's best, replacing the one before.
     ReplaySave saveBest(const Replay& replay);
+    // Where saveBest puts the best run of the level the head names.
+    std::filesystem::path bestFile(const ReplayHead& head) const;
 
   private:
     static ReplaySave save(const Replay& replay, const std::filesystem::path& file);

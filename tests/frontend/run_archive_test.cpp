@@ -63,9 +63,10 @@ class RunArchiveTest : public ::testing::Test {
     // The game time of the one best run kept, in ms; -1 when there is none.
     std::int64_t bestRunMs() const {
         const fs::path folder = replays() / "best";
-        if (!fs::exists(folder)) {
+        if (!fs::exists(folder) || fs::is_empty(folder)) {
             return -1;
         }
+        // One file: nothing else is left behind there.
         std::vector<fs::path> files(fs::directory_iterator(folder), fs::directory_iterator{});
         EXPECT_EQ(files.size(), 1u);
         const ReplayReading best = loadReplayFile(files.front().string());
@@ -170,6 +171,23 @@ TEST_F(RunArchiveTest, ANewBestTimeIsStoredOnlyOnceItsRunIsKept) {
     EXPECT_EQ(bestRunMs(), 50000);
     EXPECT_TRUE(note.starts_with("Bestzeit nicht gespeichert: cannot be written")) << note;
     EXPECT_EQ(errors(), "tarvel: " + note + "\n");
+}
+
+TEST_F(RunArchiveTest, ABestRunWhoseTimeCannotBeStoredMakesWayForTheOneBefore) {
+    for (const bool earlierBest : {true, false}) {
+        SCOPED_TRACE(earlierBest ? "after an earlier best" : "the first win");
+        fs::remove_all(data.path() / "tarvel");
+        if (earlierBest) {
+            end({true, 500.0, false});
+            fs::remove(records());
+        }
+        // records.json cannot be written: a folder stands in its place.
+        fs::create_directories(records() / "in the way");
+        EXPECT_EQ(end({true, 400.0, false}),
+                  std::vector<std::string>{"Zeit 0:40,00 – nicht gespeichert"});
+        EXPECT_EQ(bestRunMs(), earlierBest ? 50000 : -1);
+        EXPECT_TRUE(note.starts_with("Bestzeit nicht gespeichert: cannot be written")) << note;
+    }
 }
 
 TEST_F(RunArchiveTest, ALevelWhoseNameIsNotUtf8GetsItsBestTimeAndBestRun) {

@@ -163,6 +163,22 @@ void Screens::forgetPresses() {
     }
 }
 
+bool Screens::selectionKeys(float& slideoffset) {
+    if (pressed(vk::Left)) {
+        stepPrevious(slideoffset);
+    }
+    if (pressed(vk::Right)) {
+        stepNext(slideoffset);
+    }
+    if (pressed(vk::Enter) && !playSelected()) {
+        return false;
+    }
+    if (pressed(vk::F1)) {
+        watchSolution();
+    }
+    return true;
+}
+
 void Screens::selectlevel() {
     host_.loadlevel("");
     releaseWait(vk::LeftButton);
@@ -179,17 +195,8 @@ void Screens::selectlevel() {
     while (!quitting()) {
         const VirtualPoint p = mouse();
         background(SurfaceId::Select);
-        if (pressed(vk::Left)) {
-            stepPrevious(slideoffset);
-        }
-        if (pressed(vk::Right)) {
-            stepNext(slideoffset);
-        }
-        if (pressed(vk::Enter) && !playSelected()) {
+        if (!selectionKeys(slideoffset)) {
             return;
-        }
-        if (pressed(vk::F1)) {
-            watchSolution();
         }
         if (clicked() && !selectionClick(p, slideoffset)) {
             return;

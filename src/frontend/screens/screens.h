@@ -109,6 +109,8 @@ class Screens {
     bool playSelected();
     // Shows the selected level's solution (F1); back in the selection afterwards.
     void watchSolution();
+    // The arrows step, Enter plays, F1 shows the solution; false when the selection is left.
+    bool selectionKeys(float& slideoffset);
     // A click: the arrows step, the name plays; false when the selection is left.
     bool selectionClick(VirtualPoint p, float& slideoffset);
     // The selected level's best time under its name, when it has one.
