@@ -8,8 +8,11 @@
 #
 #   tools/newcomer_session.sh [build folder] [screenshot folder]
 #
-# Needs Xvfb, xdotool and ImageMagick's import. Settings and levels live in a temporary home,
-# so the user's own are never touched.
+# NEWCOMER_KEYS=tap sends each key as `xdotool key` does (down and up at once, as on-screen
+# keyboards, remote desktops and macro tools do) instead of holding it for 0.2 s.
+#
+# Needs Xvfb and xdotool; ImageMagick's import for the screenshots (without it, none are
+# taken). Settings and levels live in a temporary home, so the user's own are never touched.
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -38,6 +41,10 @@ shot() {
     step=$((step + 1))
     local file
     file=$(printf '%s/%02d-%s.png' "$SHOTS" "$step" "$1")
+    if ! command -v import >/dev/null; then
+        say "step $step: $1 (no screenshot: ImageMagick's import is not installed)"
+        return
+    fi
     import -window root "$file"
     say "screenshot $file"
 }
@@ -50,6 +57,10 @@ click() {
     xdotool mouseup 1
 }
 press() {
+    if [[ ${NEWCOMER_KEYS:-} == tap ]]; then
+        xdotool key "$1"
+        return
+    fi
     xdotool keydown "$1"
     sleep 0.2
     xdotool keyup "$1"
@@ -149,6 +160,11 @@ xdotool keyup Up
 sleep 5
 shot next-level-selected
 
+# The won run has its best time: Enter reached the selection and the run was played.
+grep -q '"Erster Lauf"' "$XDG_DATA_HOME/tarvel/records.json" 2>/dev/null ||
+    fail "the own level has no best time: the run was not played"
+say "the own level was won and timed"
+
 press Escape
 sleep 1
 xdotool mousemove $MID_X $ENDE_Y
@@ -170,4 +186,4 @@ sleep 2
 shot second-start
 click $MID_X $ENDE_Y
 wait_for_exit
-say "done: $step screenshots in $SHOTS"
+say "done: $step steps, their screenshots in $SHOTS"

@@ -1,6 +1,7 @@
 // tarvel: the program start. The display mode comes first (the stored default, or the
 // display-mode dialog), then the main form runs the whole game and the process ends. A replay
-// to play (--replay FILE) is read and matched with its level before any window opens.
+// to play (--replay FILE) is read and matched with its level, and a level named on the command
+// line is looked up, before any window opens.
 
 #include "frontend/dialog/message_box.h"
 #include "frontend/dialog/sdl_mode_source.h"
@@ -23,7 +24,8 @@
 namespace {
 
 constexpr int kReplayDiverged = 1;
-constexpr int kReplayRefused = 2;
+// A replay that cannot be played, or an argument that names no level to play.
+constexpr int kRefused = 2;
 
 // Reads the replay the command line names into the options; false (and one line on stderr)
 // when it cannot be played.
@@ -40,6 +42,23 @@ bool takeReplay(const std::string& file, tarvel::StartOptions& options) {
     }
     options.replay = std::move(check.replay);
     return true;
+}
+
+// The replay to play, or the level to play once, that the command line names; false (and one
+// line on stderr) when there is none to play.
+bool takeCommandLine(tarvel::StartOptions& options) {
+    if (const auto file = tarvel::replayFileOf(options.commandLine)) {
+        return takeReplay(*file, options);
+    }
+    if (tarvel::showsStartScreen(options.commandLine)) {
+        return true;
+    }
+    const auto refusal = tarvel::levelRefusal(options.commandLine, options.programName,
+                                              tarvel::executableFolder(), options.moreLevelFolders);
+    if (refusal) {
+        std::fprintf(stderr, "%s\n", refusal->c_str());
+    }
+    return !refusal;
 }
 
 // How the replay played: its outcome on stdout, a gap in its clock and a divergence on
@@ -78,10 +97,8 @@ int main(int argc, char** argv) {
     if (!folder.empty()) {
         options.moreLevelFolders.push_back(folder);
     }
-    if (const auto file = tarvel::replayFileOf(options.commandLine)) {
-        if (!takeReplay(*file, options)) {
-            return kReplayRefused;
-        }
+    if (!takeCommandLine(options)) {
+        return kRefused;
     }
 
     // From the dialog's mode list to the end: without a display nothing else starts (the dialog

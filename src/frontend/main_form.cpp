@@ -7,6 +7,8 @@
 #include "platform/stored_settings.h"
 #include "replay/solutions.h"
 
+#include <utility>
+
 namespace tarvel {
 
 MainForm::MainForm(SdlPlatform& platform, DisplayMode mode, StartOptions options)
@@ -145,8 +147,12 @@ bool MainForm::playSolution(const std::string& levelName) {
 }
 
 void MainForm::runEnded(Replay& replay, const RunReport& report) {
-    archive_.runEnded(replay, report, state.console);
+    runNote_ = archive_.runEnded(replay, report, state.level.lines[0].size(), state.console);
     bestTimes_.clear();
+}
+
+std::string MainForm::takeRunNote() {
+    return std::exchange(runNote_, {});
 }
 
 std::optional<GameTime> MainForm::bestTime(const std::string& levelName) {

@@ -53,6 +53,7 @@ class MainForm : public ScreenHost {
     void SelectMode(const DisplayMode& mode) override;
     std::optional<GameTime> bestTime(const std::string& levelName) override;
     bool playSolution(const std::string& levelName) override;
+    std::string takeRunNote() override;
 
     // Plays a replay of the loaded level in the window, neither recorded nor offered to the
     // records; the player's next run starts as if it had not been watched.
@@ -88,6 +89,8 @@ class MainForm : public ScreenHost {
     std::unique_ptr<RecordingPlatform> recorder_;
     std::string levelName_; // the level last loaded, as it was asked for
     std::optional<PlaybackOutcome> replayOutcome_;
+    // What the last run could not keep, for the level selection's small print.
+    std::string runNote_;
     std::mt19937 seeds_{std::random_device{}()};
     RunArchive archive_;
     // The level selection asks every frame: each name's best time, read once after each run.

@@ -1,33 +1,89 @@
 #include "frontend/run_archive.h"
 
 #include <exception>
+#include <system_error>
 #include <utility>
 
 namespace tarvel {
 
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kNotSaved = "Replay nicht gespeichert: ";
+constexpr const char* kTimeNotSaved = "Bestzeit nicht gespeichert: ";
+
+} // namespace
+
 RunArchive::RunArchive() : clock_([] { return std::chrono::system_clock::now(); }) {}
 
-RunArchive::RunArchive(const std::filesystem::path& dataHome, Clock clock)
-    : records_(dataHome), folder_(dataHome), clock_(std::move(clock)) {}
+RunArchive::RunArchive(const std::filesystem::path& dataHome, Clock clock, std::FILE* errors)
+    : records_(dataHome), folder_(dataHome), clock_(std::move(clock)), errors_(errors) {}
 
-void RunArchive::runEnded(const Replay& replay, const RunReport& report, ConsoleState& console) {
+std::string RunArchive::runEnded(const Replay& replay, const RunReport& report,
+                                 std::size_t trackLength, ConsoleState& console) {
+    std::string failure;
+    if (trackLength == 0) {
+        // Nothing was run: a level without a track is won before its first step.
+        return failure;
+    }
     try {
         const ReplaySave run = folder_.saveRun(replay, clock_());
-        tellFailure(run, console);
-        if (!report.won) {
-            return;
+        if (!run.saved()) {
+            tellFailure(kNotSaved + run.error, failure, console);
         }
-        const ReplayHead& head = replay.head;
-        const WinResult result =
-            records_.offerWin(head.level, head.levelHash, report.gameTime, report.cheat);
-        consoleadd(console, winConsoleLine(report.gameTime, result));
-        if (result.outcome == WinOutcome::NewBest) {
-            tellFailure(folder_.saveBest(replay), console);
+        if (report.won) {
+            consoleadd(console, offerWin(replay, report, failure));
         }
     } catch (const std::exception& e) {
         // Whatever went wrong here, the game goes on.
-        tellFailure(ReplaySave{{}, e.what()}, console);
+        tellFailure(kNotSaved + std::string(e.what()), failure, console);
     }
+    return failure;
+}
+
+std::string RunArchive::offerWin(const Replay& replay, const RunReport& report,
+                                 std::string& failure) {
+    ReplaySave best;
+    const WinResult result = offerKeepingBest(replay, report, best);
+    const std::string line = winConsoleLine(report.gameTime, result);
+    if (result.outcome == WinOutcome::NotSaved) {
+        const std::string why =
+            best.saved() ? "cannot be written (" + records_.file().string() + ")" : best.error;
+        std::fprintf(errors_, "tarvel: %s%s\n", kTimeNotSaved, why.c_str());
+        if (failure.empty()) {
+            failure = kTimeNotSaved + why;
+        }
+    }
+    return line;
+}
+
+WinResult RunArchive::offerKeepingBest(const Replay& replay, const RunReport& report,
+                                       ReplaySave& best) {
+    // A new best time is stored only once its run lies in best/; the run before stays linked
+    // aside until the time is stored, and comes back when it cannot be.
+    const ReplayHead& head = replay.head;
+    const fs::path bestFile = folder_.bestFile(head);
+    const fs::path previous = bestFile.string() + ".previous";
+    std::error_code ec;
+    fs::remove(previous, ec);
+    const auto keepBestRun = [&] {
+        fs::create_hard_link(bestFile, previous, ec);
+        best = folder_.saveBest(replay);
+        return best.saved();
+    };
+    const WinResult result =
+        records_.offerWin(head.level, head.levelHash, report.gameTime, report.cheat, keepBestRun);
+    if (result.outcome == WinOutcome::NotSaved && !best.file.empty()) {
+        // The run was kept but its time was not: the run before comes back.
+        if (fs::exists(previous, ec)) {
+            fs::rename(previous, bestFile, ec);
+        } else {
+            fs::remove(bestFile, ec);
+        }
+    }
+    fs::remove(previous, ec);
+    return result;
 }
 
 std::optional<GameTime> RunArchive::best(std::string_view levelName,
@@ -35,12 +91,17 @@ std::optional<GameTime> RunArchive::best(std::string_view levelName,
     return records_.best(levelName, contentHash);
 }
 
-void RunArchive::tellFailure(const ReplaySave& save, ConsoleState& console) {
-    if (save.saved() || failureTold_) {
+void RunArchive::tellFailure(const std::string& line, std::string& failure, ConsoleState& console) {
+    std::fprintf(errors_, "tarvel: %s\n", line.c_str());
+    std::fflush(errors_);
+    if (failure.empty()) {
+        failure = line;
+    }
+    if (failureTold_) {
         return;
     }
     failureTold_ = true;
-    consoleadd(console, "Replay nicht gespeichert: " + save.error);
+    consoleadd(console, line);
 }
 
 } // namespace tarvel

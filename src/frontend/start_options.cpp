@@ -120,6 +120,36 @@ std::optional<std::string> replayFileOf(std::string_view commandLine) {
     return std::nullopt;
 }
 
+namespace {
+
+// The level of that name as the game finds it: nothing when the catalogue has no such name.
+// The level is loaded as the level selection does (over the catalogue's last built-in level),
+// or as the command line's one run does (on a record of its own).
+std::optional<LevelRecord> findLevel(const std::string& name, std::string_view programName,
+                                     const std::filesystem::path& apppath,
+                                     const std::vector<std::filesystem::path>& moreLevelFolders,
+                                     bool asTheSelection) {
+    LevelRecord catalogue;
+    LevelLoader loader(catalogue, programName, apppath);
+    loader.moreLevelFolders = moreLevelFolders;
+    loader.loadlevel("");
+    const auto& names = loader.levelnames();
+    if (name.empty() || std::find(names.begin(), names.end(), name) == names.end()) {
+        return std::nullopt;
+    }
+    if (asTheSelection) {
+        loader.loadlevel(name);
+        return catalogue;
+    }
+    LevelRecord level;
+    LevelLoader own(level, programName, apppath);
+    own.moreLevelFolders = moreLevelFolders;
+    own.loadlevel(name);
+    return level;
+}
+
+} // namespace
+
 ReplayCheck checkReplay(const std::string& file, std::string_view programName,
                         const std::filesystem::path& apppath,
                         const std::vector<std::filesystem::path>& moreLevelFolders) {
@@ -129,19 +159,32 @@ ReplayCheck checkReplay(const std::string& file, std::string_view programName,
     }
     const ReplayHead& head = reading.replay->head;
     const std::string where = "tarvel: " + file + ": the level \"" + printable(head.level) + "\" ";
-    LevelRecord level;
-    LevelLoader loader(level, programName, apppath);
-    loader.moreLevelFolders = moreLevelFolders;
-    loader.loadlevel("");
-    const auto& names = loader.levelnames();
-    if (head.level.empty() || std::find(names.begin(), names.end(), head.level) == names.end()) {
+    const auto level = findLevel(head.level, programName, apppath, moreLevelFolders, true);
+    if (!level) {
         return {std::nullopt, where + "is not here"};
     }
-    loader.loadlevel(head.level);
-    if (levelContentHash(level) != head.levelHash) {
+    if (levelContentHash(*level) != head.levelHash) {
         return {std::nullopt, where + "has changed since the replay was recorded"};
     }
     return {std::move(reading.replay), {}};
+}
+
+std::optional<std::string>
+levelRefusal(const std::string& commandLine, std::string_view programName,
+             const std::filesystem::path& apppath,
+             const std::vector<std::filesystem::path>& moreLevelFolders) {
+    const auto level = findLevel(commandLine, programName, apppath, moreLevelFolders, false);
+    if (level && !level->lines[0].empty()) {
+        return std::nullopt;
+    }
+    if (level) {
+        return "tarvel: the level \"" + printable(commandLine) + "\" has no track (no lane 0)";
+    }
+    if (commandLine.starts_with('-')) {
+        return "tarvel: " + printable(commandLine) + " is not an option (tarvel --help lists them)";
+    }
+    return "tarvel: there is no level \"" + printable(commandLine) +
+           "\" (tarvel --help tells where levels are)";
 }
 
 bool windowedFromEnvironment() {

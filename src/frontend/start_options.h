@@ -49,6 +49,14 @@ ReplayCheck checkReplay(const std::string& file, std::string_view programName,
                         const std::filesystem::path& apppath,
                         const std::vector<std::filesystem::path>& moreLevelFolders);
 
+// Why a command line that is no option of ours cannot be played as a level, as one line for
+// stderr: it names no level the game finds ("-h" and the like: no option either), or a level
+// without a track. Nothing when it names a level to play.
+std::optional<std::string> levelRefusal(const std::string& commandLine,
+                                        std::string_view programName,
+                                        const std::filesystem::path& apppath,
+                                        const std::vector<std::filesystem::path>& moreLevelFolders);
+
 // TARVEL_WINDOWED=1: a normal window of the mode's size instead of the full screen.
 bool windowedFromEnvironment();
 

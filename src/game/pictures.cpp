@@ -92,7 +92,8 @@ void Game::winning() {
             drawing.fill(SurfaceId::Backbuffer, screenRect(mode), kBlack);
         }
         drawing.flip();
-        if (keyDown(platform.keyState(vk::Escape)) || platform.quitRequested()) {
+        // Escape down now, or tapped since the previous picture, cuts the zoom short.
+        if (keyPressed(platform.keyState(vk::Escape)) || platform.quitRequested()) {
             return;
         }
         dxDoEvents();

@@ -4,7 +4,10 @@
 #include "platform/user_folders.h"
 #include "replay/replay_file.h"
 
+#include "common/utf8.h"
+
 #include <cmath>
+#include <cstdio>
 
 namespace tarvel {
 
@@ -18,7 +21,7 @@ using Json = nlohmann::ordered_json;
 
 std::optional<GameTime> storedBest(const JsonDocument& doc, std::string_view levelName,
                                    std::uint64_t contentHash) {
-    const auto level = doc.root.find(std::string(levelName));
+    const auto level = doc.root.find(recordKey(levelName));
     if (level == doc.root.end() || !level->is_object()) {
         return std::nullopt;
     }
@@ -46,7 +49,8 @@ std::optional<GameTime> RecordsStore::best(std::string_view levelName,
 }
 
 WinResult RecordsStore::offerWin(std::string_view levelName, std::uint64_t contentHash,
-                                 GameTime gameTime, bool cheatWasOn) {
+                                 GameTime gameTime, bool cheatWasOn,
+                                 const std::function<bool()>& keepRun) {
     if (cheatWasOn) {
         return {WinOutcome::CheatRun, std::nullopt};
     }
@@ -59,7 +63,10 @@ WinResult RecordsStore::offerWin(std::string_view levelName, std::uint64_t conte
     if (standing && !gameTime.fasterThan(*standing)) {
         return {WinOutcome::NotFaster, standing};
     }
-    Json& level = doc.root[std::string(levelName)];
+    if (keepRun && !keepRun()) {
+        return {WinOutcome::NotSaved, standing};
+    }
+    Json& level = doc.root[recordKey(levelName)];
     if (!level.is_object()) {
         level = Json::object();
     }
@@ -72,6 +79,54 @@ WinResult RecordsStore::offerWin(std::string_view levelName, std::uint64_t conte
 
 std::filesystem::path RecordsStore::defaultDataHome() {
     return userFolder("XDG_DATA_HOME", ".local/share");
+}
+
+std::string recordKey(std::string_view levelName) {
+    bool plain = !levelName.starts_with('/');
+    for (std::size_t at = 0; plain && at < levelName.size();) {
+        const utf8::Character c = utf8::next(levelName, at);
+        plain = c.valid;
+        at += c.length;
+    }
+    if (plain) {
+        return std::string(levelName);
+    }
+    std::string key = "/";
+    for (std::size_t at = 0; at < levelName.size();) {
+        const utf8::Character c = utf8::next(levelName, at);
+        if (c.valid && levelName[at] != '%') {
+            key.append(levelName.substr(at, c.length));
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X",
+                          static_cast<unsigned char>(levelName[at]));
+            key += escaped;
+        }
+        at += c.length;
+    }
+    return key;
+}
+
+std::string levelNameOfKey(std::string_view key) {
+    if (!key.starts_with('/')) {
+        return std::string(key);
+    }
+    const auto hexValue = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : (c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1);
+    };
+    std::string name;
+    for (std::size_t at = 1; at < key.size(); ++at) {
+        const bool room = at + 2 < key.size();
+        const int high = room ? hexValue(key[at + 1]) : -1;
+        const int low = room ? hexValue(key[at + 2]) : -1;
+        if (key[at] == '%' && high >= 0 && low >= 0) {
+            name += static_cast<char>(high * 16 + low);
+            at += 2;
+        } else {
+            name += key[at];
+        }
+    }
+    return name;
 }
 
 std::string winConsoleLine(GameTime gameTime, const WinResult& result) {

@@ -6,12 +6,14 @@
 // the game time in tenths of a second, exactly as summed. It is read and written with the
 // guards of the settings store (json_file.h): a damaged file reads as empty and is kept aside
 // as records.json.bad by the next save; an entry that is not a time of zero or more reads as
-// absent. Nothing here throws into the game.
+// absent. A level name is stored as its record key (recordKey): a name that is not UTF-8 gets
+// its record too. Nothing here throws into the game.
 
 #include "game/game_time.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,9 +42,10 @@ class RecordsStore {
 
     std::optional<GameTime> best(std::string_view levelName, std::uint64_t contentHash) const;
 
-    // Offers a won run's game time; a new best is stored at once.
+    // Offers a won run's game time; a new best is stored at once, after keepRun (when given)
+    // has kept its run: when keepRun says false, the record stands and the outcome is NotSaved.
     WinResult offerWin(std::string_view levelName, std::uint64_t contentHash, GameTime gameTime,
-                       bool cheatWasOn);
+                       bool cheatWasOn, const std::function<bool()>& keepRun = {});
 
     // Empty when no data folder is known.
     const std::filesystem::path& file() const { return file_; }
@@ -53,6 +56,14 @@ class RecordsStore {
   private:
     std::filesystem::path file_;
 };
+
+// A level name as a key of records.json. A name in UTF-8 that does not start with '/' is its
+// own key (no level name can hold a '/', as none can name a file). Any other name is stored as
+// '/' followed by the name with each '%' and each byte that is not part of a valid UTF-8
+// character written as '%' and two upper-case hex digits: "bad\xff name" is "/bad%FF name".
+// Two names never share a key, and levelNameOfKey gives the name back.
+std::string recordKey(std::string_view levelName);
+std::string levelNameOfKey(std::string_view key);
 
 // The console line after a win: "Zeit 0:42,31 – neue Bestzeit!", "Zeit 0:45,00 – Bestzeit
 // 0:42,31", "Zeit 0:42,31 – mit Cheats, zählt nicht" or "Zeit 0:42,31 – nicht gespeichert".

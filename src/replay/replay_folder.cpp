@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -136,7 +137,7 @@ ReplaySave ReplayFolder::saveRun(const Replay& replay,
             }
             ReplaySave result = save(replay, file);
             if (result.saved()) {
-                pruneRuns();
+                pruneRuns(file);
             }
             return result;
         }
@@ -161,6 +162,10 @@ ReplaySave ReplayFolder::saveBest(const Replay& replay) {
     }
 }
 
+fs::path ReplayFolder::bestFile(const ReplayHead& head) const {
+    return folder_.empty() ? fs::path() : bestFolder() / bestFileName(head);
+}
+
 ReplaySave ReplayFolder::save(const Replay& replay, const fs::path& file) {
     std::string error;
     if (saveReplayFile(replay, file.string(), error)) {
@@ -172,22 +177,34 @@ ReplaySave ReplayFolder::save(const Replay& replay, const fs::path& file) {
     return {{}, errorLine("cannot be written", file)};
 }
 
-void ReplayFolder::pruneRuns() {
-    std::vector<std::pair<std::pair<std::string, int>, fs::path>> runs;
+void ReplayFolder::pruneRuns(const fs::path& justSaved) {
+    const std::string savedName = justSaved.filename().string();
+    const auto saved = parseRunName(savedName);
+    if (!saved) {
+        return;
+    }
+    // A name of a time after the run just saved comes from a clock that was ahead: its age is
+    // unknown, and it counts as older than every run named up to now.
+    const auto ageOrder = [&saved](const RunName& run) {
+        return std::make_tuple(run.stamp <= saved->stamp, std::string(run.stamp), run.number);
+    };
+    std::vector<std::pair<decltype(ageOrder(*saved)), fs::path>> runs;
     std::error_code ec;
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const auto run = parseRunName(name);
         std::error_code statusError;
-        if (run && it->symlink_status(statusError).type() == fs::file_type::regular) {
-            runs.push_back({{std::string(run->stamp), run->number}, it->path()});
+        if (run && it->path() != justSaved &&
+            it->symlink_status(statusError).type() == fs::file_type::regular) {
+            runs.emplace_back(ageOrder(*run), it->path());
         }
     }
-    if (ec || runs.size() <= kRunsKept) {
+    // The run just saved is never among those removed.
+    if (ec || runs.size() < kRunsKept) {
         return;
     }
     std::sort(runs.begin(), runs.end());
-    const std::size_t surplus = runs.size() - kRunsKept;
+    const std::size_t surplus = runs.size() + 1 - kRunsKept;
     for (std::size_t i = 0; i < surplus; ++i) {
         fs::remove(runs[i].second, ec);
     }

@@ -2,9 +2,12 @@
 // Where played runs are kept: ${XDG_DATA_HOME:-$HOME/.local/share}/tarvel/replays/. Every run
 // gets a file of its own, named after the UTC time it ended (to the millisecond, so the names
 // sort by age) and its level ("20261213-202658-123_Level_1.tvr"); only the newest kRunsKept of
-// them stay. The fastest win of each level lies apart in replays/best/, one file per level
-// name and content, and is never pruned. Files of other names in these folders are the
-// user's and are never touched. Nothing here throws: a failure is one line for the player.
+// them stay, the run just saved always among them. A name of a time after the run just saved
+// (written while the clock was ahead) counts as older than every run named up to now, so such
+// names go first and never push out today's runs. The fastest win of each level lies apart in
+// replays/best/, one file per level name and content, and is never pruned. Files of other names in
+// these folders are the user's and are never touched. Nothing here throws: a failure is one line
+// for the player.
 
 #include "replay/replay_file.h"
 
@@ -36,14 +39,16 @@ class ReplayFolder {
     std::filesystem::path bestFolder() const { return folder_ / "best"; }
 
     // Saves a run that ended at `endedAt` under a name no file has yet, then removes the
-    // oldest run files beyond kRunsKept.
+    // oldest other run files beyond kRunsKept.
     ReplaySave saveRun(const Replay& replay, std::chrono::system_clock::time_point endedAt);
     // Saves a won run without cheats as its level's best, replacing the one before.
     ReplaySave saveBest(const Replay& replay);
+    // Where saveBest puts the best run of the level the head names.
+    std::filesystem::path bestFile(const ReplayHead& head) const;
 
   private:
     static ReplaySave save(const Replay& replay, const std::filesystem::path& file);
-    void pruneRuns();
+    void pruneRuns(const std::filesystem::path& justSaved);
 
     std::filesystem::path folder_;
 };

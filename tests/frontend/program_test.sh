@@ -244,12 +244,6 @@ case_help_version() {
     grep -qF -- "$word" <<<"$out" || fail "--help does not mention '$word'"
   done
 
-  for args in "--HELP" "--help me" "-h"; do
-    out=$(env -u DISPLAY QT_QPA_PLATFORM=xcb timeout 10 "$tarvel" $args 2>&1)
-    rc=$?
-    [ "$rc" -eq 1 ] && grep -q "Grafikmodus nicht erlaubt." <<<"$out" ||
-      fail "'$args' was not taken as a level name (status $rc): $out"
-  done
 }
 
 # A replay that cannot be played is refused before any window opens: one line, status 2.
@@ -264,6 +258,85 @@ case_replay_refused() {
     [ "$(wc -l <<<"$out")" -eq 1 ] || fail "--replay ${args%%|*}: more than one line: $out"
     grep -qF -- "tarvel: $expected" <<<"$out" || fail "--replay ${args%%|*} printed '$out'"
   done
+}
+
+# The files under the data folder with their sizes and times, and records.json's bytes.
+data_snapshot() {
+  (cd "$XDG_DATA_HOME" && find . -printf '%p %s %T@\n' | sort && cat tarvel/records.json)
+}
+
+# An argument that names no level to play is refused before any window opens: one line on
+# stderr that names it, status 2, and nothing stored. With a display there, no window comes.
+case_level_refused() {
+  local levels=$XDG_DATA_HOME/tarvel/levels replays=$XDG_DATA_HOME/tarvel/replays
+  mkdir -p "$levels" "$replays"
+  printf 'Grav=5\r\nBgImg=1\r\nLine1=GGGG\r\n' >"$levels/Ohne Spur.tvl"
+  mkfifo "$tmp/fifo"
+  printf '{"Level 1": {"0123456789abcdef": 423.1}}' >"$XDG_DATA_HOME/tarvel/records.json"
+  printf 'mine' >"$replays/keep.tvr"
+  store_mode
+  start_xvfb
+  local before rows row args expected out err rc seen
+  before=$(data_snapshot)
+  rows=(
+    'Levle 1|there is no level "Levle 1"'
+    '-h|-h is not an option (tarvel --help lists them)'
+    '--frobnicate|--frobnicate is not an option (tarvel --help lists them)'
+    '--HELP|--HELP is not an option'
+    '/CONFIG|there is no level "/CONFIG"'
+    'Ohne Spur|the level "Ohne Spur" has no track'
+    "$tmp/fifo|there is no level \"$tmp/fifo\""
+  )
+  for row in "${rows[@]}"; do
+    args=${row%%|*}
+    expected=${row#*|}
+    "$tarvel" "$args" >"$tmp/out.txt" 2>"$tmp/err.txt" &
+    game_pid=$!
+    # Watched until it ends: a window of the game or of the dialog is a failure.
+    seen=""
+    while kill -0 "$game_pid" 2>/dev/null; do
+      seen=$seen$(xdotool search --name '^(tarvel|Grafikmodus)$' 2>/dev/null | head -n1)
+      sleep 0.02
+    done
+    wait "$game_pid"
+    rc=$?
+    game_pid=""
+    out=$(cat "$tmp/out.txt")
+    err=$(cat "$tmp/err.txt")
+    echo "'$args': status $rc: $err"
+    [ "$rc" -eq 2 ] || fail "'$args': status $rc"
+    [ -z "$seen" ] || fail "'$args': a window opened"
+    [ -z "$out" ] || fail "'$args': printed '$out'"
+    [ "$(wc -l <<<"$err")" -eq 1 ] || fail "'$args': more than one line: $err"
+    grep -qF -- "tarvel: $expected" <<<"$err" || fail "'$args': said '$err'"
+    # And without a display: still refused first, not "no display".
+    env -u DISPLAY "$tarvel" "$args" >/dev/null 2>&1
+    rc=$?
+    [ "$rc" -eq 2 ] || fail "'$args' without a display: status $rc"
+  done
+  [ "$(data_snapshot)" = "$before" ] || fail "the data folder changed: $(data_snapshot)"
+}
+
+# A run from the command line whose replay cannot be saved says so on stderr.
+case_save_failure_told() {
+  mkdir -p "$XDG_DATA_HOME/tarvel"
+  # A file where the replays folder belongs.
+  printf 'in the way' >"$XDG_DATA_HOME/tarvel/replays"
+  start_xvfb
+  store_mode
+  "$tarvel" "Level 1" >"$tmp/out.txt" 2>"$tmp/err.txt" &
+  game_pid=$!
+  if ! wait_for_window '^tarvel$' >/dev/null; then
+    fail "no game window: $(cat "$tmp/err.txt")"
+    return
+  fi
+  sleep 1.5
+  escape_until_the_end 0.25
+  wait_for_end 5000
+  echo "status $status: $(cat "$tmp/err.txt")"
+  [ "$status" = 0 ] || fail "status $status"
+  grep -q "^tarvel: Replay nicht gespeichert: " "$tmp/err.txt" ||
+    fail "no line on stderr: $(cat "$tmp/err.txt")"
 }
 
 # Waits for the message box: its text on stderr first, then a visible window of that exact name

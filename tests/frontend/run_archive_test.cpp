@@ -1,6 +1,7 @@
 // What happens after a run: the replay kept, a win offered to the best times and told on the
-// console, the best run kept apart; a damaged records file and a disk that cannot be written
-// never stop the game.
+// console, the best run kept apart (before its time); a run without a track is not kept; a
+// damaged records file and a disk that cannot be written never stop the game, and a failure is
+// a line on stderr and the line the caller shows.
 
 #include "frontend/run_archive.h"
 
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,8 @@ struct PlayedRun {
     bool won = false;
     double tenths = 0;
     bool cheat = false;
+    std::size_t trackLength = 30;
+    std::string level = "Tunnel";
 };
 
 class RunArchiveTest : public ::testing::Test {
@@ -35,7 +40,7 @@ class RunArchiveTest : public ::testing::Test {
     // Ends a run of "Tunnel" as the main form does; returns the console lines it added.
     std::vector<std::string> end(const PlayedRun& run) {
         Replay replay;
-        replay.head.level = "Tunnel";
+        replay.head.level = run.level;
         replay.head.levelHash = kHash;
         replay.head.version = "test";
         replay.head.won = run.won;
@@ -44,7 +49,7 @@ class RunArchiveTest : public ::testing::Test {
             .won = run.won, .cheat = run.cheat, .gameTime = GameTime::fromTenths(run.tenths)};
         replay.head.gameTimeMs = report.gameTime.milliseconds();
         ConsoleState console;
-        archive.runEnded(replay, report, console);
+        note = archive.runEnded(replay, report, run.trackLength, console);
         std::vector<std::string> lines;
         // The last line is the prompt.
         for (std::size_t i = 0; i + 1 < console.consolelines.size(); ++i) {
@@ -58,9 +63,10 @@ class RunArchiveTest : public ::testing::Test {
     // The game time of the one best run kept, in ms; -1 when there is none.
     std::int64_t bestRunMs() const {
         const fs::path folder = replays() / "best";
-        if (!fs::exists(folder)) {
+        if (!fs::exists(folder) || fs::is_empty(folder)) {
             return -1;
         }
+        // One file: nothing else is left behind there.
         std::vector<fs::path> files(fs::directory_iterator(folder), fs::directory_iterator{});
         EXPECT_EQ(files.size(), 1u);
         const ReplayReading best = loadReplayFile(files.front().string());
@@ -75,9 +81,22 @@ class RunArchiveTest : public ::testing::Test {
         return count;
     }
 
+    // What the archive wrote to its stderr so far.
+    std::string errors() const {
+        std::string text;
+        std::rewind(errorFile.get());
+        for (int c = std::fgetc(errorFile.get()); c != EOF; c = std::fgetc(errorFile.get())) {
+            text += static_cast<char>(c);
+        }
+        return text;
+    }
+
     TempFolder data;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> errorFile{std::tmpfile(), &std::fclose};
     std::chrono::system_clock::time_point now{std::chrono::hours{500'000}};
-    RunArchive archive{data.path(), [this] { return now += std::chrono::milliseconds{1}; }};
+    RunArchive archive{data.path(), [this] { return now += std::chrono::milliseconds{1}; },
+                       errorFile.get()};
+    std::string note; // what the last run's end gave the caller to show
 };
 
 TEST_F(RunArchiveTest, EveryRunIsKeptAndOnlyAFasterHonestWinIsANewBest) {
@@ -118,7 +137,7 @@ TEST_F(RunArchiveTest, ADamagedRecordsFileIsKeptAsideAndTheWinCounts) {
     EXPECT_EQ(bestRunMs(), 50000);
 }
 
-TEST_F(RunArchiveTest, AReplayThatCannotBeSavedIsToldOnceAndTheRecordsGoOn) {
+TEST_F(RunArchiveTest, AReplayThatCannotBeSavedIsToldOnStderrEveryTimeAndOnTheConsoleOnce) {
     // A file where the replays folder belongs.
     fs::create_directories(replays().parent_path());
     writeFile(replays(), "");
@@ -126,10 +145,69 @@ TEST_F(RunArchiveTest, AReplayThatCannotBeSavedIsToldOnceAndTheRecordsGoOn) {
     ASSERT_EQ(first.size(), 1u);
     EXPECT_TRUE(first[0].starts_with("Replay nicht gespeichert: ")) << first[0];
     EXPECT_GT(first[0].size(), std::string("Replay nicht gespeichert: ").size());
-    // Later failures, of the run and of the best run, stay quiet; the time still counts.
+    EXPECT_EQ(note, first[0]);
+    EXPECT_EQ(errors(), "tarvel: " + first[0] + "\n");
+    // Later failures stay quiet on the console, but not on stderr nor for the caller.
     EXPECT_EQ(end({false, 100.0, false}), std::vector<std::string>{});
-    EXPECT_EQ(end({true, 423.1, false}), std::vector<std::string>{"Zeit 0:42,31 – neue Bestzeit!"});
-    EXPECT_EQ(archive.best("Tunnel", kHash)->tenths(), 423.1);
+    EXPECT_EQ(note, first[0]);
+    EXPECT_EQ(errors(), "tarvel: " + first[0] + "\ntarvel: " + first[0] + "\n");
+}
+
+TEST_F(RunArchiveTest, ANewBestTimeIsStoredOnlyOnceItsRunIsKept) {
+    EXPECT_EQ(end({true, 500.0, false}), std::vector<std::string>{"Zeit 0:50,00 – neue Bestzeit!"});
+    EXPECT_TRUE(note.empty()) << note;
+    // The best run cannot be written now: a folder stands where its temporary file goes.
+    const fs::path best = replays() / "best";
+    std::vector<fs::path> files(fs::directory_iterator(best), fs::directory_iterator{});
+    ASSERT_EQ(files.size(), 1u);
+    fs::create_directories(files[0].string() + ".part/in the way");
+    const std::string recordsBefore = readFile(records());
+    EXPECT_EQ(end({true, 400.0, false}),
+              std::vector<std::string>{"Zeit 0:40,00 – nicht gespeichert"});
+    fs::remove_all(files[0].string() + ".part");
+    // The time and the run still agree: both the 50 s run's.
+    EXPECT_EQ(readFile(records()), recordsBefore);
+    EXPECT_EQ(archive.best("Tunnel", kHash)->tenths(), 500.0);
+    EXPECT_EQ(bestRunMs(), 50000);
+    EXPECT_TRUE(note.starts_with("Bestzeit nicht gespeichert: cannot be written")) << note;
+    EXPECT_EQ(errors(), "tarvel: " + note + "\n");
+}
+
+TEST_F(RunArchiveTest, ABestRunWhoseTimeCannotBeStoredMakesWayForTheOneBefore) {
+    for (const bool earlierBest : {true, false}) {
+        SCOPED_TRACE(earlierBest ? "after an earlier best" : "the first win");
+        fs::remove_all(data.path() / "tarvel");
+        if (earlierBest) {
+            end({true, 500.0, false});
+            fs::remove(records());
+        }
+        // records.json cannot be written: a folder stands in its place.
+        fs::create_directories(records() / "in the way");
+        EXPECT_EQ(end({true, 400.0, false}),
+                  std::vector<std::string>{"Zeit 0:40,00 – nicht gespeichert"});
+        EXPECT_EQ(bestRunMs(), earlierBest ? 50000 : -1);
+        EXPECT_TRUE(note.starts_with("Bestzeit nicht gespeichert: cannot be written")) << note;
+    }
+}
+
+TEST_F(RunArchiveTest, ALevelWhoseNameIsNotUtf8GetsItsBestTimeAndBestRun) {
+    const std::string name = "bad\xff name";
+    EXPECT_EQ(end({true, 500.0, false, 30, name}),
+              std::vector<std::string>{"Zeit 0:50,00 – neue Bestzeit!"});
+    ASSERT_TRUE(archive.best(name, kHash).has_value());
+    EXPECT_EQ(archive.best(name, kHash)->tenths(), 500.0);
+    EXPECT_FALSE(archive.best("bad? name", kHash).has_value());
+    EXPECT_EQ(bestRunMs(), 50000);
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(RunArchiveTest, ARunWithoutATrackIsNeitherKeptNorTimed) {
+    // Won at once, as a level without lane 0 is: no replay, no time, no line.
+    EXPECT_EQ(end({true, 0.0, false, 0}), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(replays()));
+    EXPECT_FALSE(fs::exists(records()));
+    EXPECT_FALSE(archive.best("Tunnel", kHash).has_value());
+    EXPECT_EQ(errors(), "");
 }
 
 } // namespace

@@ -186,5 +186,40 @@ TEST_F(ReplayCheckTest, AReplayIsPlayedOnlyOnTheLevelItWasRecordedOn) {
     }
 }
 
+TEST_F(ReplayCheckTest, ACommandLineThatNamesNoLevelToPlayIsRefusedInOneLine) {
+    testing::writeFile(userFolder() / "Mein Level.tvl", kOwnLevel);
+    // Lanes but no lane 0: nothing to run on.
+    testing::writeFile(userFolder() / "Leer.tvl", "Grav=5\nLine1=GGGG\n");
+    testing::writeFile(userFolder() / "Nichts.tvl", "");
+    const struct {
+        const char* line;
+        const char* refusal; // null: played
+    } cases[] = {
+        {"Level 1", nullptr},
+        {"Mein Level", nullptr},
+        {"Levle 1", "tarvel: there is no level \"Levle 1\" (tarvel --help tells where levels are)"},
+        {"level 1", "tarvel: there is no level \"level 1\" (tarvel --help tells where levels are)"},
+        {"/CONFIG", "tarvel: there is no level \"/CONFIG\" (tarvel --help tells where levels are)"},
+        {"/tmp/fifo",
+         "tarvel: there is no level \"/tmp/fifo\" (tarvel --help tells where levels are)"},
+        {"Mein Level.tvl",
+         "tarvel: there is no level \"Mein Level.tvl\" (tarvel --help tells where levels are)"},
+        {"-h", "tarvel: -h is not an option (tarvel --help lists them)"},
+        {"--frobnicate", "tarvel: --frobnicate is not an option (tarvel --help lists them)"},
+        {"--HELP", "tarvel: --HELP is not an option (tarvel --help lists them)"},
+        {"--help me", "tarvel: --help me is not an option (tarvel --help lists them)"},
+        {"Leer", "tarvel: the level \"Leer\" has no track (no lane 0)"},
+        {"Nichts", "tarvel: the level \"Nichts\" has no track (no lane 0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto refusal = levelRefusal(c.line, "tarvel", programFolder(), {userFolder()});
+        ASSERT_EQ(refusal.has_value(), c.refusal != nullptr) << refusal.value_or("");
+        if (refusal) {
+            EXPECT_EQ(*refusal, c.refusal);
+        }
+    }
+}
+
 } // namespace
 } // namespace tarvel

@@ -235,16 +235,25 @@ TEST_F(WinTest, TheFrameThatCrossesTheEndEndsTheRunWithoutMovingFurther) {
     EXPECT_EQ(drawing.flips, framesBeforeTheWin() + 40);
 }
 
-TEST_F(WinTest, EscapeDuringTheZoomLeavesTheLevelStepAtZero) {
-    backend.onPlay = [this](int n) {
+// Escape held, or down and up again before the zoom's first picture asks (a quick tap).
+class WinEscape : public WinTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WinEscape, DuringTheZoomLeavesTheLevelStepAtZero) {
+    const bool tapped = GetParam();
+    backend.onPlay = [this, tapped](int n) {
         if (n == sound::Win) {
             keyDownNow(vk::Escape);
+            if (tapped) {
+                platform.keys().keyUp(vk::Escape);
+            }
         }
     };
     game.spiel();
     EXPECT_EQ(state.settings.levelstep, 0);
     EXPECT_EQ(drawing.flips, framesBeforeTheWin() + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(HeldOrTapped, WinEscape, ::testing::Bool());
 
 TEST_F(WinTest, ALevelWithoutABackgroundStillZoomsForItsTimeAndMovesOn) {
     state.level.bgimg = 0;

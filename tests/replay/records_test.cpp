@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <set>
 
 namespace tarvel {
 namespace {
@@ -140,9 +141,6 @@ TEST_F(RecordsTest, AWinThatCannotBeWrittenIsReportedAndNothingThrows) {
         {"the data folder is a file", [](const fs::path& f) { writeFile(f, "x"); }, "Tunnel"},
         {"records.json is a folder",
          [](const fs::path& f) { fs::create_directories(f / "records.json"); }, "Tunnel"},
-        {"a level name that is not UTF-8", [](const fs::path&) {},
-         "Br\xfc"
-         "cke"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,6 +156,68 @@ TEST_F(RecordsTest, AWinThatCannotBeWrittenIsReportedAndNothingThrows) {
     const WinResult nowhere =
         RecordsStore(fs::path()).offerWin("Tunnel", kHashA, GameTime::fromTenths(1.0), false);
     EXPECT_EQ(nowhere.outcome, WinOutcome::NotSaved);
+}
+
+TEST_F(RecordsTest, ANameThatIsNotUtf8GetsItsRecordUnderAnEscapedKey) {
+    const struct {
+        const char* what;
+        std::string name;
+        std::string key;
+    } cases[] = {
+        {"plain", "Tunnel", "Tunnel"},
+        {"UTF-8", "Brücke", "Brücke"},
+        {"a percent sign in UTF-8", "100% a", "100% a"},
+        {"Latin-1",
+         "Br\xfc"
+         "cke",
+         "/Br%FCcke"},
+        {"a stray byte", "bad\xff name", "/bad%FF name"},
+        {"a percent sign among stray bytes", "100%\xff", "/100%25%FF"},
+        {"a sequence cut short", "ab\xc3", "/ab%C3"},
+        {"UTF-8 among stray bytes", "\xffü", "/%FFü"},
+        {"a name that starts as a key does", "/bad%FF name", "//bad%25FF name"},
+    };
+    std::set<std::string> keys;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(recordKey(c.name), c.key);
+        EXPECT_EQ(levelNameOfKey(recordKey(c.name)), c.name);
+        keys.insert(recordKey(c.name));
+        const WinResult result =
+            store().offerWin(c.name, kHashA, GameTime::fromTenths(423.1), false);
+        EXPECT_EQ(result.outcome, WinOutcome::NewBest);
+        ASSERT_TRUE(store().best(c.name, kHashA).has_value());
+        EXPECT_EQ(store().best(c.name, kHashA)->tenths(), 423.1);
+    }
+    EXPECT_EQ(keys.size(), std::size(cases)) << "two names share a key";
+    const std::string file = fileBytes();
+    EXPECT_NE(file.find("\"/bad%FF name\""), std::string::npos) << file;
+}
+
+TEST_F(RecordsTest, ANewBestIsStoredOnlyWhenItsRunWasKept) {
+    int kept = 0;
+    const auto keepRun = [&kept](bool saved) {
+        return [&kept, saved] {
+            ++kept;
+            return saved;
+        };
+    };
+    const GameTime first = GameTime::fromTenths(500.0);
+    EXPECT_EQ(store().offerWin("Tunnel", kHashA, first, false, keepRun(true)).outcome,
+              WinOutcome::NewBest);
+    EXPECT_EQ(kept, 1);
+    const std::string before = fileBytes();
+    const WinResult lost =
+        store().offerWin("Tunnel", kHashA, GameTime::fromTenths(400.0), false, keepRun(false));
+    EXPECT_EQ(lost.outcome, WinOutcome::NotSaved);
+    EXPECT_EQ(lost.best->tenths(), 500.0);
+    EXPECT_EQ(fileBytes(), before);
+    // Not asked when the win is no new best.
+    EXPECT_EQ(store()
+                  .offerWin("Tunnel", kHashA, GameTime::fromTenths(600.0), false, keepRun(true))
+                  .outcome,
+              WinOutcome::NotFaster);
+    EXPECT_EQ(kept, 2);
 }
 
 TEST(GameTimeText, ShowsWholeMillisecondsCutToHundredths) {

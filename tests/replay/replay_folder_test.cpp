@@ -151,10 +151,13 @@ TEST_F(ReplayFolderTest, TheNewestRunsStayAndOnlyOurOwnFilesArePruned) {
     EXPECT_FALSE(present(runs[0])) << "the oldest goes";
     EXPECT_TRUE(std::all_of(runs.begin() + 1, runs.end(), present));
 
+    // A run named older than all kept ones (the clock set back) is kept all the same: the run
+    // just saved never goes. The oldest other one does.
     runs.push_back(folder.saveRun(runOf("M"), kEnded - hours{1}).file);
-    EXPECT_FALSE(present(runs.back())) << "a run older than all kept ones is the one to go";
-    runs.push_back(folder.saveRun(runOf("M"), kEnded + hours{1}).file);
+    EXPECT_TRUE(present(runs.back()));
     EXPECT_FALSE(present(runs[1]));
+    runs.push_back(folder.saveRun(runOf("M"), kEnded + hours{1}).file);
+    EXPECT_FALSE(present(runs[runs.size() - 2])) << "now the oldest";
     EXPECT_TRUE(std::all_of(runs.begin() + 2, runs.end() - 2, present));
     EXPECT_TRUE(present(runs.back()));
 
@@ -165,6 +168,30 @@ TEST_F(ReplayFolderTest, TheNewestRunsStayAndOnlyOurOwnFilesArePruned) {
     EXPECT_EQ(left.erase("best"), 1u);
     EXPECT_EQ(left.size(), ReplayFolder::kRunsKept);
     EXPECT_EQ(namesIn(folder.bestFolder()).size(), 1u);
+}
+
+TEST_F(ReplayFolderTest, NamesFromAClockThatWasAheadNeverPushOutTodaysRuns) {
+    // A full folder of runs a year ahead, from a clock that was set wrong once.
+    fs::create_directories(folder.folder());
+    std::vector<fs::path> ahead;
+    for (int i = 0; i < static_cast<int>(ReplayFolder::kRunsKept); ++i) {
+        ahead.push_back(folder.folder() /
+                        runFileName(kEnded + days{365} + milliseconds{i}, "L", 1));
+        writeFile(ahead.back(), "ahead");
+    }
+    const auto present = [](const fs::path& file) { return fs::exists(file); };
+    std::vector<fs::path> today;
+    for (int i = 0; i < 3; ++i) {
+        const ReplaySave save = folder.saveRun(runOf("L"), kEnded + seconds{i});
+        ASSERT_TRUE(save.saved()) << save.error;
+        today.push_back(save.file);
+        SCOPED_TRACE("run " + std::to_string(i));
+        EXPECT_TRUE(std::all_of(today.begin(), today.end(), present)) << "a run of today went";
+        // The runs from ahead go first, the earliest named of them first.
+        EXPECT_FALSE(present(ahead[static_cast<std::size_t>(i)]));
+        EXPECT_TRUE(std::all_of(ahead.begin() + i + 1, ahead.end(), present));
+    }
+    EXPECT_EQ(namesIn(folder.folder()).size(), ReplayFolder::kRunsKept);
 }
 
 TEST_F(ReplayFolderTest, TheBestRunIsOneFilePerLevelNameAndContent) {

@@ -1,25 +1,16 @@
 #include "frontend/screens/screens.h"
 
 #include "common/numeric.h"
+#include "frontend/screens/screen_parts.h"
 #include "platform/key_codes.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <utility>
 
 namespace tarvel {
 
 namespace {
-
-// A point lies inside a rectangle only strictly between its edges.
-bool inside(VirtualPoint p, double left, double top, double right, double bottom) {
-    return p.x > left && p.x < right && p.y > top && p.y < bottom;
-}
-
-bool between(int value, int low, int high) {
-    return value > low && value < high;
-}
 
 // The start screen's entries: hot zone (strictly between top and top + 50, except where the
 // table of the artwork leaves a gap), highlight rows of the artwork below the screen.
@@ -42,28 +33,8 @@ const MenuEntry* menuEntryAt(int y) {
     return nullptr;
 }
 
-// The non-negative remainder: the carousel wraps at both ends, whatever the step.
-int wrapIndex(int value, int count) {
-    return ((value % count) + count) % count;
-}
-
-int sign(float value) {
-    return value > 0 ? 1 : (value < 0 ? -1 : 0);
-}
-
-constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kBlackText{0, 0, 0};
-// The best time: small print under the name, below the help text, where the picture is calm;
-// pale gold.
-constexpr Rgb kBestTimeText{240, 210, 120};
-constexpr std::int16_t kBestTimeX = 105;
-constexpr std::int16_t kBestTimeY = 350;
-// Under it for a while after F1 on a level without a solution (a level of the player's own).
-constexpr Rgb kNoteText{200, 205, 225};
-constexpr std::int16_t kNoSolutionY = 372;
-constexpr std::int32_t kNoSolutionMs = 3000;
-constexpr const char* kNoSolution = "Zu diesem Level gibt es keine Lösung.";
 
 // The pointer sprite's cell in the TILES sheet.
 constexpr Rect kPointerCell{256, 64, 320, 128};
@@ -88,8 +59,8 @@ VirtualPoint Screens::mouse() {
     return virtualPoint(mode(), platform_.mousePosition());
 }
 
-bool Screens::down(int vk) {
-    return keyDown(platform_.keyState(vk));
+bool Screens::pressed(int vk) {
+    return keyPressed(platform_.keyState(vk));
 }
 
 bool Screens::clicked() {
@@ -190,174 +161,6 @@ void Screens::mainscreen() {
     }
 }
 
-// --- Level selection ---
-
-void Screens::stepPrevious(float& slideoffset) {
-    levelindex = static_cast<std::int16_t>(wrapIndex(levelindex - 1, levelcount()));
-    slideoffset = -kSlideDistance;
-}
-
-void Screens::stepNext(float& slideoffset) {
-    levelindex = static_cast<std::int16_t>(wrapIndex(levelindex + 1, levelcount()));
-    slideoffset = kSlideDistance;
-}
-
-bool Screens::playSelected() {
-    const std::string name = host_.levelnames()[static_cast<std::size_t>(levelindex)];
-    host_.loadlevel(name);
-    host_.spiel();
-    const int step = state_.settings.levelstep;
-    const int count = levelcount();
-    if (step != 0) {
-        // Any step, however large or negative, leaves the index inside the catalogue.
-        levelindex = static_cast<std::int16_t>(wrapIndex(levelindex + step, count));
-    }
-    return step != 0 && std::abs(step) < count;
-}
-
-void Screens::watchSolution() {
-    if (host_.playSolution(host_.levelnames()[static_cast<std::size_t>(levelindex)])) {
-        // The Esc that ended the playback must not act here as well.
-        releaseWait(vk::Escape);
-    } else {
-        noSolutionLevel_ = levelindex;
-        noSolutionSince_ = platform_.msclock();
-    }
-    // Nor F1 still held: one press, one request.
-    releaseWait(vk::F1);
-}
-
-bool Screens::slide(float& slideoffset) {
-    const auto nameBand = band(200, 50);
-    const auto overlay = Rect{0, 480, 640, 530};
-    const auto& names = host_.levelnames();
-    const int count = levelcount();
-    std::int32_t t0 = platform_.msclock();
-    for (;;) {
-        const int s = sign(slideoffset);
-        const std::int32_t moved = s * clockDiff(platform_.msclock(), t0);
-        slideoffset = single(slideoffset - moved / static_cast<double>(kSlideMsPerUnit));
-        if (sign(slideoffset) != s) {
-            slideoffset = 0;
-            return true;
-        }
-        t0 = platform_.msclock();
-
-        drawing_.stretch(SurfaceId::Worksurf, nameBand, SurfaceId::Select, Rect{0, 200, 640, 250},
-                         true);
-        const auto at = [slideoffset](int offset) {
-            return roundToInt16(static_cast<double>(slideoffset) + offset);
-        };
-        text(at(105), 210, names[static_cast<std::size_t>(levelindex)]);
-        text(at(105 - kSlideDistance), 210,
-             names[static_cast<std::size_t>(wrapIndex(levelindex + count - 1, count))]);
-        text(at(105 + kSlideDistance), 210,
-             names[static_cast<std::size_t>(wrapIndex(levelindex + 1, count))]);
-        drawing_.stretch(SurfaceId::Worksurf, nameBand, SurfaceId::Select, overlay, true);
-        show();
-        if (down(vk::Escape) || quitting()) {
-            return false;
-        }
-        host_.dxDoEvents();
-    }
-}
-
-void Screens::bestTimeLine(const std::string& levelName) {
-    if (const std::optional<GameTime> best = host_.bestTime(levelName)) {
-        drawing_.setTextColor(SurfaceId::Worksurf, kBestTimeText);
-        smallText(kBestTimeX, kBestTimeY, formatBestTime(*best));
-        drawing_.setTextColor(SurfaceId::Worksurf, kRed);
-    }
-}
-
-void Screens::noSolutionLine() {
-    if (noSolutionLevel_ != levelindex) {
-        return;
-    }
-    if (clockDiff(platform_.msclock(), noSolutionSince_) >= kNoSolutionMs) {
-        noSolutionLevel_ = -1;
-        return;
-    }
-    drawing_.setTextColor(SurfaceId::Worksurf, kNoteText);
-    smallText(kBestTimeX, kNoSolutionY, kNoSolution);
-    drawing_.setTextColor(SurfaceId::Worksurf, kRed);
-}
-
-bool Screens::selectionClick(VirtualPoint p, float& slideoffset) {
-    sound_.playsound(sound::Click);
-    if (between(p.y, 200, 250)) {
-        if (p.x < 100) {
-            stepPrevious(slideoffset);
-        } else if (p.x > 540) {
-            stepNext(slideoffset);
-        } else if (between(p.x, 100, 540) && !playSelected()) {
-            return false;
-        }
-    }
-    releaseWait(vk::LeftButton);
-    return true;
-}
-
-void Screens::selectlevel() {
-    host_.loadlevel("");
-    releaseWait(vk::LeftButton);
-    drawing_.setTextColor(SurfaceId::Worksurf, kRed);
-    float slideoffset = 0;
-
-    if (levelcount() == 0) {
-        return;
-    }
-    // The catalogue may have shrunk since the last visit.
-    levelindex = static_cast<std::int16_t>(std::clamp<int>(levelindex, 0, levelcount() - 1));
-
-    while (!quitting()) {
-        const VirtualPoint p = mouse();
-        background(SurfaceId::Select);
-        if (down(vk::Left)) {
-            stepPrevious(slideoffset);
-        }
-        if (down(vk::Right)) {
-            stepNext(slideoffset);
-        }
-        if (down(vk::Enter) && !playSelected()) {
-            return;
-        }
-        if (down(vk::F1)) {
-            watchSolution();
-        }
-        if (clicked() && !selectionClick(p, slideoffset)) {
-            return;
-        }
-
-        if (slideoffset == 0) {
-            const std::string& name = host_.levelnames()[static_cast<std::size_t>(levelindex)];
-            text(105, 210, name);
-            drawing_.stretch(SurfaceId::Worksurf, band(200, 50), SurfaceId::Select,
-                             Rect{0, 480, 640, 530}, true);
-            bestTimeLine(name);
-            noSolutionLine();
-            pointer(p);
-            show();
-            if (down(vk::Escape)) {
-                releaseWait(vk::Escape);
-                return;
-            }
-            host_.dxDoEvents();
-            continue;
-        }
-        // Both keys are asked, as the pressed-since-query bits of both are spent.
-        const bool shift = down(vk::Shift);
-        const bool control = down(vk::Control);
-        if (shift && control) {
-            slideoffset = 0;
-            continue;
-        }
-        if (!slide(slideoffset)) {
-            return;
-        }
-    }
-}
-
 // --- Options ---
 
 void Screens::options() {
@@ -440,8 +243,8 @@ void Screens::infoscreen() {
         pointer(p);
         present();
         const bool button = clicked();
-        const bool space = down(vk::Space);
-        const bool escape = down(vk::Escape);
+        const bool space = pressed(vk::Space);
+        const bool escape = pressed(vk::Escape);
         if (button || space || escape) {
             return;
         }

@@ -34,6 +34,9 @@ class ScreenHost {
     // Plays the level's solution in the window, if it has one (a built-in level); returns when
     // it ended or the viewer left it with Esc, or at once with false when there is none.
     virtual bool playSolution(const std::string& levelName) = 0;
+    // What the last run left for the player to read (its replay or best time not kept), once;
+    // empty when there is nothing.
+    virtual std::string takeRunNote() = 0;
 };
 
 // A pointer position in whole virtual units (640 x 480 layout space).
@@ -73,7 +76,9 @@ class Screens {
   private:
     const DisplayMode& mode() const { return state_.mode; }
     VirtualPoint mouse();
-    bool down(int vk);
+    // The key is down now or was pressed since it was last asked about: a quick tap between
+    // two passes acts as a press, and a held key acts on every pass as it did.
+    bool pressed(int vk);
     // The left button went down since the previous pass (held now, or tapped in between).
     bool clicked();
     // A quit request arrived: every screen leaves as with Escape, and stores nothing.
@@ -106,12 +111,17 @@ class Screens {
     bool playSelected();
     // Shows the selected level's solution (F1); back in the selection afterwards.
     void watchSolution();
+    // The arrows step, Enter plays, F1 shows the solution; false when the selection is left.
+    bool selectionKeys(float& slideoffset);
     // A click: the arrows step, the name plays; false when the selection is left.
     bool selectionClick(VirtualPoint p, float& slideoffset);
     // The selected level's best time under its name, when it has one.
     void bestTimeLine(const std::string& levelName);
-    // For a while after F1 found no solution for the selected level: a line that says so.
-    void noSolutionLine();
+    // For a while after F1 found no solution for the selected level, or a run's save failed:
+    // the line that says so.
+    void noteLine();
+    // Drops the presses of the selection's keys that came while it was not asking.
+    void forgetPresses();
     // Runs the slide down to rest; false when Esc left the screen during it.
     bool slide(float& slideoffset);
 
@@ -121,9 +131,14 @@ class Screens {
     SoundEffects& sound_;
     DisplayModeSettings displaySettings_;
     ScreenHost& host_;
-    // The level F1 found no solution for (-1: none), and the clock then.
-    std::int16_t noSolutionLevel_ = -1;
-    std::int32_t noSolutionSince_ = 0;
+    // A note in the selection's small print: its text, the level it belongs to (-1: any) and
+    // the clock when it came.
+    struct Note {
+        std::string text;
+        std::int16_t level = -1;
+        std::int32_t since = 0;
+    };
+    std::optional<Note> note_;
 };
 
 } // namespace tarvel

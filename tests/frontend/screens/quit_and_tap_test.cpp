@@ -1,5 +1,6 @@
-// Every screen between runs: a click tapped between two passes (down and up before the screen
-// asks) still acts, and a quit request leaves the screen at once, storing nothing.
+// Every screen between runs: a click or a key tapped between two passes (down and up before the
+// screen asks) still acts, a held key still acts once per step, and a quit request leaves the
+// screen at once, storing nothing.
 
 #include "screens_fixture.h"
 
@@ -108,6 +109,105 @@ TEST_F(QuitAndTapTest, AHeldButtonStillActsOnce) {
     screens.selectlevel();
     EXPECT_EQ(sounds.clicks(), 1);
     EXPECT_EQ(screens.levelindex, 1);
+}
+
+// A key down and up again within one frame, as a remote desktop or `xdotool key` sends it.
+struct KeyTapCase {
+    const char* name;
+    void (Screens::*screen)();
+    int slideFirst; // a key held from frame 1 to 2 (0: none), so the tap comes in the slide
+    int key;
+    std::vector<std::string> hostCalls;
+    std::int16_t levelindex;
+    bool leaves; // the tap left the screen (else the quit request later did)
+    friend void PrintTo(const KeyTapCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class KeyTapBetweenPasses : public QuitAndTapTest,
+                            public ::testing::WithParamInterface<KeyTapCase> {};
+
+TEST_P(KeyTapBetweenPasses, ActsAsAPress) {
+    const KeyTapCase& c = GetParam();
+    if (c.slideFirst != 0) {
+        platform.at(1, [this, &c] { platform.hold(c.slideFirst); });
+        platform.at(2, [this, &c] { platform.letGo(c.slideFirst); });
+    }
+    platform.at(4, [this, &c] {
+        platform.hold(c.key);
+        platform.letGo(c.key);
+    });
+    quitAt(40);
+    (screens.*c.screen)();
+    EXPECT_EQ(host.calls, c.hostCalls);
+    EXPECT_EQ(screens.levelindex, c.levelindex);
+    EXPECT_EQ(host.pumps < 40, c.leaves) << host.pumps << " pumps";
+}
+
+const std::string kCatalogue = "loadlevel ";
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKey, KeyTapBetweenPasses,
+    ::testing::Values(
+        KeyTapCase{
+            "selection: Right steps", &Screens::selectlevel, 0, vk::Right, {kCatalogue}, 1, false},
+        KeyTapCase{"selection: Left steps back",
+                   &Screens::selectlevel,
+                   0,
+                   vk::Left,
+                   {kCatalogue},
+                   2,
+                   false},
+        // The run ends with the level step 0 (left with Esc), which leaves the selection.
+        KeyTapCase{"selection: Enter plays",
+                   &Screens::selectlevel,
+                   0,
+                   vk::Enter,
+                   {kCatalogue, "loadlevel L0", "spiel"},
+                   0,
+                   true},
+        KeyTapCase{"selection: F1 shows the solution",
+                   &Screens::selectlevel,
+                   0,
+                   vk::F1,
+                   {kCatalogue, "playSolution L0"},
+                   0,
+                   false},
+        KeyTapCase{
+            "selection: Esc leaves", &Screens::selectlevel, 0, vk::Escape, {kCatalogue}, 0, true},
+        KeyTapCase{"selection: Esc in the slide leaves",
+                   &Screens::selectlevel,
+                   vk::Right,
+                   vk::Escape,
+                   {kCatalogue},
+                   1,
+                   true},
+        KeyTapCase{"info: Space leaves", &Screens::infoscreen, 0, vk::Space, {}, 0, true},
+        KeyTapCase{"info: Esc leaves", &Screens::infoscreen, 0, vk::Escape, {}, 0, true}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(QuitAndTapTest, AHeldArrowStillStepsOncePerSlide) {
+    // 10 ms a pass, 2.2 s a slide: held for 5 s, Right steps at about 0, 2.2 and 4.4 s.
+    host.names = catalogueOf(10);
+    platform.at(1, [this] { platform.hold(vk::Right); });
+    platform.at(500, [this] { platform.letGo(vk::Right); });
+    quitAt(900);
+    screens.selectlevel();
+    EXPECT_EQ(screens.levelindex, 3);
+}
+
+TEST_F(QuitAndTapTest, AKeyPressedBeforeTheSelectionOpenedIsNotForIt) {
+    // Enter and Right tapped on the start screen, which reads no keys, before START.
+    platform.at(1, [this] {
+        for (const int key : {vk::Enter, vk::Right}) {
+            platform.hold(key);
+            platform.letGo(key);
+        }
+    });
+    tapBetweenPasses(3, 320, 225);
+    quitAt(20);
+    screens.mainscreen();
+    EXPECT_EQ(host.calls, std::vector<std::string>{kCatalogue});
+    EXPECT_EQ(screens.levelindex, 0);
 }
 
 struct QuitCase {

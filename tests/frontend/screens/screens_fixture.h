@@ -18,6 +18,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvel {
@@ -105,6 +106,7 @@ class FakeHost : public ScreenHost {
         }
         return hasSolution;
     }
+    std::string takeRunNote() override { return std::exchange(runNote, {}); }
 
     std::vector<std::string> names;
     std::vector<std::string> calls;
@@ -114,6 +116,7 @@ class FakeHost : public ScreenHost {
     std::function<void()> onSpiel;
     std::function<void()> onSolution;
     bool hasSolution = true;
+    std::string runNote; // what the next takeRunNote gives
 
   private:
     ScreenPlatform& platform_;

@@ -43,7 +43,8 @@ TEST_P(StepAfterARun, MovesTheSelectionOrEndsTheScreen) {
         callsAfterRun = drawing.calls.size();
         platform.at(platform.frame() + 2, [&] { platform.tap(vk::Escape); });
     };
-    platform.tap(vk::Enter);
+    // Pressed once the selection is open: a key pressed before it is not meant for it.
+    platform.at(2, [&] { platform.tap(vk::Enter); });
     screens.selectlevel();
 
     EXPECT_EQ(screens.levelindex, c.expectedIndex);
@@ -88,7 +89,7 @@ TEST_P(ArrowKeys, StepAndWrapAndTheIndexIsKeptForTheNextVisit) {
     // Shift and Ctrl skip the slide.
     platform.hold(vk::Shift);
     platform.hold(vk::Control);
-    platform.tap(c.key);
+    platform.at(2, [&] { platform.tap(c.key); });
     platform.at(3, [&] { platform.tap(vk::Escape); });
     screens.selectlevel();
 

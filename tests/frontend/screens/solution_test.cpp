@@ -1,5 +1,6 @@
 // F1 in the level selection: the selected level's solution is asked of the host, and the Esc
 // that ended it leads back to the selection instead of out of it; a level without one says so.
+// A run whose replay or time could not be kept says so in the same small print.
 
 #include "recorded_frames.h"
 
@@ -37,7 +38,7 @@ TEST_F(SolutionTest, F1PlaysTheSelectedLevelsSolutionAndEscReturnsToTheSelection
             platform.at(leaveAt, [this] { platform.tap(vk::Escape); });
             shownAfter = drawing.calls.size();
         };
-        platform.tap(vk::F1);
+        platform.at(platform.frame() + 2, [this] { platform.tap(vk::F1); });
         screens.selectlevel();
 
         const std::vector<std::string> expected = {"loadlevel ",
@@ -85,6 +86,36 @@ TEST_F(SolutionTest, F1OnALevelWithoutASolutionSaysSoInSmallPrintForThreeSeconds
     }
     EXPECT_GT(shown, 290);
     EXPECT_TRUE(goneInTime);
+}
+
+TEST_F(SolutionTest, ARunThatCouldNotBeKeptSaysSoInSmallPrintForThreeSeconds) {
+    host.names = catalogueOf(3);
+    const std::string line = "Replay nicht gespeichert: No space left on device (/data)";
+    const std::string note = "smalltext Worksurf 205 472 " + line;
+    std::int32_t ended = 0;
+    host.onSpiel = [&] {
+        // A won run: the selection stays open on the next level.
+        state.settings.levelstep = 1;
+        host.runNote = line;
+        ended = platform.msclock();
+    };
+    recordFrames();
+    platform.at(5, [&] { platform.tap(vk::Enter); });
+    platform.at(500, [&] { platform.tap(vk::Escape); });
+    screens.selectlevel();
+
+    ASSERT_EQ(host.calls, (std::vector<std::string>{"loadlevel ", "loadlevel L0", "spiel"}));
+    EXPECT_TRUE(host.runNote.empty()) << "the note was not taken";
+    int shown = 0;
+    for (const Frame& frame : frames) {
+        const bool hasNote = std::count(frame.texts.begin(), frame.texts.end(), note) == 1;
+        shown += hasNote ? 1 : 0;
+        if (frame.clock < ended || frame.clock >= ended + 3020) {
+            EXPECT_FALSE(hasNote) << "at " << frame.clock - ended << " ms after the run";
+        }
+    }
+    // On the next level too: the note is about the run, not the level.
+    EXPECT_GT(shown, 290);
 }
 
 } // namespace
