@@ -25,7 +25,7 @@ for mb in 16 78; do
     done
 done
 
-# About 265 MB of played frames, just under the limit of 256 MiB, under a 4 GB address limit.
+# About 264 MB of played frames, just under the limit of 256 MiB, under a 4 GB address limit.
 file=$work/largest.tvr
-"$bench" make "$file" 262 frames "$hash"
+"$bench" make "$file" 258 frames "$hash"
 (ulimit -v 4194304 && "$bench" read "$file")

@@ -1,7 +1,8 @@
 #pragma once
 // A replay's answers as a replay keeps them in memory: a few bytes each, never more than the
-// answer's text takes in the file (a tag byte, then its numbers as variable-length integers),
-// so that a replay read from a large file takes about the file's size.
+// answer takes in the file with the blank before it (a tag byte, then its numbers as
+// variable-length integers), so that a replay read from a large file takes about the file's
+// size.
 
 #include "replay/replay_file.h"
 

@@ -77,7 +77,7 @@ std::string PlaybackPlatform::gap() const {
     std::string text = "the recording's clock jumps by " + std::to_string(gapMs_) +
                        " ms in frame " + std::to_string(gapFrame_);
     if (gaps_ > 1) {
-        text += " (and " + std::to_string(gaps_ - 1) + " more times)";
+        text += " (" + std::to_string(gaps_) + " gaps in all)";
     }
     return text + "; it was played as a wait of at most " + std::to_string(kMaxWaitMs) + " ms";
 }

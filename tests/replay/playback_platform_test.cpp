@@ -112,7 +112,7 @@ TEST(PlaybackPlatform, AJumpInTheRecordedClockIsWaitedForAtMostOneSecond) {
         {"a reading that jumps ahead and back",
          {5000, 5100, 2147483647, 5200},
          100 + kMax,
-         "the recording's clock jumps by 2147478547 ms in frame 2 (and 1 more times)"},
+         "the recording's clock jumps by 2147478547 ms in frame 2 (2 gaps in all)"},
         {"the clock set ahead once",
          {5000, 5100, 8100, 8150},
          150 + kMax,

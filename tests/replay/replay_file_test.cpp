@@ -99,6 +99,9 @@ TEST(ReplayText, IsWrittenExactlyAndReadBackToTheSameReplay) {
     ASSERT_TRUE(reading.replay) << reading.error;
     EXPECT_TRUE(*reading.replay == replay);
     EXPECT_EQ(writeReplay(*reading.replay), kSampleText);
+    // In memory the answers take no more than their frame lines in the file.
+    const std::size_t frameLines = kSampleText.size() - kSampleText.find("f0 ");
+    EXPECT_LE(reading.replay->answerBytes(), frameLines);
 }
 
 TEST(ReplayText, KeyAnswersAreJoinedIntoRunsThatServeTheSameAnswersInOrder) {
