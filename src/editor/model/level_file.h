@@ -56,7 +56,7 @@ class LevelFile {
     std::vector<SourceLine> lines_;
     // The content as read, to tell which items changed.
     LevelContent read_;
-    bool hadName_ = false;
+    bool fromFile_ = false; // else every item is written, in a fixed order
     std::vector<std::string> notes_;
 };
 
@@ -74,6 +74,8 @@ std::optional<LevelFile> openTemplate(std::string_view name);
 // (creating the folder). False with a German message when that fails; the old file then
 // stays as it was.
 bool saveLevelFile(const LevelFile& level, const std::filesystem::path& file, std::string& error);
+// The same for any bytes.
+bool saveTextFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
 
 // The game's user level folder, ${XDG_DATA_HOME:-~/.local/share}/tarvel/levels (empty when no
 // home folder is known); the game lists the files in it in its level selection.
