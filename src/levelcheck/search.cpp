@@ -116,7 +116,7 @@ class BeamSearch {
   public:
     BeamSearch(const LevelRecord& level, const SearchOptions& options, SearchResult& result)
         : options_(options), result_(result), sim_(level, options.msPerFrame),
-          jumpingLevel_(jumpingLevel(level)) {
+          jumpingLevel_(jumpingLevel(level)), lengthRows_(static_cast<int>(level.lines[0].size())) {
         // Rows up to the win, which comes three rows past the end of lane 0.
         result_.triedByRow.assign(level.lines[0].size() + 5, 0);
         result_.crashedByRow.assign(level.lines[0].size() + 5, 0);
@@ -126,6 +126,10 @@ class BeamSearch {
         start();
         for (;;) {
             if (expand(history_[depth_], static_cast<int>(depth_) * hold_)) {
+                return;
+            }
+            if (cancelled()) {
+                result_.end = SearchEnd::Cancelled;
                 return;
             }
             if (result_.framesSimulated >= options_.frameBudget) {
@@ -145,6 +149,20 @@ class BeamSearch {
     }
 
   private:
+    bool cancelled() const {
+        return options_.cancel != nullptr && options_.cancel->load(std::memory_order_relaxed);
+    }
+
+    // Now and then: when a run got to a new row, and every few steps besides.
+    void tellProgress() {
+        constexpr std::size_t kQuietSteps = 8;
+        if (!options_.progress || (result_.furthestRow == toldRow_ && depth_ % kQuietSteps != 0)) {
+            return;
+        }
+        toldRow_ = result_.furthestRow;
+        options_.progress(result_.furthestRow, lengthRows_);
+    }
+
     void start() {
         const int ms = options_.msPerFrame;
         hold_ =
@@ -185,6 +203,7 @@ class BeamSearch {
             width_ = startWidth_;
             rewind_ = firstRewind_;
         }
+        tellProgress();
         if (static_cast<double>(depth_ - lastHeadway_) * stepMs_ > options_.stallSeconds * 1000) {
             return SearchEnd::Stuck;
         }
@@ -209,6 +228,9 @@ class BeamSearch {
     bool expand(const std::vector<Node>& beam, int frame) {
         candidates_.clear();
         for (const Node& node : beam) {
+            if (cancelled()) {
+                return false;
+            }
             sim_.restore(node.runner, frame);
             const bool canJump = sim_.canJump();
             const bool airborne = jumpingLevel_ && inAir(sim_.level(), sim_.runner());
@@ -380,6 +402,8 @@ class BeamSearch {
     SearchResult& result_;
     Simulator sim_;
     bool jumpingLevel_;
+    int lengthRows_;
+    int toldRow_ = -1;
     int hold_ = 1;
     int startWidth_ = 1;
     int maxWidth_ = 1;

@@ -23,6 +23,8 @@
 #include "levels/level.h"
 #include "replay/key_runs.h"
 
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +44,11 @@ struct SearchOptions {
     double rewindSeconds = 2;
     // Game time without a new furthest row after which the runs count as stuck.
     double stallSeconds = 30;
+    // Set from another thread, the search ends soon after (as Cancelled).
+    const std::atomic<bool>* cancel = nullptr;
+    // Called now and then from the searching thread: the furthest row any run reached so far
+    // and the level's length in rows.
+    std::function<void(int furthestRow, int lengthRows)> progress;
 };
 
 // Where and how a run crashed.
@@ -58,13 +65,16 @@ enum class SearchEnd {
     Won,
     AllCrashed, // every run the search kept ended in a crash
     Stuck,      // the runs went on, but no further
+    Impassable, // every run left is stopped before a row that no run can pass
     BudgetSpent,
+    Cancelled, // the caller's cancel flag was set
 };
 
 struct SearchResult {
     SearchEnd end = SearchEnd::AllCrashed;
     Inputs inputs;              // the winning run's keys, frame by frame
     int furthestRow = 0;        // the furthest tile row any run reached
+    int impassableRow = 0;      // with Impassable: the row no run can pass
     std::optional<Crash> crash; // the crash that happened furthest ahead
     long long framesSimulated = 0;
     int beamWidth = 0; // the widest beam the search needed
@@ -92,6 +102,18 @@ Hazard hazardOf(const SearchResult& result, int stretchRows = kHazardStretchRows
 
 // Where the runner is, as the report of a crash there.
 Crash crashAt(const LevelRecord& level, const RunnerState& runner);
+
+// What a crash was, told from where the runner was (describeCrash and the editor's German words
+// read this one sorting).
+enum class CrashKind {
+    OffTheSide, // lane 0
+    TunnelSide, // below a tunnel's roof, not inside it
+    FloorEdge,  // below the base floor while falling
+    Block,      // below the floor of a block
+    DeadlyTile, // standing on a deadly tile
+    EmptySpace, // fell into a gap
+};
+CrashKind crashKind(const Crash& crash);
 
 // "fell into empty space", "ran into a block of height 3", ...
 std::string describeCrash(const Crash& crash);
