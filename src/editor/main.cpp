@@ -9,8 +9,10 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -91,9 +93,6 @@ int main(int argc, char** argv) {
     tarvel::editor::MainWindow window(
         document ? std::move(document) : std::make_unique<tarvel::editor::EditorDocument>(),
         tarvel::editor::defaultLevelFolder());
-    if (argc >= 2) {
-        window.openFile(argv[1]);
-    }
     window.show();
 
     // SIGTERM, SIGINT or SIGHUP: nobody is there to answer a question, so unsaved changes go
@@ -108,6 +107,11 @@ int main(int argc, char** argv) {
                              quitRequest->setEnabled(false);
                              kept = window.closeForSignal();
                          });
+    }
+    // Opened in the event loop, so that a signal also closes the message of a refused file.
+    if (argc >= 2) {
+        const std::filesystem::path file = argv[1];
+        QTimer::singleShot(0, &window, [&window, file] { window.openFile(file); });
     }
     const int code = QApplication::exec();
     return kept ? code : 1;

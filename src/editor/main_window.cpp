@@ -17,7 +17,9 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarvel::editor {
@@ -53,7 +55,8 @@ MainWindow::MainWindow(std::unique_ptr<EditorDocument> document,
                                  5000);
     });
     setDocument(std::move(document));
-    resize(760, 900);
+    const QSize wanted(760, 900);
+    resize(screen() != nullptr ? wanted.boundedTo(screen()->availableSize() * 0.9) : wanted);
 }
 
 MainWindow::~MainWindow() = default;
@@ -163,7 +166,10 @@ void MainWindow::setDocument(std::unique_ptr<EditorDocument> document) {
     map_->setSelection(std::nullopt);
     allVerdicts_->clear();
     contentChanged();
-    scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->maximum());
+    // The start is at the bottom: shown first, once the map has its size.
+    QTimer::singleShot(0, this, [this] {
+        scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->maximum());
+    });
 }
 
 void MainWindow::contentChanged() {
