@@ -84,16 +84,23 @@ from PIL import Image
 img = Image.open(sys.argv[1]).convert("RGB")
 w, h = img.size
 px = img.load()
-rows = {}
+runs = []
 for y in range(0, h, 2):
     xs = [x for x in range(0, w, 2)
           if all(abs(a - b) < 6 for a, b in zip(px[x, y], (0x2a, 0x7a, 0x30)))]
-    # The palette's floor button is small; a row of the map holds seven cells of floor.
-    if len(xs) > 50:
-        rows[y] = xs
-left = min(min(xs) for xs in rows.values())
-right = max(max(xs) for xs in rows.values())
-bottom = max(rows)
+    # The longest stretch of floor in the row (the lines between cells are thin): seven
+    # cells of the map, never the palette's small floor button.
+    best, start = (0, 0, 0), None
+    for i, x in enumerate(xs):
+        if start is None or x - xs[i - 1] > 4:
+            start = x
+        if x - start > best[1] - best[0]:
+            best = (start, x, y)
+    if best[1] - best[0] > 100:
+        runs.append(best)
+left = min(r[0] for r in runs)
+right = max(r[1] for r in runs)
+bottom = max(r[2] for r in runs)
 cell = round((right - left + 2) / 7)
 print(left, bottom, cell)
 PYEOF
@@ -163,6 +170,7 @@ LEVELS="$XDG_DATA_HOME/tarvel/levels"
 APP_PID=$!
 editor=$(wait_for_window "tarvel-edit")
 xdotool windowmove "$editor" 0 0 windowsize "$editor" 1000 760
+xdotool windowfocus --sync "$editor"
 sleep 2
 find_map
 shot new-level
@@ -199,14 +207,18 @@ done
 [[ -f "$LEVELS/Mein erster Lauf.tvl" ]] || fail "the level was not saved"
 say "saved: $(ls "$LEVELS")"
 
-# A gap across the whole track at row 20 and 21: the death row is marked. Then undone.
+# Rows 16 to 27 selected (Shift+drag) and emptied (Delete): too long a gap to jump, and the
+# death row is marked. Then undone.
 xdotool mousemove 5 5
-press 0
-drag 1 1 20 7 20
-drag 1 1 21 7 21
+xdotool keydown shift
+drag 1 1 15 7 26
+xdotool keyup shift
+xdotool key Delete
+# Two notches of the wheel up, so that the end of the gap is in view.
+xdotool mousemove "$(cx 4)" "$(cy 10)" click 4 click 4
 wait_for_verdict c0201a
 shot not-winnable-death-row
-xdotool key ctrl+z ctrl+z
+xdotool key ctrl+z
 wait_for_verdict 1a8a2a
 xdotool key ctrl+q
 wait_for_exit

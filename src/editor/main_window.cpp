@@ -170,6 +170,8 @@ void MainWindow::setDocument(std::unique_ptr<EditorDocument> document) {
     QTimer::singleShot(0, this, [this] {
         scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->maximum());
     });
+    // The palette's keys work from the start, not only after a click on the map.
+    map_->setFocus();
 }
 
 void MainWindow::contentChanged() {

@@ -62,18 +62,20 @@ TEST_F(WindowTest, PaintingAGapAcrossTheTrackShowsWhereTheBestAttemptDies) {
     EXPECT_FALSE(window().map().overlay().path.empty());
     EXPECT_FALSE(window().isWindowModified());
 
-    // Lücke (key 0), then a drag across rows 20 to 23 of all seven lanes.
+    // Lücke (key 0), then one drag that snakes over rows 20 to 35 of all seven lanes: too
+    // long a gap to jump.
     QTest::keyClick(&window(), Qt::Key_0);
     ASSERT_EQ(window().palette().chosen(), '.');
     MapWidget& map = window().map();
-    for (int row = 20; row < 24; ++row) {
-        QTest::mousePress(&map, Qt::LeftButton, {}, at(1, row));
-        for (int lane = 2; lane <= 7; ++lane) {
-            QTest::mouseMove(&map, at(lane, row));
+    QTest::mousePress(&map, Qt::LeftButton, {}, at(1, 20));
+    for (int row = 20; row < 36; ++row) {
+        for (int step = 0; step < 7; ++step) {
+            QTest::mouseMove(&map, at(row % 2 == 0 ? 1 + step : 7 - step, row));
         }
-        QTest::mouseRelease(&map, Qt::LeftButton, {}, at(7, row));
     }
-    EXPECT_EQ(window().document().content().lanes[4].substr(20, 4), "....");
+    QTest::mouseRelease(&map, Qt::LeftButton, {}, at(1, 35));
+    EXPECT_EQ(window().document().content().lanes[4].substr(18, 20),
+              "GG................GG");
     EXPECT_TRUE(window().isWindowModified());
     EXPECT_TRUE(window().windowTitle().contains(QStringLiteral("[*]")));
 
@@ -81,13 +83,11 @@ TEST_F(WindowTest, PaintingAGapAcrossTheTrackShowsWhereTheBestAttemptDies) {
     EXPECT_TRUE(verdict.startsWith(QStringLiteral("Nicht gewinnbar"))) << verdict.toStdString();
     ASSERT_TRUE(map.overlay().death);
     EXPECT_GE(map.overlay().death->row, 19);
-    EXPECT_LE(map.overlay().death->row, 23);
+    EXPECT_LE(map.overlay().death->row, 36);
     EXPECT_TRUE(map.overlay().path.empty());
 
-    // Four strokes, four steps back to the new level.
-    for (int i = 0; i < 4; ++i) {
-        window().document().undoStack().undo();
-    }
+    // One stroke, one step back to the new level.
+    QTest::keyClick(&window(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(window().isWindowModified());
     EXPECT_TRUE(waitForVerdict().startsWith(QStringLiteral("Gewinnbar")));
 }
