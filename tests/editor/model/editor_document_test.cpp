@@ -1,5 +1,6 @@
 #include "editor/model/editor_document.h"
 
+#include "editor/model/temp_folder.h"
 #include "editor/model/tile_text.h"
 #include "levels/tile.h"
 
@@ -154,9 +155,8 @@ TEST(EditorDocumentTest, FieldsKeepTheirLimitsAndTypingMerges) {
 }
 
 TEST(EditorDocumentTest, SavingMarksTheDocumentClean) {
-    char name[] = "/tmp/tarvel-editor-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    const fs::path folder = name;
+    const TempFolder temp;
+    const fs::path& folder = temp.path;
     EditorDocument doc{LevelFile(newLevelContent())};
     std::string error;
     EXPECT_FALSE(doc.save(error));
@@ -178,7 +178,6 @@ TEST(EditorDocumentTest, SavingMarksTheDocumentClean) {
     const auto reopened = openLevelFile(folder / "neu.tvl", error);
     ASSERT_TRUE(reopened) << error;
     EXPECT_EQ(reopened->content, doc.content());
-    fs::remove_all(folder);
 }
 
 } // namespace

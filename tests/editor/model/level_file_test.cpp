@@ -1,11 +1,11 @@
 #include "editor/model/level_file.h"
 
+#include "editor/model/temp_folder.h"
 #include "levels/catalogue.h"
 #include "levels/level.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,17 +34,11 @@ void expectSameLevel(const LevelRecord& a, const LevelRecord& b, const std::stri
 
 class LevelFileFolder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char name[] = "/tmp/tarvel-editor-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        folder_ = name;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
     fs::path write(const std::string& name, std::string_view bytes) {
-        std::ofstream(folder_ / name, std::ios::binary) << bytes;
-        return folder_ / name;
+        return temp_.write(name, bytes);
     }
-    fs::path folder_;
+    TempFolder temp_;
+    const fs::path folder_ = temp_.path;
 };
 
 TEST(LevelFileTest, AnUnchangedFileIsWrittenByteForByte) {
@@ -133,9 +127,8 @@ TEST(LevelFileTest, MissingItemsAreAddedAsTheGamePlaysThem) {
 TEST(LevelFileTest, EveryBuiltinLevelAsATemplateSavesAndReadsBack) {
     const std::vector<std::string> names = templateNames();
     ASSERT_EQ(names.size(), 26u);
-    char name[] = "/tmp/tarvel-editor-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    const fs::path folder = name;
+    const TempFolder temp;
+    const fs::path& folder = temp.path;
     for (std::size_t i = 0; i < names.size(); ++i) {
         LevelRecord builtin;
         LevelLoader builtinLoader(builtin, "test", "/nonexistent");
@@ -160,7 +153,6 @@ TEST(LevelFileTest, EveryBuiltinLevelAsATemplateSavesAndReadsBack) {
         EXPECT_EQ(again->content, level->content) << names[i];
         EXPECT_EQ(again->bytes(), level->bytes()) << names[i];
     }
-    fs::remove_all(folder);
     EXPECT_FALSE(openTemplate("Kein Level"));
 }
 

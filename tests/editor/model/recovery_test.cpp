@@ -1,5 +1,6 @@
 #include "editor/model/recovery.h"
 
+#include "editor/model/temp_folder.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,13 +14,8 @@ namespace fs = std::filesystem;
 
 class RecoveryTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char name[] = "/tmp/tarvel-editor-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        root_ = name;
-    }
-    void TearDown() override { fs::remove_all(root_); }
-    fs::path root_;
+    TempFolder temp_;
+    const fs::path root_ = temp_.path;
 };
 
 TEST_F(RecoveryTest, AModifiedLevelIsKeptAndRestored) {
@@ -40,6 +36,9 @@ TEST_F(RecoveryTest, AModifiedLevelIsKeptAndRestored) {
     ASSERT_TRUE(writeRecovery(fresh, error, folder)) << error;
     changed.paint({3, 2}, 'T', changed.nextStroke());
     ASSERT_TRUE(writeRecovery(changed, error, folder)) << error; // replaces its first one
+    EditorDocument saved;
+    ASSERT_TRUE(writeRecovery(saved, error, folder)) << error;
+    discardRecovery(saved, folder); // as after a save: gone again
 
     const std::vector<Recovery> found = findRecoveries(folder);
     ASSERT_EQ(found.size(), 2u);
