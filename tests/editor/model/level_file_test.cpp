@@ -99,8 +99,8 @@ TEST(LevelFileTest, ChangesRewriteTheLineTheGameReadsLast) {
         LevelFile file = LevelFile::fromBytes(c.bytes, "Probe");
         c.change(file.content);
         EXPECT_EQ(file.bytes(), c.expected) << c.what;
-        const LevelRecord record = loaded(file.bytes());
-        EXPECT_EQ(record.lines[3], file.content.lanes[3]) << c.what;
+        const LevelRecord record = file.record();
+        EXPECT_EQ(record.lines, file.content.lanes) << c.what;
         EXPECT_EQ(record.bgimg, file.content.bgimg) << c.what;
         EXPECT_EQ(record.grav, static_cast<float>(file.content.grav / 100.0)) << c.what;
     }

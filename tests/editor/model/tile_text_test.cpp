@@ -53,6 +53,7 @@ TEST(TileTextTest, PastedTextIsReadLeniently) {
         {".GGGGG. *0\n", 0, "Anzahl"},
         {".GGGGG. x3\n", 0, "Anzahl"},
         {"\\xZZ\n", 0, "Hexziffern"},
+        {"GüG\n", 0, "ASCII"},
     };
     for (const ParseCase& c : cases) {
         std::string error;
