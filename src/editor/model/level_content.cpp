@@ -41,14 +41,10 @@ void put(LevelContent& content, CellPos cell, int tile) {
     lane[static_cast<std::size_t>(cell.row)] = static_cast<char>(tile);
 }
 
-// Lane 0 is the level's length: a tile on the track past it lengthens it.
-void coverTrack(LevelContent& content) {
-    int longest = 0;
-    for (int lane = kFirstTrackLane; lane <= kLastTrackLane; ++lane) {
-        longest = std::max(longest, static_cast<int>(laneOf(content, lane).size()));
-    }
-    if (longest > 0 && static_cast<int>(content.lanes[0].size()) < longest) {
-        reach(content.lanes[0], longest - 1);
+// Lane 0's length is the level's length: a tile put past it lengthens it with empty space.
+void coverRow(LevelContent& content, int row) {
+    if (row >= 0 && row < kMaxRows && static_cast<int>(content.lanes[0].size()) <= row) {
+        reach(content.lanes[0], row);
     }
 }
 
@@ -115,7 +111,7 @@ LevelContent newLevelContent(int rows) {
 LevelContent withCell(LevelContent content, CellPos cell, int tile) {
     if (tile != kNoTile) {
         put(content, cell, tile);
-        coverTrack(content);
+        coverRow(content, cell.row);
     }
     return content;
 }
@@ -127,7 +123,9 @@ LevelContent filled(LevelContent content, const CellRange& range, int tile) {
             put(content, {lane, row}, tile);
         }
     }
-    coverTrack(content);
+    if (tile != kNoTile && !inside.empty()) {
+        coverRow(content, inside.lastRow());
+    }
     return content;
 }
 
@@ -169,10 +167,10 @@ LevelContent pasted(LevelContent content, const TileBlock& block, CellPos at) {
             const int tile = block.at(lane, row);
             if (tile != kNoTile) {
                 put(content, {target.firstLane + lane, target.firstRow + row}, tile);
+                coverRow(content, target.firstRow + row);
             }
         }
     }
-    coverTrack(content);
     return content;
 }
 
@@ -212,7 +210,6 @@ LevelContent flipped(LevelContent content, std::optional<CellRange> rows) {
             put(content, {lane, row}, tile == kNoTile ? kNoTile : mirrored(tile));
         }
     }
-    coverTrack(content);
     return content;
 }
 

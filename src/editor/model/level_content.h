@@ -89,8 +89,8 @@ LevelContent newLevelContent(int rows = 40);
 // --- Edits. Each returns the changed content (the input stays as it was). ---
 
 // Puts a tile into a cell. A lane shorter than the row is lengthened with empty space up to it,
-// and lane 0 too when the level was shorter, so that the tile lies inside the level.
-// kNoTile changes nothing.
+// and so is lane 0, whose length is the level's, so that the tile lies inside the level. These
+// rules hold for every edit below; kNoTile changes nothing.
 LevelContent withCell(LevelContent content, CellPos cell, int tile);
 
 // Fills every cell of the range with one tile (empty space erases).

@@ -164,4 +164,11 @@ std::string LevelFile::bytes() const {
     return text + added;
 }
 
+LevelRecord LevelFile::record() const {
+    LevelRecord record;
+    record.bgimg = 1; // as the loader sets it before it applies a file
+    applyLevelFile(record, bytes());
+    return record;
+}
+
 } // namespace tarvel::editor

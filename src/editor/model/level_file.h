@@ -5,12 +5,17 @@
 // ("Vorlage"), saving atomically, the user's level folder.
 //
 // What a save normalises: each of Line0= to Line7= and Grav= that the file leaves out is added
-// at its end (with the file's line end), holding what the game plays when the file is chosen
-// from the level selection: the lanes and gravity of the built-in level of the same name, or
-// of the last built-in level. A changed item is rewritten in the line that the game reads last
-// for it (earlier duplicates stay as they are); a changed name without a Nam= line is added.
+// at its end (with the file's first line end, CR LF when it has none; a last line without its
+// end gets one first), holding what the game plays when the file is chosen from the level
+// selection: the lanes and gravity of the built-in level of the same name, or of the last
+// built-in level. A changed item is rewritten as "Key=value" in the line that the game reads
+// last for it (earlier duplicates and anything else stay as they are); Grav= is written as a
+// whole number when it is one. A name or background the file leaves out is added only when it
+// was changed (the game names a file by its file name and gives it background 1). A level
+// without a file (new, template) is written whole: Nam=, Grav=, BgImg=, Line0= to Line7=, CR LF.
 
 #include "editor/model/level_content.h"
+#include "levels/level.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -48,6 +53,10 @@ class LevelFile {
 
     // The file's bytes: the lines read, changed items rewritten, missing items added.
     std::string bytes() const;
+
+    // The game's level record of these bytes, read by the game's loader as it reads a file:
+    // what the game plays, and what the checker proves.
+    LevelRecord record() const;
 
     // German notes on what the file left out and a save will add.
     const std::vector<std::string>& notes() const { return notes_; }

@@ -6,6 +6,7 @@
 #include "editor/model/level_items.h"
 #include "frontend/start_options.h"
 #include "levels/catalogue.h"
+#include "platform/atomic_file.h"
 #include "platform/regular_file.h"
 
 #include <algorithm>
@@ -79,50 +80,13 @@ bool hasLaneLine(std::string_view bytes) {
     return false;
 }
 
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// The text into a new temporary file, flushed, then renamed over the file: 0, or the errno of
-// the step that failed.
+// The text into a temporary file, renamed over the file: 0, or the errno of the step that failed.
 int writeReplacing(const fs::path& temp, const fs::path& file, std::string_view text) {
-    ::unlink(temp.c_str()); // a leftover of a crashed save with the same process id
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return errno;
-    }
-    // An existing file keeps the permissions its owner gave it.
-    struct stat old {};
-    if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        ::fchmod(fd, old.st_mode & 07777);
-    }
-    errno = 0;
-    int code = writeAll(fd, text) && ::fsync(fd) == 0 ? 0 : (errno != 0 ? errno : EIO);
-    if (::close(fd) != 0 && code == 0) {
-        code = errno;
-    }
+    int code = writeTempFile(temp, file, text);
     if (code == 0 && ::rename(temp.c_str(), file.c_str()) != 0) {
         code = errno;
     }
     return code;
-}
-
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd); // best effort: the rename is done
-        ::close(fd);
-    }
 }
 
 } // namespace

@@ -33,6 +33,11 @@ std::optional<LevelFile> readKept(const Recovery& recovery, std::string& error) 
     return level;
 }
 
+fs::path keptFile(const EditorDocument& document, const fs::path& folder) {
+    return folder / (std::to_string(::getpid()) + "-" + std::to_string(document.id()) +
+                     std::string(kLevelExtension));
+}
+
 } // namespace
 
 fs::path recoveryFolder() {
@@ -45,8 +50,7 @@ bool writeRecovery(const EditorDocument& document, std::string& error, const fs:
         error = "Es gibt keinen Ordner für die Wiederherstellung (kein Home-Ordner bekannt).";
         return false;
     }
-    const std::string stem = std::to_string(::getpid()) + "-" + std::to_string(document.id());
-    const fs::path file = folder / (stem + std::string(kLevelExtension));
+    const fs::path file = keptFile(document, folder);
     // The origin first: its level is what findRecoveries looks for, so a recovery is never
     // found half written.
     return saveTextFile(withExtension(file, kOriginExtension), document.path().string(), error) &&
@@ -95,6 +99,12 @@ void discardRecovery(const Recovery& recovery) {
     std::error_code ec;
     fs::remove(recovery.file, ec);
     fs::remove(withExtension(recovery.file, kOriginExtension), ec);
+}
+
+void discardRecovery(const EditorDocument& document, const fs::path& folder) {
+    if (!folder.empty()) {
+        discardRecovery(Recovery{keptFile(document, folder), {}, {}});
+    }
 }
 
 } // namespace tarvel::editor

@@ -36,5 +36,8 @@ std::unique_ptr<EditorDocument> restoreRecovery(const Recovery& recovery, std::s
 
 // Removes a kept level (after it was restored and saved, or declined).
 void discardRecovery(const Recovery& recovery);
+// Removes what writeRecovery wrote for this document (once it is saved or closed).
+void discardRecovery(const EditorDocument& document,
+                     const std::filesystem::path& folder = recoveryFolder());
 
 } // namespace tarvel::editor

@@ -80,7 +80,8 @@ bool readTiles(std::string_view text, std::vector<int>& tiles, std::string& why)
         } else if (c == kNoTileChar) {
             tiles.push_back(kNoTile);
         } else if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) >= 0x7f) {
-            why = "ein Leerzeichen oder Steuerzeichen ist kein Feld (leerer Raum ist „.“)";
+            why = "Leer- und Steuerzeichen und Zeichen außerhalb von ASCII sind keine Felder "
+                  "(leerer Raum ist „.“, jedes andere Byte „\\xHH“)";
             return false;
         } else {
             tiles.push_back(static_cast<unsigned char>(c));
