@@ -80,8 +80,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     Figures all;
-    std::printf("%-28s %9s %9s %9s %9s\n", "level", "late p50", "late max", "edit p50",
-                "edit max");
+    std::printf("%-28s %9s %9s %9s %9s\n", "level", "late p50", "late max", "edit p50", "edit max");
     for (const std::string& name : tarvel::editor::templateNames()) {
         std::optional<tarvel::editor::LevelFile> level = tarvel::editor::openTemplate(name);
         if (!level) {
@@ -98,8 +97,7 @@ int main(int argc, char** argv) {
         all.editMs.insert(all.editMs.end(), figures.editMs.begin(), figures.editMs.end());
     }
     std::printf("%-28s %7.1f ms %6.1f ms %6.1f ms %6.1f ms\n", "all", percentile(all.lateMs, 0.5),
-                percentile(all.lateMs, 1), percentile(all.editMs, 0.5),
-                percentile(all.editMs, 1));
+                percentile(all.lateMs, 1), percentile(all.editMs, 0.5), percentile(all.editMs, 1));
     std::printf("events handled within 50 ms: %.2f %%\n",
                 100.0 *
                     static_cast<double>(std::count_if(all.lateMs.begin(), all.lateMs.end(),

@@ -58,8 +58,7 @@ std::unique_ptr<tarvel::editor::EditorDocument> offerRecovery() {
     if (document) {
         discardRecovery(newest);
     } else {
-        QMessageBox::warning(nullptr, QStringLiteral("tarvel-edit"),
-                             QString::fromStdString(error));
+        QMessageBox::warning(nullptr, QStringLiteral("tarvel-edit"), QString::fromStdString(error));
     }
     return document;
 }
@@ -90,9 +89,9 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         document = offerRecovery();
     }
-    tarvel::editor::MainWindow window(
-        document ? std::move(document) : std::make_unique<tarvel::editor::EditorDocument>(),
-        tarvel::editor::defaultLevelFolder());
+    tarvel::editor::MainWindow window(document ? std::move(document)
+                                               : std::make_unique<tarvel::editor::EditorDocument>(),
+                                      tarvel::editor::defaultLevelFolder());
     window.show();
 
     // SIGTERM, SIGINT or SIGHUP: nobody is there to answer a question, so unsaved changes go

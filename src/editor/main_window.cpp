@@ -15,17 +15,16 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarvel::editor {
 
-MainWindow::MainWindow(std::unique_ptr<EditorDocument> document,
-                       std::filesystem::path levelFolder)
+MainWindow::MainWindow(std::unique_ptr<EditorDocument> document, std::filesystem::path levelFolder)
     : levelFolder_(std::move(levelFolder)), map_(new MapWidget), scroll_(new QScrollArea),
       palette_(new Palette), fields_(new LevelFields), verdict_(new QLabel),
       allVerdicts_(new QLabel), progress_(new QProgressBar), proofs_(new ProofRunner(this)),
@@ -45,13 +44,13 @@ MainWindow::MainWindow(std::unique_ptr<EditorDocument> document,
         document_->erase(cell, stroke_);
     });
     connect(map_, &MapWidget::zoomed, this, [this](QPoint before, QPoint after) {
-        scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->value() +
-                                               after.y() - before.y());
+        scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->value() + after.y() -
+                                               before.y());
     });
     connect(game_, &GameLauncher::ended, this, [this](int code) {
-        statusBar()->showMessage(code == 0 ? QStringLiteral("Das Spiel ist beendet.")
-                                           : QStringLiteral("Das Spiel endete mit Code %1.")
-                                                 .arg(code),
+        statusBar()->showMessage(code == 0
+                                     ? QStringLiteral("Das Spiel ist beendet.")
+                                     : QStringLiteral("Das Spiel endete mit Code %1.").arg(code),
                                  5000);
     });
     setDocument(std::move(document));
@@ -124,8 +123,8 @@ void MainWindow::buildEditMenu() {
     edit->addSeparator();
     edit->addAction(QStringLiteral("Reihen ein&fügen"), QKeySequence(QStringLiteral("Ctrl+I")),
                     this, &MainWindow::insertRows);
-    edit->addAction(QStringLiteral("Reihen &löschen"), QKeySequence(QStringLiteral("Ctrl+D")),
-                    this, &MainWindow::deleteRows);
+    edit->addAction(QStringLiteral("Reihen &löschen"), QKeySequence(QStringLiteral("Ctrl+D")), this,
+                    &MainWindow::deleteRows);
     edit->addAction(QStringLiteral("Links–rechts &spiegeln"),
                     QKeySequence(QStringLiteral("Ctrl+M")), this, &MainWindow::flip);
     edit->addSeparator();

@@ -26,8 +26,7 @@ const QString kFilter = QStringLiteral("tarvel-Level (*.tvl);;Alle Dateien (*)")
 void MainWindow::buildFileMenu() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
     file->addAction(QStringLiteral("&Neu"), QKeySequence::New, this, &MainWindow::newLevel);
-    file->addAction(QStringLiteral("Ö&ffnen …"), QKeySequence::Open, this,
-                    &MainWindow::openDialog);
+    file->addAction(QStringLiteral("Ö&ffnen …"), QKeySequence::Open, this, &MainWindow::openDialog);
     QMenu* templates = file->addMenu(QStringLiteral("&Vorlage"));
     for (const std::string& name : templateNames()) {
         const QString title = QString::fromStdString(name);
@@ -81,9 +80,9 @@ bool MainWindow::saveAs() {
     const std::filesystem::path suggestion =
         document_->path().empty() ? levelFolder_ / suggestedFileName(document_->content().name)
                                   : document_->path();
-    const QString chosen = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Speichern unter"), QString::fromStdString(suggestion.string()),
-        kFilter);
+    const QString chosen =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Speichern unter"),
+                                     QString::fromStdString(suggestion.string()), kFilter);
     if (chosen.isEmpty()) {
         return false;
     }
@@ -124,9 +123,9 @@ void MainWindow::openDialog() {
     if (!maySpoil()) {
         return;
     }
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Level öffnen"), QString::fromStdString(levelFolder_.string()),
-        kFilter);
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Level öffnen"),
+                                     QString::fromStdString(levelFolder_.string()), kFilter);
     if (!chosen.isEmpty()) {
         openFile(chosen.toStdString());
     }
@@ -170,7 +169,7 @@ bool MainWindow::closeForSignal() {
 }
 
 void MainWindow::playTest(bool fromSelection) {
-    const int fromRow = !fromSelection       ? 0
+    const int fromRow = !fromSelection      ? 0
                         : map_->selection() ? map_->selection()->firstRow
                                             : lastClick_.row;
     std::string error;

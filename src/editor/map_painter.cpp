@@ -102,8 +102,7 @@ void paintRowNumbers(QPainter& painter, const MapGeometry& g, int firstRow, int 
 
 } // namespace
 
-void paintTiles(QPainter& painter, const MapGeometry& g, const Lanes& lanes,
-                const QRect& exposed) {
+void paintTiles(QPainter& painter, const MapGeometry& g, const Lanes& lanes, const QRect& exposed) {
     painter.fillRect(exposed, kBackground);
     const int lastRow = std::min(g.rows() - 1, g.rows() - 1 - exposed.top() / g.cellSize());
     const int firstRow = std::max(0, g.rows() - 1 - exposed.bottom() / g.cellSize());

@@ -162,11 +162,10 @@ bool MapWidget::event(QEvent* event) {
         const std::optional<CellPos> cell = geometry().cellAt(help->pos());
         if (cell) {
             const int tile = tileAt(lanes_[static_cast<std::size_t>(cell->lane)], cell->row);
-            QToolTip::showText(help->globalPos(),
-                               QStringLiteral("%1\nReihe %2, Spur %3")
-                                   .arg(tileName(tile))
-                                   .arg(cell->row + 1)
-                                   .arg(cell->lane));
+            QToolTip::showText(help->globalPos(), QStringLiteral("%1\nReihe %2, Spur %3")
+                                                      .arg(tileName(tile))
+                                                      .arg(cell->row + 1)
+                                                      .arg(cell->lane));
         } else {
             QToolTip::hideText();
             event->ignore();

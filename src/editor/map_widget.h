@@ -23,7 +23,7 @@ struct MapOverlay {
         float height = 0;
     };
     std::vector<Step> path;       // the winning run, row by row
-    std::optional<CellPos> death;    // where the best attempt died
+    std::optional<CellPos> death; // where the best attempt died
     std::optional<int> wallRow;   // a row no run can pass
 };
 

@@ -19,7 +19,8 @@ LevelContent level(std::array<std::string, kLanes> lanes) {
 }
 
 TEST(PlayedLevel, TheProofPlaysWhatTheGameLoadsFromTheSavedFile) {
-    const LevelContent content = level({"....", "GGGG", "GBGG", "G1GG", "GG.G", "G<GG", "Gg G", "GGGr"});
+    const LevelContent content =
+        level({"....", "GGGG", "GBGG", "G1GG", "GG.G", "G<GG", "Gg G", "GGGr"});
     const LevelRecord record = playedRecord(content);
     for (int lane = 0; lane < kLanes; ++lane) {
         EXPECT_EQ(record.lines[lane], content.lanes[lane]) << lane;
@@ -40,8 +41,8 @@ TEST(PlayedLevel, TheProofPlaysWhatTheGameLoadsFromTheSavedFile) {
 
 TEST(PlayedLevel, TestCopiesStartWhereAskedOnFloorAndSayTheyAreTests) {
     // Lane 4 (the runner's start lane) has a gap at row 2.
-    const LevelContent content = level({".....", "GGGGG", "GGGGG", "GGGGG", "GG.GG", "GGGGG",
-                                        "GGGGG", "GGGGG"});
+    const LevelContent content =
+        level({".....", "GGGGG", "GGGGG", "GGGGG", "GG.GG", "GGGGG", "GGGGG", "GGGGG"});
     struct Case {
         int fromRow;
         std::string name;

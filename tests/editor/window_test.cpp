@@ -74,8 +74,7 @@ TEST_F(WindowTest, PaintingAGapAcrossTheTrackShowsWhereTheBestAttemptDies) {
         }
     }
     QTest::mouseRelease(&map, Qt::LeftButton, {}, at(1, 35));
-    EXPECT_EQ(window().document().content().lanes[4].substr(18, 20),
-              "GG................GG");
+    EXPECT_EQ(window().document().content().lanes[4].substr(18, 20), "GG................GG");
     EXPECT_TRUE(window().isWindowModified());
     EXPECT_TRUE(window().windowTitle().contains(QStringLiteral("[*]")));
 

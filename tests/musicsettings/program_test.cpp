@@ -67,9 +67,10 @@ TEST(Program, QuitSignalsCloseTheWindowAsItsCloseBoxDoes) {
         const auto written = fs::last_write_time(folder / "settings.json");
 
         const char* platform = std::getenv("QT_QPA_PLATFORM");
-        ChildProcess tunewick(TUNEWICK_PROGRAM, {},
-                          environment({{"XDG_CONFIG_HOME", config.path().string()},
-                                       {"QT_QPA_PLATFORM", platform ? platform : "offscreen"}}));
+        ChildProcess tunewick(
+            TUNEWICK_PROGRAM, {},
+            environment({{"XDG_CONFIG_HOME", config.path().string()},
+                         {"QT_QPA_PLATFORM", platform ? platform : "offscreen"}}));
         ASSERT_TRUE(tunewick.started());
         // Once the handler is in, a signal is never lost: if the window is not up yet, the
         // request waits until its event loop runs.

@@ -152,5 +152,4 @@ inline std::string exitText(const std::optional<int>& status) {
     return "exit status " + std::to_string(WEXITSTATUS(*status));
 }
 
-
 } // namespace tarvel::testing
