@@ -1,5 +1,6 @@
 #include "levelcheck/search.h"
 
+#include "levelcheck/reach.h"
 #include "levelcheck/simulator.h"
 #include "levels/track.h"
 
@@ -33,6 +34,10 @@ struct Candidate {
     float score = 0;
     int changes = 0;
 };
+
+// Game time without headway after which runs that stand before a row no run can pass count as
+// stuck.
+constexpr double kWallStallSeconds = 3;
 
 // Space held through all frames of a step rather than in its first only: in the air that
 // jumps again the moment the runner lands.
@@ -116,7 +121,8 @@ class BeamSearch {
   public:
     BeamSearch(const LevelRecord& level, const SearchOptions& options, SearchResult& result)
         : options_(options), result_(result), sim_(level, options.msPerFrame),
-          jumpingLevel_(jumpingLevel(level)), lengthRows_(static_cast<int>(level.lines[0].size())) {
+          jumpingLevel_(jumpingLevel(level)), lengthRows_(static_cast<int>(level.lines[0].size())),
+          reach_(reachOf(level, options.msPerFrame)) {
         // Rows up to the win, which comes three rows past the end of lane 0.
         result_.triedByRow.assign(level.lines[0].size() + 5, 0);
         result_.crashedByRow.assign(level.lines[0].size() + 5, 0);
@@ -140,6 +146,10 @@ class BeamSearch {
             if (trouble == SearchEnd::Won) {
                 continue;
             }
+            if (atTheWall()) {
+                result_.end = SearchEnd::Impassable;
+                return;
+            }
             if (width_ >= maxWidth_) {
                 result_.end = trouble;
                 return;
@@ -149,6 +159,12 @@ class BeamSearch {
     }
 
   private:
+    // The rules show that no run wins, and the runs have come as far as any run can stand: a
+    // wider beam could find nothing more.
+    bool atTheWall() const {
+        return reach_.winOutOfReach && result_.furthestRow >= reach_.lastFloorRow;
+    }
+
     bool cancelled() const {
         return options_.cancel != nullptr && options_.cancel->load(std::memory_order_relaxed);
     }
@@ -164,6 +180,7 @@ class BeamSearch {
     }
 
     void start() {
+        result_.impassableRow = reach_.impassableRow;
         const int ms = options_.msPerFrame;
         hold_ =
             std::max(1, static_cast<int>(std::lround(static_cast<double>(options_.holdMs) / ms)));
@@ -204,7 +221,10 @@ class BeamSearch {
             rewind_ = firstRewind_;
         }
         tellProgress();
-        if (static_cast<double>(depth_ - lastHeadway_) * stepMs_ > options_.stallSeconds * 1000) {
+        // At the wall a few seconds without headway will do: no run can get past it.
+        const double stall = atTheWall() ? std::min(kWallStallSeconds, options_.stallSeconds)
+                                         : options_.stallSeconds;
+        if (static_cast<double>(depth_ - lastHeadway_) * stepMs_ > stall * 1000) {
             return SearchEnd::Stuck;
         }
         return SearchEnd::Won;
@@ -403,6 +423,7 @@ class BeamSearch {
     Simulator sim_;
     bool jumpingLevel_;
     int lengthRows_;
+    ReachBound reach_;
     int toldRow_ = -1;
     int hold_ = 1;
     int startWidth_ = 1;
