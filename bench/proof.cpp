@@ -4,8 +4,8 @@
 // each on a machine with two cores. Run after a build, one proof at a time:
 //     build/bench/bench_proof [MS]
 
-#include "levelcheck/level_source.h"
 #include "levelcheck/proof.h"
+#include "levelcheck/level_source.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,12 +23,12 @@ using namespace tarvel::levelcheck;
 constexpr std::size_t kCutRows = 16;
 constexpr double kTargetSeconds = 1.0;
 
-// The level with empty space over lanes 1 to 7 from row `first` (0-based) on for kCutRows rows.
+// The level with empty space over every lane from row `first` (0-based) on for kCutRows rows;
+// where that runs past the end, the level grows (lane 0 with it) so that the gap is whole.
 LevelRecord cut(LevelRecord level, std::size_t first) {
-    for (std::size_t k = 1; k < level.lines.size(); ++k) {
-        std::string& lane = level.lines[k];
+    for (std::string& lane : level.lines) {
         if (lane.size() < first + kCutRows) {
-            lane.resize(first + kCutRows, 'G');
+            lane.resize(first + kCutRows, &lane == &level.lines[0] ? '.' : 'G');
         }
         std::fill_n(lane.begin() + static_cast<std::ptrdiff_t>(first), kCutRows, '.');
     }
