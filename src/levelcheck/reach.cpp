@@ -14,12 +14,13 @@
 //   top(h) = h + kJumpLift + kJumpSpeed^2 / (2 grav) until it touches a floor again.
 // - Time in the air: after m frames in the air the height is at most that of the smooth throw
 //   from the same state at time m x frametime (the frame's step rounds the throw down by
-//   grav x frametime^2 x m / 2), and the smooth throw of energy E with upward speed at most
-//   kJumpSpeed is below height 0 after (kJumpSpeed + sqrt(2 grav E)) / grav. Every floor a run
-//   can land on or walk over is at 0 or above (empty space is at -5 and kills), and a run that
-//   is below the floor under it at the end of a frame has crashed, bumped back, or is inside
-//   a tunnel at exactly 0. So from its last touch of a floor to the frame that reaches the
-//   next floor, a run flies at most kMaxZspeed x (that time + one frame).
+//   grav x frametime^2 x m / 2), and the smooth throw with upward speed at most kJumpSpeed
+//   that can rise to `top` is below height f after (kJumpSpeed + sqrt(2 grav (top - f))) /
+//   grav. To touch a floor of height f (land on it, walk onto it) a run must be at f or above
+//   at the end of the frame before. So from its last touch of a floor to the frame that
+//   touches one of height f, a run flies at most kMaxZspeed x (that time + one frame). The
+//   same holds with f = 0 for the end of any frame over a floor, since a run below the floor
+//   under it at the end of a frame has crashed, bumped back, or is inside a tunnel at 0.
 // - A runner below height 0 over empty space never gets up again: it cannot jump (it is not
 //   on a floor; the floor there kills) unless a jump from -5 could rise above 0, which low
 //   gravity allows; then empty space counts as a floor it can touch.
@@ -80,13 +81,13 @@ class Flights {
     // The highest a run can be after touching a floor of this height.
     double top(double floor) const { return floor + lift_ + rise_ * rise_ / (2 * grav_); }
 
-    // How far past the place where it touched a floor at `top`'s height a run can still reach
-    // a floor at 0 or above; below 0 when it never can.
-    double reach(double topHeight) const {
-        if (topHeight < 0) {
+    // How far past the end of the row where it touched a floor, with `top` the highest it can
+    // be, a run can still reach a floor of height `floor`; below 0 when it never can.
+    double reach(double topHeight, double floor) const {
+        if (topHeight < floor) {
             return -1;
         }
-        const double air = (rise_ + std::sqrt(2 * grav_ * topHeight)) / grav_;
+        const double air = (rise_ + std::sqrt(2 * grav_ * (topHeight - floor))) / grav_;
         return motion::kMaxZspeed * (air * (1 + kTimeMargin) + frametime_) + kZMargin;
     }
 
@@ -115,24 +116,15 @@ std::vector<double> touchableFloors(const LevelRecord& level, int row, bool gapT
     return floors;
 }
 
-// The highest floor of the row no higher than `height`, raised again while touching it lets a
-// run rise to a higher floor of the same row; false when there is none.
-bool highestTouch(const Flights& flights, const std::vector<double>& floors, double height,
-                  double& touched) {
-    bool any = false;
-    for (bool raised = true; raised;) {
-        raised = false;
-        for (const double floor : floors) {
-            if (floor <= height && (!any || floor > touched)) {
-                touched = floor;
-                any = true;
-                height = std::max(height, flights.top(floor));
-                raised = true;
-                break;
-            }
+// The lowest floor of the rows from `first` to before `end`.
+double lowestFloor(const LevelRecord& level, int first, int end) {
+    double lowest = 0;
+    for (int row = first; row < end; ++row) {
+        for (const std::string& lane : level.lines) {
+            lowest = std::min(lowest, static_cast<double>(tileKind(tileAt(lane, row - 1)).floor));
         }
     }
-    return any;
+    return lowest;
 }
 
 // A row with no floor a run arriving at `height` or lower could be on, and no tunnel.
@@ -146,9 +138,73 @@ bool stopsEveryRun(const LevelRecord& level, int row, double height) {
     return true;
 }
 
+// A floor a run touched: the end of its row and the highest the run can be after it.
 struct Touch {
-    double reachEnd; // the furthest zpos where a flight from it can reach a floor
-    double top;      // the highest a run can be on it
+    double rowEnd;
+    double top;
+};
+
+class TouchRows {
+  public:
+    TouchRows(const Flights& flights, double lowestFloor)
+        : flights_(flights), lowestFloor_(lowestFloor) {}
+
+    void add(const Touch& touch) { touches_.push_back(touch); }
+
+    // Forgets the touches from which no run reaches this row or a later one on a floor; false
+    // when none is left.
+    bool arrive(int row) {
+        std::erase_if(touches_, [&](const Touch& t) { return !reaches(t, lowestFloor_, row); });
+        return !touches_.empty();
+    }
+
+    // The highest a run at or above height 0 can be in this row.
+    double height(int row) const {
+        double h = -1;
+        for (const Touch& t : touches_) {
+            if (reaches(t, 0, row)) {
+                h = std::max(h, t.top);
+            }
+        }
+        return h;
+    }
+
+    // Whether a run can touch a floor of this height in this row.
+    bool touchable(double floor, int row) const {
+        return std::any_of(touches_.begin(), touches_.end(),
+                           [&](const Touch& t) { return reaches(t, floor, row); });
+    }
+
+    // The highest floor of the row a run can touch, the touches of the row itself included
+    // (from one floor a jump may reach a higher one beside it); false when there is none.
+    bool highestTouch(const std::vector<double>& floors, int row, double& touched) {
+        bool any = false;
+        for (bool raised = true; raised;) {
+            raised = false;
+            for (const double floor : floors) {
+                if (any && floor <= touched) {
+                    break;
+                }
+                if (touchable(floor, row)) {
+                    touched = floor;
+                    any = true;
+                    add(Touch{rowEnd(row), flights_.top(floor)});
+                    raised = true;
+                    break;
+                }
+            }
+        }
+        return any;
+    }
+
+  private:
+    bool reaches(const Touch& t, double floor, int row) const {
+        return t.top >= floor && t.rowEnd + flights_.reach(t.top, floor) >= rowStart(row);
+    }
+
+    const Flights& flights_;
+    double lowestFloor_;
+    std::vector<Touch> touches_;
 };
 
 } // namespace
@@ -164,37 +220,30 @@ ReachBound reachOf(const LevelRecord& level, int msPerFrame) {
     const int winRow = static_cast<int>(level.lines[0].size()) + kRowsToWin;
     RunnerState start;
     start.zpos = kStartZpos;
-    std::vector<Touch> touches;
-    for (int row = startRow; row < winRow; ++row) {
-        // How high a run can be here: the tops of the floors whose flights reach this row.
-        std::erase_if(touches, [&](const Touch& t) { return t.reachEnd < rowStart(row); });
-        double height = -1e9;
-        for (const Touch& t : touches) {
-            height = std::max(height, t.top);
-        }
-        bool arriving = !touches.empty();
-        if (row == startRow) {
-            height = std::max(height, static_cast<double>(bhoehe(level, start)));
-            arriving = true;
-        }
-        if (!arriving) {
+    TouchRows touches(flights, gapTouchable ? kGapFloor : 0);
+    // The runner starts standing on its floor.
+    touches.add(Touch{rowEnd(startRow), flights.top(bhoehe(level, start))});
+    bool flownToWin = false;
+    for (int row = startRow; row <= winRow; ++row) {
+        if (!touches.arrive(row)) {
             break;
         }
-        if (stopsEveryRun(level, row, height)) {
+        // The frame that wins starts from a row before the win, alive: at or above the
+        // lowest floor of those rows.
+        if (row == winRow) {
+            flownToWin =
+                touches.touchable(lowestFloor(level, winRow - kRowsToWin + 1, winRow), row);
+            break;
+        }
+        if (stopsEveryRun(level, row, touches.height(row))) {
             bound.wallRow = row;
             break;
         }
         double touched = 0;
-        if (highestTouch(flights, touchableFloors(level, row, gapTouchable), height, touched)) {
-            const double top = flights.top(touched);
-            touches.push_back(Touch{rowEnd(row) + flights.reach(top), top});
+        if (touches.highestTouch(touchableFloors(level, row, gapTouchable), row, touched)) {
             bound.lastFloorRow = row;
         }
     }
-    // Flights from the last floors may still reach the win, unless a row stops them first.
-    const bool flownToWin = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) {
-        return t.reachEnd >= rowStart(winRow);
-    });
     bound.winOutOfReach = bound.wallRow > 0 || !flownToWin;
     if (bound.winOutOfReach) {
         bound.impassableRow =

@@ -42,6 +42,12 @@ TEST(Reach, TheWinIsOutOfReachOnlyWhereTheRulesSaySo) {
         {"the same at 40 ms", levelOf(between(repeat(kGap, 16))), 40, 21, 0},
         {"13 rows: a jump flies 12 at most", levelOf(between(repeat(kGap, 13))), 25, 21, 0},
         {"11 rows: a jump gets across", levelOf(between(repeat(kGap, 11))), 25, 0, 0},
+        {"16 rows from blocks of height 9 to blocks of height 9",
+         levelOf(join({repeat("9999999", 20), repeat(kGap, 16), repeat("9999999", 10)})), 25, 21,
+         0},
+        // Falling nine from the blocks, a run flies longer.
+        {"16 rows from blocks of height 9 down to the floor",
+         levelOf(join({repeat("9999999", 20), repeat(kGap, 16), repeat(kFloor, 10)})), 25, 0, 0},
         {"16 rows in low gravity", levelOf(between(repeat(kGap, 16)), 0.01f), 25, 0, 0},
         {"16 rows beside a floor in lane 0", withLane0(gap16, std::string(46, 'G')), 25, 0, 0},
         {"one row of empty space, no jumps", levelOf(between(repeat(kGap, 1)), 0.2f), 25, 21, 0},
