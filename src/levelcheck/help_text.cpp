@@ -74,8 +74,9 @@ run can fly from any floor it can touch (the forward speed is capped at 6, only 
 a floor lifts the runner, gravity pulls it down, a row of blocks higher than any run can be
 there stops it, lane 0 beside the track included). Where the flights from the last floor a
 run can touch end before the win, no run can reach a floor from the next row on, and the
-level cannot be won: once its runs have come that far, the search stops without widening
-and says "no run can reach a floor from row N on". The bound is sound but not tight: where
+level cannot be won: once its runs have come that far (or after 1.5 million frames spent on
+finding where the best attempt dies), the search stops and says "no run can reach a floor
+from row N on". The bound is sound but not tight: where
 it proves nothing (a gap a jump might just cross, a gap in low gravity, a frame time of 150
 ms or more) the search goes on as before, and a level it does not win within its budget is
 reported as not shown winnable, which is not a proof that it cannot be won.

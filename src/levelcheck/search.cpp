@@ -138,6 +138,10 @@ class BeamSearch {
                 result_.end = SearchEnd::Cancelled;
                 return;
             }
+            if (reach_.winOutOfReach && result_.framesSimulated >= options_.shownLostFrames) {
+                result_.end = SearchEnd::Impassable;
+                return;
+            }
             if (result_.framesSimulated >= options_.frameBudget) {
                 result_.end = SearchEnd::BudgetSpent;
                 return;
