@@ -109,7 +109,7 @@ std::string searchEndText(const SearchResult& result) {
     case SearchEnd::Stuck:
         return "the runs got no further";
     case SearchEnd::Impassable:
-        return "no run can pass row " + std::to_string(result.impassableRow);
+        return "no run can reach a floor from row " + std::to_string(result.impassableRow) + " on";
     case SearchEnd::BudgetSpent:
         return "gave up after " + std::to_string(result.framesSimulated) + " simulated frames";
     case SearchEnd::Cancelled:

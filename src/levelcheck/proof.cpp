@@ -109,7 +109,8 @@ std::string describeDeathGerman(const Proof& proof) {
         }
     }
     if (proof.impassableRow > 0) {
-        text += "; über Reihe " + std::to_string(proof.impassableRow) + " kommt kein Lauf";
+        text += "; ab Reihe " + std::to_string(proof.impassableRow) +
+                " erreicht kein Lauf mehr den Boden";
     }
     return text;
 }

@@ -352,8 +352,9 @@ TEST_F(CheckerProgram, HelpExplainsTheSearch) {
     for (const char* option : {"--help", "-h"}) {
         const Answer a = check({option});
         EXPECT_EQ(a.status, 0) << option;
-        for (const char* words : {"beam search", "budget", "Exit status", "--info", "--replay",
-                                  "--verify", "--save-replay", "--version"}) {
+        for (const char* words :
+             {"beam search", "budget", "Exit status", "--info", "--replay", "--verify",
+              "--save-replay", "--version", "tarvel-edit", "no run can reach a floor"}) {
             EXPECT_NE(a.text.find(words), std::string::npos) << option << ": " << words;
         }
     }

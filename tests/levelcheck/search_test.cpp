@@ -1,8 +1,8 @@
 #include "levelcheck/search.h"
 
+#include "levelcheck/level_rows.h"
 #include "levelcheck/proof.h"
 #include "levels/track.h"
-#include "levels/track_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,33 +14,6 @@
 
 namespace tarvel::levelcheck {
 namespace {
-
-// Rows written start first, one character per lane 1 to 7; lane 0 is empty space.
-LevelRecord levelOf(const std::vector<std::string>& rows, float grav = 0.05f) {
-    LevelRecord level;
-    level.grav = grav;
-    level.bgimg = 1;
-    std::vector<std::string> lanes(7);
-    for (std::size_t k = 0; k < lanes.size(); ++k) {
-        for (const std::string& row : rows) {
-            lanes[k] += row.at(k);
-        }
-    }
-    placeLanes(level, lanes);
-    return level;
-}
-
-std::vector<std::string> repeat(const std::string& row, int n) {
-    return std::vector<std::string>(static_cast<std::size_t>(n), row);
-}
-
-std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> out;
-    for (const auto& p : parts) {
-        out.insert(out.end(), p.begin(), p.end());
-    }
-    return out;
-}
 
 SearchOptions at(int ms) {
     SearchOptions o;
@@ -80,7 +53,8 @@ TEST(Search, TheGapIsCrossedByAJump) {
 TEST(Search, AStartOverAGapIsLostAtOnce) {
     const LevelRecord level = levelOf(join({repeat("...G...", 3), repeat(".......", 20)}));
     const SearchResult result = findWin(level, at(40));
-    EXPECT_EQ(result.end, SearchEnd::AllCrashed);
+    EXPECT_EQ(result.end, SearchEnd::Impassable);
+    EXPECT_EQ(result.impassableRow, 4);
     EXPECT_EQ(result.furthestRow, 4);
     ASSERT_TRUE(result.crash.has_value());
     EXPECT_EQ(result.crash->row, 4);
@@ -208,7 +182,7 @@ TEST(Crashes, GermanWordsTellTheRestOfTheProof) {
         {proof(Verdict::NotWinnable, gap, false, 0),
          "fällt in Reihe 212 in eine Lücke – zu schwer zum Springen"},
         {proof(Verdict::NotWinnable, gap, true, 215),
-         "fällt in Reihe 212 in eine Lücke; über Reihe 215 kommt kein Lauf"},
+         "fällt in Reihe 212 in eine Lücke; ab Reihe 215 erreicht kein Lauf mehr den Boden"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(describeDeathGerman(c.proof), c.german);
