@@ -1,20 +1,23 @@
-# `cmake --install`: the three programs into bin, and for the two that have windows a desktop
+# `cmake --install`: the four programs into bin, and for the three that have windows a desktop
 # entry, an icon and AppStream metainfo, where desktops and software centres look for them.
 include(GNUInstallDirs)
 
 install(TARGETS tarvel-levelcheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET tarvel AND TARGET tunewick)
-  install(TARGETS tarvel tunewick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET tarvel AND TARGET tunewick AND TARGET tarvel-edit)
+  install(TARGETS tarvel tunewick tarvel-edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES
       ${PROJECT_SOURCE_DIR}/data/io.github.tarvel.tarvel.desktop
       ${PROJECT_SOURCE_DIR}/data/io.github.tarvel.tunewick.desktop
+      ${PROJECT_SOURCE_DIR}/data/io.github.tarvel.tarvel-edit.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES
       ${PROJECT_SOURCE_DIR}/assets/icons/tarvel.png
       ${PROJECT_SOURCE_DIR}/assets/icons/tunewick.png
+      ${PROJECT_SOURCE_DIR}/assets/icons/tarvel-edit.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
   install(FILES
       ${PROJECT_SOURCE_DIR}/data/io.github.tarvel.tarvel.metainfo.xml
       ${PROJECT_SOURCE_DIR}/data/io.github.tarvel.tunewick.metainfo.xml
+      ${PROJECT_SOURCE_DIR}/data/io.github.tarvel.tarvel-edit.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Draw the two program icons into assets/icons/ (256x256 PNG with alpha).
+"""Draw the three program icons into assets/icons/ (256x256 PNG with alpha).
 
     /usr/bin/python3 tools/make_icon.py
 
-tarvel: the runner on a tile track in space. tunewick: a note over a folder.
+tarvel: the runner on a tile track in space. tunewick: a note over a folder. tarvel-edit: the
+track seen from above as the editor shows it, a winning path over it and a pencil.
 Both use the space look of the game's screens. Fixed seeds.
 """
 
@@ -81,9 +82,48 @@ def make_tunewick():
     return rounded(img)
 
 
+def make_tarvel_edit():
+    img = space_tile(31)
+    d = ImageDraw.Draw(img)
+    # the map: five lanes of tiles from above, the start at the bottom
+    colours = {"n": (143, 184, 154), "g": (62, 224, 74), "b": (58, 100, 240), "r": (232, 50, 46),
+               "3": (120, 60, 126), "o": (16, 20, 24)}
+    rows = ["nn.nn", "n3.nn", "nnnnn", "rn.bn", "nn.nn", "gnnnn", "nnn.n"]
+    cell, left, top = 64, 96, 60
+    for r, row in enumerate(rows):
+        for k, ch in enumerate(row):
+            if ch == ".":
+                continue
+            x0, y0 = left + k * cell, top + r * cell
+            d.rounded_rectangle((x0 + 3, y0 + 3, x0 + cell - 3, y0 + cell - 3), radius=6, fill=colours[ch],
+                                outline=(20, 24, 50), width=2)
+            if ch == "3":
+                d.text((x0 + cell / 2, y0 + cell / 2), "3", font=artlib.font("DejaVuSans-Bold.ttf", 40),
+                       fill=(255, 255, 255), anchor="mm")
+    # the winning path, bottom to top
+    centre = lambda k, r: (left + k * cell + cell // 2, top + r * cell + cell // 2)
+    path = [centre(2, 6), centre(1, 5), centre(1, 4), centre(1, 3), centre(2, 2), centre(3, 1), centre(3, 0)]
+    d.line(path, fill=(255, 230, 60), width=14, joint="curve")
+    for p in (path[0], path[-1]):
+        d.ellipse((p[0] - 12, p[1] - 12, p[0] + 12, p[1] + 12), fill=(255, 230, 60))
+    # the pencil, lying across the lower right corner
+    tip, end, width = (300, 330), (450, 470), 34
+    ux, uy = (end[0] - tip[0]), (end[1] - tip[1])
+    length = (ux * ux + uy * uy) ** 0.5
+    nx, ny = -uy / length * width / 2, ux / length * width / 2
+    wood = (tip[0] + ux * 0.18, tip[1] + uy * 0.18)
+    d.polygon([tip, (wood[0] + nx, wood[1] + ny), (wood[0] - nx, wood[1] - ny)], fill=(240, 210, 160),
+              outline=(40, 24, 10))
+    d.polygon([(wood[0] + nx, wood[1] + ny), (end[0] + nx, end[1] + ny), (end[0] - nx, end[1] - ny),
+               (wood[0] - nx, wood[1] - ny)], fill=(250, 196, 70), outline=(40, 24, 10))
+    d.line([tip, (tip[0] + ux * 0.07, tip[1] + uy * 0.07)], fill=(30, 30, 30), width=10)
+    return rounded(img)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, make in (("tarvel", make_tarvel), ("tunewick", make_tunewick)):
+    for name, make in (("tarvel", make_tarvel), ("tunewick", make_tunewick),
+                       ("tarvel-edit", make_tarvel_edit)):
         img = make()
         img.save(os.path.join(OUT, name + ".png"), optimize=True)
         print("wrote", name)

@@ -2,6 +2,7 @@
 // joystick, and the hand-over to the tile effects.
 
 #include "common/numeric.h"
+#include "game/motion_limits.h"
 #include "game/run_rules.h"
 #include "levels/track.h"
 #include "platform/key_codes.h"
@@ -14,9 +15,9 @@ namespace tarvel {
 namespace {
 
 constexpr double kSpeedKeyAccel = 0.1;
-constexpr double kMaxZspeed = 6;
-constexpr double kJumpLift = 0.1;
-constexpr float kJumpSpeed = 0.5f;
+using motion::kJumpLift;
+using motion::kJumpSpeed;
+using motion::kMaxZspeed;
 constexpr double kJoystickDeadZone = 5000;
 constexpr double kJoystickSpeed = 0.1;
 

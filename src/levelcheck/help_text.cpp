@@ -12,7 +12,8 @@ const std::string_view kHelp = R"(Usage: tarvel-levelcheck [options] LEVEL [MS .
 Shows whether a level can be won, and how: it searches for the keys to hold in every frame
 (Up, Down, Left, Right, Space) that carry the runner past the end of the level, without cheat
 mode. The runs are played by the game's own code: motion, tile effects, crashes and the win
-are the game's, not a copy of its rules.
+are the game's, not a copy of its rules. To draw a level and see it proved while you draw,
+use the level editor tarvel-edit.
 
 LEVEL  a built-in level by its exact name ("Level 1", "Vorsicht Falle!"), or the path of a
        level file (*.tvl). A file is checked as the game plays it when it is chosen from the
@@ -50,8 +51,9 @@ For each frame time it prints either
   "12UR" Up and Right, "30-" nothing held. A saved copy of that line plays again with
   --replay. The first frame of a run has no time step, as in the game.
 or
-  not winnable, with the furthest row any run reached and how the run that got furthest
-  crashed, or that the search got stuck or gave up when its budget was spent.
+  not winnable, with why, the furthest row any run reached and how the run that got furthest
+  crashed: no run can reach a floor from a row on (a proof, see below), every run crashed,
+  the runs got stuck, or the search gave up when its budget was spent.
 
 How the search works: it is a beam search over time. Each step holds one choice of keys for
 a tenth of a second: Up or Down, with nothing, Left or Right, and a jump when the runner
@@ -65,8 +67,19 @@ the track shows which was needed. The beam starts 32 runs wide. Where every run 
 none gets further for 30 seconds of game time, the search goes back two seconds before the
 place it last got further and tries again with a beam four times as wide, going back twice
 as far each time, up to 2048 runs; five rows past the trouble it narrows again. It never
-simulates more frames than its budget; a level it cannot win within that is reported as
-not shown winnable, which is not a proof that it cannot be won.
+simulates more frames than its budget.
+
+Giving up early: before it plays, the checker bounds from the rules how high and how far a
+run can fly from any floor it can touch (the forward speed is capped at 6, only a jump from
+a floor lifts the runner, gravity pulls it down, a row of blocks higher than any run can be
+there stops it, lane 0 beside the track included). Where the flights from the last floor a
+run can touch end before the win, no run can reach a floor from the next row on, and the
+level cannot be won: once its runs have come that far (or after 1.5 million frames spent on
+finding where the best attempt dies), the search stops and says "no run can reach a floor
+from row N on". The bound is sound but not tight: where
+it proves nothing (a gap a jump might just cross, a gap in low gravity, a frame time of 150
+ms or more) the search goes on as before, and a level it does not win within its budget is
+reported as not shown winnable, which is not a proof that it cannot be won.
 
 Danger figures: of all the choices the search tried from the runs it kept, the share, in per
 cent, that ended in a crash, over the whole level ("hazard") and over its most dangerous

@@ -3,10 +3,9 @@
 
 #include "levelcheck/help_text.h"
 #include "levelcheck/level_source.h"
+#include "levelcheck/proof.h"
 #include "levelcheck/replay_commands.h"
 #include "levelcheck/search.h"
-#include "levelcheck/simulator.h"
-#include "levels/track.h"
 #include "replay/key_runs.h"
 
 #include <algorithm>
@@ -89,64 +88,62 @@ std::string fixed1(double value) {
 }
 
 // Where the run was each time it reached a new row.
-std::string pathText(const LevelRecord& level, int ms, const Inputs& keys) {
+std::string pathText(const Proof& proof) {
     std::ostringstream out;
-    Simulator sim(level, ms);
-    int lastRow = 0;
-    for (std::size_t f = 0; f < keys.size(); ++f) {
-        sim.step(keys[f]);
-        const RunnerState& r = sim.runner();
-        const int row = tileRow(r.zpos);
-        if (row != lastRow) {
-            char buf[128];
-            std::snprintf(buf, sizeof buf,
-                          "      row %4d  %7.2f s  lane %d  x %6.2f  height %5.2f  speed %4.2f\n",
-                          row, static_cast<double>(f + 1) * ms / 1000.0, aktx(r),
-                          static_cast<double>(r.xpos), static_cast<double>(r.ypos),
-                          static_cast<double>(r.zspeed));
-            out << buf;
-            lastRow = row;
-        }
+    for (const PathPoint& p : proof.path) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf,
+                      "      row %4d  %7.2f s  lane %d  x %6.2f  height %5.2f  speed %4.2f\n",
+                      p.row, p.seconds, p.lane, static_cast<double>(p.x),
+                      static_cast<double>(p.height), static_cast<double>(p.speed));
+        out << buf;
     }
     return out.str();
 }
 
+// Why the search ended without a win.
+std::string searchEndText(const SearchResult& result) {
+    switch (result.end) {
+    case SearchEnd::AllCrashed:
+        return "every run crashed";
+    case SearchEnd::Stuck:
+        return "the runs got no further";
+    case SearchEnd::Impassable:
+        return "no run can reach a floor from row " + std::to_string(result.impassableRow) + " on";
+    case SearchEnd::BudgetSpent:
+        return "gave up after " + std::to_string(result.framesSimulated) + " simulated frames";
+    case SearchEnd::Cancelled:
+        return "cancelled";
+    case SearchEnd::Won:
+        break;
+    }
+    return {};
+}
+
+// The editor's proof with the program's frame budget.
 void runSearch(Job& job, const Options& options) {
     const LevelRecord& level = job.level->record;
-    SearchOptions search;
-    search.msPerFrame = job.ms;
+    SearchOptions search = proofOptions(job.ms);
     search.frameBudget = options.budget;
     const SearchResult result = findWin(level, search);
+    const Proof proof = proofOf(level, job.ms, result);
     std::ostringstream out;
     out << "  " << job.ms << " ms: ";
-    if (result.end == SearchEnd::Won) {
+    if (proof.verdict == Verdict::Winnable) {
         job.winnable = true;
         const Hazard hazard = hazardOf(result);
-        out << "winnable in " << result.inputs.size() << " frames; hazard " << fixed1(hazard.whole)
+        out << "winnable in " << proof.inputs.size() << " frames; hazard " << fixed1(hazard.whole)
             << " %, peak " << fixed1(hazard.peak) << " % (rows " << hazard.peakFirstRow << " to "
             << hazard.peakFirstRow + kHazardStretchRows - 1 << "); beam width " << result.beamWidth
             << "\n";
-        out << "    keys: " << encodeInputs(result.inputs) << "\n";
-        job.win = result.inputs;
+        out << "    keys: " << encodeInputs(proof.inputs) << "\n";
+        job.win = proof.inputs;
         if (options.path) {
-            out << pathText(level, job.ms, result.inputs);
+            out << pathText(proof);
         }
     } else {
-        std::string why;
-        switch (result.end) {
-        case SearchEnd::AllCrashed:
-            why = "every run crashed";
-            break;
-        case SearchEnd::Stuck:
-            why = "the runs got no further";
-            break;
-        case SearchEnd::BudgetSpent:
-            why = "gave up after " + std::to_string(result.framesSimulated) + " simulated frames";
-            break;
-        case SearchEnd::Won:
-            break;
-        }
-        out << notWinnableText(level, result.furthestRow, result.crash, why) << "\n";
+        out << notWinnableText(level, proof.furthestRow, proof.death, searchEndText(result))
+            << "\n";
     }
     job.report = out.str();
 }

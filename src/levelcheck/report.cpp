@@ -48,21 +48,36 @@ Hazard hazardOf(const SearchResult& result, int stretchRows, long long minTried)
     return h;
 }
 
-std::string describeCrash(const Crash& crash) {
+CrashKind crashKind(const Crash& crash) {
     if (crash.lane == 0) {
-        return "fell off the side of the track";
+        return CrashKind::OffTheSide;
     }
     if (crash.ypos < crash.floor) {
         if (tileKind(crash.tile).tunnel) {
-            return "ran into the side of a tunnel";
+            return CrashKind::TunnelSide;
         }
-        if (crash.floor <= 0) {
-            return "ran into the edge of the floor while falling";
-        }
-        return "ran into a block of height " + std::to_string(static_cast<int>(crash.floor));
+        return crash.floor <= 0 ? CrashKind::FloorEdge : CrashKind::Block;
     }
     if (isDeadly(crash.tile) && !isGap(crash.tile)) {
+        return CrashKind::DeadlyTile;
+    }
+    return CrashKind::EmptySpace;
+}
+
+std::string describeCrash(const Crash& crash) {
+    switch (crashKind(crash)) {
+    case CrashKind::OffTheSide:
+        return "fell off the side of the track";
+    case CrashKind::TunnelSide:
+        return "ran into the side of a tunnel";
+    case CrashKind::FloorEdge:
+        return "ran into the edge of the floor while falling";
+    case CrashKind::Block:
+        return "ran into a block of height " + std::to_string(static_cast<int>(crash.floor));
+    case CrashKind::DeadlyTile:
         return "stepped on a deadly red tile";
+    case CrashKind::EmptySpace:
+        break;
     }
     return "fell into empty space";
 }

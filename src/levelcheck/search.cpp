@@ -1,5 +1,7 @@
 #include "levelcheck/search.h"
 
+#include "levelcheck/beam_state.h"
+#include "levelcheck/reach.h"
 #include "levelcheck/simulator.h"
 #include "levels/track.h"
 
@@ -34,6 +36,10 @@ struct Candidate {
     int changes = 0;
 };
 
+// Game time without headway after which runs that stand before a row no run can pass count as
+// stuck.
+constexpr double kWallStallSeconds = 3;
+
 // Space held through all frames of a step rather than in its first only: in the air that
 // jumps again the moment the runner lands.
 constexpr std::uint8_t kSpaceThrough = 0x80;
@@ -53,70 +59,12 @@ constexpr std::array<std::uint8_t, 6> kChoices = {
     keys::Down, keys::Down | keys::Left, keys::Down | keys::Right,
 };
 
-std::uint64_t mix(std::uint64_t h, std::int64_t v) {
-    std::uint64_t x = h ^ (static_cast<std::uint64_t>(v) + 0x9e3779b97f4a7c15ull);
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-    return x ^ (x >> 31);
-}
-
-std::int64_t quantum(float value, double step) {
-    const double q = std::floor(static_cast<double>(value) / step);
-    // Clamped, so that a runner far out in space still hashes to something defined.
-    return static_cast<std::int64_t>(std::clamp(q, -1e15, 1e15));
-}
-
-bool inAir(const LevelRecord& level, const RunnerState& r) {
-    return r.ypos > bhoehe(level, r);
-}
-
-// States with the same key play alike, and only the one furthest ahead is kept. On the ground
-// the position along the track is left out: the runner ahead can do later whatever the one
-// behind does. In the air it cannot wait, so there the position counts.
-std::uint64_t stateKey(const LevelRecord& level, const RunnerState& r) {
-    std::uint64_t h = 0;
-    if (inAir(level, r)) {
-        h = mix(h, quantum(r.zpos, 1.0));
-    }
-    h = mix(h, quantum(r.xpos, 0.1));
-    h = mix(h, quantum(r.ypos, 0.1));
-    h = mix(h, quantum(r.zspeed, 0.1));
-    h = mix(h, quantum(r.xspeed, 0.02));
-    h = mix(h, quantum(r.yspeed, 0.05));
-    return h;
-}
-
-// The kind of a state: its speed in half tiles per second, its vertical motion (on the ground,
-// or rising or falling how fast) and its lane.
-constexpr int kSpeeds = 13;
-constexpr int kVerticals = 10;
-constexpr int kKinds = kSpeeds * kVerticals * 8;
-int stateKind(const LevelRecord& level, const RunnerState& r) {
-    const int speed = std::clamp(static_cast<int>(r.zspeed * 2), 0, kSpeeds - 1);
-    const int vertical =
-        inAir(level, r) ? 1 + std::clamp(static_cast<int>((r.yspeed + 0.6f) / 0.15f), 0, 8) : 0;
-    return (speed * kVerticals + vertical) * 8 + aktx(r);
-}
-
-// A runner beside the track can only hope to float back, and one below the floor of its own
-// tile (not in a tunnel) only bumps against it: such states come after all others.
-float score(const LevelRecord& level, const RunnerState& r) {
-    const bool beside = aktx(r) == 0;
-    const bool againstBlock = r.ypos < bhoehe(level, r) && !inTunnel(level, r);
-    return beside || againstBlock ? r.zpos - 1e6f : r.zpos;
-}
-
-// Below the base floor over empty space nothing can be reached any more: every tile but empty
-// space has its floor at 0 or above, so the fall ends at the bottom.
-bool lost(const LevelRecord& level, const RunnerState& r) {
-    return r.ypos < 0 && bhoehe(level, r) < 0;
-}
-
 class BeamSearch {
   public:
     BeamSearch(const LevelRecord& level, const SearchOptions& options, SearchResult& result)
         : options_(options), result_(result), sim_(level, options.msPerFrame),
-          jumpingLevel_(jumpingLevel(level)) {
+          jumpingLevel_(jumpingLevel(level)), lengthRows_(static_cast<int>(level.lines[0].size())),
+          reach_(reachOf(level, options.msPerFrame)) {
         // Rows up to the win, which comes three rows past the end of lane 0.
         result_.triedByRow.assign(level.lines[0].size() + 5, 0);
         result_.crashedByRow.assign(level.lines[0].size() + 5, 0);
@@ -128,6 +76,14 @@ class BeamSearch {
             if (expand(history_[depth_], static_cast<int>(depth_) * hold_)) {
                 return;
             }
+            if (cancelled()) {
+                result_.end = SearchEnd::Cancelled;
+                return;
+            }
+            if (reach_.winOutOfReach && result_.framesSimulated >= options_.shownLostFrames) {
+                result_.end = SearchEnd::Impassable;
+                return;
+            }
             if (result_.framesSimulated >= options_.frameBudget) {
                 result_.end = SearchEnd::BudgetSpent;
                 return;
@@ -135,6 +91,10 @@ class BeamSearch {
             const SearchEnd trouble = candidates_.empty() ? SearchEnd::AllCrashed : advance();
             if (trouble == SearchEnd::Won) {
                 continue;
+            }
+            if (atTheWall()) {
+                result_.end = SearchEnd::Impassable;
+                return;
             }
             if (width_ >= maxWidth_) {
                 result_.end = trouble;
@@ -145,7 +105,28 @@ class BeamSearch {
     }
 
   private:
+    // The rules show that no run wins, and the runs have come as far as any run can stand: a
+    // wider beam could find nothing more.
+    bool atTheWall() const {
+        return reach_.winOutOfReach && result_.furthestRow >= reach_.lastFloorRow;
+    }
+
+    bool cancelled() const {
+        return options_.cancel != nullptr && options_.cancel->load(std::memory_order_relaxed);
+    }
+
+    // Now and then: when a run got to a new row, and every few steps besides.
+    void tellProgress() {
+        constexpr std::size_t kQuietSteps = 8;
+        if (!options_.progress || (result_.furthestRow == toldRow_ && depth_ % kQuietSteps != 0)) {
+            return;
+        }
+        toldRow_ = result_.furthestRow;
+        options_.progress(result_.furthestRow, lengthRows_);
+    }
+
     void start() {
+        result_.impassableRow = reach_.impassableRow;
         const int ms = options_.msPerFrame;
         hold_ =
             std::max(1, static_cast<int>(std::lround(static_cast<double>(options_.holdMs) / ms)));
@@ -185,7 +166,11 @@ class BeamSearch {
             width_ = startWidth_;
             rewind_ = firstRewind_;
         }
-        if (static_cast<double>(depth_ - lastHeadway_) * stepMs_ > options_.stallSeconds * 1000) {
+        tellProgress();
+        // At the wall a few seconds without headway will do: no run can get past it.
+        const double stall = atTheWall() ? std::min(kWallStallSeconds, options_.stallSeconds)
+                                         : options_.stallSeconds;
+        if (static_cast<double>(depth_ - lastHeadway_) * stepMs_ > stall * 1000) {
             return SearchEnd::Stuck;
         }
         return SearchEnd::Won;
@@ -209,6 +194,9 @@ class BeamSearch {
     bool expand(const std::vector<Node>& beam, int frame) {
         candidates_.clear();
         for (const Node& node : beam) {
+            if (cancelled()) {
+                return false;
+            }
             sim_.restore(node.runner, frame);
             const bool canJump = sim_.canJump();
             const bool airborne = jumpingLevel_ && inAir(sim_.level(), sim_.runner());
@@ -380,6 +368,9 @@ class BeamSearch {
     SearchResult& result_;
     Simulator sim_;
     bool jumpingLevel_;
+    int lengthRows_;
+    ReachBound reach_;
+    int toldRow_ = -1;
     int hold_ = 1;
     int startWidth_ = 1;
     int maxWidth_ = 1;

@@ -17,12 +17,17 @@
 // Where every run fails, or none gets further for a while of game time, the search goes back
 // a little before the place it last made headway and repeats from there with a beam four
 // times as wide, going back further each time; well past that place it narrows again. It ends
-// with a win, when the widest beam fails, or when its frame budget is spent.
+// with a win, when the widest beam fails, or when its frame budget is spent; and where the
+// rules show that no run can win (levelcheck/reach.h), without widening once its runs have
+// come to the last row where any run can reach a floor, and at the latest after a smaller
+// budget of frames.
 
 #include "common/runner_state.h"
 #include "levels/level.h"
 #include "replay/key_runs.h"
 
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +38,9 @@ struct SearchOptions {
     int msPerFrame = 10;
     // Simulated frames; the search gives up when they are spent.
     long long frameBudget = 60'000'000;
+    // Where the rules show that the level cannot be won (levelcheck/reach.h), the frames the
+    // search may spend on finding where the best attempt dies.
+    long long shownLostFrames = 1'500'000;
     // Length of one held choice, in milliseconds of game time.
     int holdMs = 100;
     // The beam's width while all goes well, and the widest it may grow where it gets stuck.
@@ -42,6 +50,11 @@ struct SearchOptions {
     double rewindSeconds = 2;
     // Game time without a new furthest row after which the runs count as stuck.
     double stallSeconds = 30;
+    // Set from another thread, the search ends soon after (as Cancelled).
+    const std::atomic<bool>* cancel = nullptr;
+    // Called now and then from the searching thread: the furthest row any run reached so far
+    // and the level's length in rows.
+    std::function<void(int furthestRow, int lengthRows)> progress;
 };
 
 // Where and how a run crashed.
@@ -58,13 +71,19 @@ enum class SearchEnd {
     Won,
     AllCrashed, // every run the search kept ended in a crash
     Stuck,      // the runs went on, but no further
+    Impassable, // the rules show that no run can win, and the search looked far enough
     BudgetSpent,
+    Cancelled, // the caller's cancel flag was set
 };
 
 struct SearchResult {
     SearchEnd end = SearchEnd::AllCrashed;
-    Inputs inputs;              // the winning run's keys, frame by frame
-    int furthestRow = 0;        // the furthest tile row any run reached
+    Inputs inputs;       // the winning run's keys, frame by frame
+    int furthestRow = 0; // the furthest tile row any run reached
+    // Where the rules show that the level cannot be won (levelcheck/reach.h), 0 where they
+    // do not: the row from which on no run can reach a floor again, a row of blocks that
+    // stops every run or the first of a stretch no run can fly over.
+    int impassableRow = 0;
     std::optional<Crash> crash; // the crash that happened furthest ahead
     long long framesSimulated = 0;
     int beamWidth = 0; // the widest beam the search needed
@@ -92,6 +111,18 @@ Hazard hazardOf(const SearchResult& result, int stretchRows = kHazardStretchRows
 
 // Where the runner is, as the report of a crash there.
 Crash crashAt(const LevelRecord& level, const RunnerState& runner);
+
+// What a crash was, told from where the runner was (describeCrash and the editor's German words
+// read this one sorting).
+enum class CrashKind {
+    OffTheSide, // lane 0
+    TunnelSide, // below a tunnel's roof, not inside it
+    FloorEdge,  // below the base floor while falling
+    Block,      // below the floor of a block
+    DeadlyTile, // standing on a deadly tile
+    EmptySpace, // fell into a gap
+};
+CrashKind crashKind(const Crash& crash);
 
 // "fell into empty space", "ran into a block of height 3", ...
 std::string describeCrash(const Crash& crash);

@@ -1,5 +1,6 @@
 #include "platform/json_file.h"
 
+#include "platform/atomic_file.h"
 #include "platform/regular_file.h"
 
 #include <cerrno>
@@ -71,29 +72,6 @@ bool nestedDeeperThan(std::string_view text, int limit) {
     return false;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void syncFolder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd); // best effort: the rename is already done
-        ::close(fd);
-    }
-}
-
 fs::path withSuffix(fs::path file, const std::string& suffix) {
     file += suffix;
     return file;
@@ -156,22 +134,6 @@ void removeStaleTemps(const fs::path& file) {
     }
 }
 
-// The new contents in a temporary file beside the target, flushed to the disk.
-bool writeTemp(const fs::path& temp, const fs::path& target, const std::string& text) {
-    ::unlink(temp.c_str()); // a leftover of a crashed run with the same id
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return false;
-    }
-    // Keep the permissions the user gave the old file (not those of a device kept aside).
-    struct stat old {};
-    if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        ::fchmod(fd, old.st_mode & 07777);
-    }
-    const bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    return (::close(fd) == 0) && ok;
-}
-
 } // namespace
 
 JsonDocument loadJsonFile(const fs::path& file) {
@@ -221,7 +183,7 @@ bool saveJsonFile(const JsonDocument& doc, const fs::path& file) {
     }
 
     const fs::path temp = withSuffix(target, ".tmp-" + std::to_string(::getpid()));
-    bool ok = writeTemp(temp, target, text);
+    bool ok = writeTempFile(temp, target, text) == 0;
     const bool keptAside = ok && doc.state == JsonFileState::Bad;
     if (keptAside) {
         ok = keepAside(target);

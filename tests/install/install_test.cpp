@@ -57,7 +57,7 @@ class InstallTest : public ::testing::Test {
 };
 
 TEST_F(InstallTest, ProgramsAndTheirDesktopFilesLandInThePrefix) {
-    for (const char* program : {"tarvel", "tunewick", "tarvel-levelcheck"}) {
+    for (const char* program : {"tarvel", "tunewick", "tarvel-levelcheck", "tarvel-edit"}) {
         const fs::path file = prefix() / "bin" / program;
         ASSERT_TRUE(fs::is_regular_file(file)) << file;
         EXPECT_NE(fs::status(file).permissions() & fs::perms::owner_exec, fs::perms::none);
@@ -67,7 +67,8 @@ TEST_F(InstallTest, ProgramsAndTheirDesktopFilesLandInThePrefix) {
         const char* program;
     };
     for (const App app :
-         {App{"io.github.tarvel.tarvel", "tarvel"}, App{"io.github.tarvel.tunewick", "tunewick"}}) {
+         {App{"io.github.tarvel.tarvel", "tarvel"}, App{"io.github.tarvel.tunewick", "tunewick"},
+          App{"io.github.tarvel.tarvel-edit", "tarvel-edit"}}) {
         SCOPED_TRACE(app.id);
         const fs::path desktop =
             prefix() / "share" / "applications" / (std::string(app.id) + ".desktop");
@@ -78,7 +79,9 @@ TEST_F(InstallTest, ProgramsAndTheirDesktopFilesLandInThePrefix) {
 
         // The entry starts the installed program and shows the installed icon.
         const std::string entry = testing::readFile(desktop);
-        EXPECT_EQ(desktopValue(entry, "Exec"), app.program);
+        // The program, and at most a field code for the file it opens ("%f").
+        const std::string exec = desktopValue(entry, "Exec");
+        EXPECT_EQ(exec.substr(0, exec.find(' ')), app.program);
         const std::string icon = desktopValue(entry, "Icon");
         EXPECT_TRUE(fs::is_regular_file(prefix() / "share" / "icons" / "hicolor" / "256x256" /
                                         "apps" / (icon + ".png")))
@@ -105,7 +108,7 @@ TEST_F(InstallTest, TheValidatorsAcceptTheDesktopFiles) {
             << testing::readFile(log());
         ++checked;
     }
-    EXPECT_EQ(checked, 4);
+    EXPECT_EQ(checked, 6);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The checker program as a level author meets it: level files with faults, bad arguments,
 // --info, --replay, --save-replay and --verify, and what it answers (text and exit status).
 
+#include "levelcheck/checker_process.h"
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -18,46 +19,6 @@ namespace {
 
 using tarvel::testing::TempFolder;
 using tarvel::testing::writeFile;
-
-struct Answer {
-    int status = -1;
-    std::string text; // standard output and error together
-};
-
-std::string quoted(const std::string& arg) {
-    std::string out(1, '\'');
-    for (const char c : arg) {
-        if (c == '\'') {
-            out.append("'\\''");
-        } else {
-            out.push_back(c);
-        }
-    }
-    out.push_back('\'');
-    return out;
-}
-
-Answer check(const std::vector<std::string>& args) {
-    std::string command = quoted(TARVEL_LEVELCHECK_PROGRAM);
-    for (const std::string& a : args) {
-        command.push_back(' ');
-        command += quoted(a);
-    }
-    command += " 2>&1";
-    Answer answer;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return answer;
-    }
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        answer.text.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    answer.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return answer;
-}
 
 // A level file: items one per line, lines ending in CR LF.
 std::string levelFile(const std::vector<std::string>& items) {
@@ -440,8 +401,9 @@ TEST_F(CheckerProgram, HelpExplainsTheSearch) {
     for (const char* option : {"--help", "-h"}) {
         const Answer a = check({option});
         EXPECT_EQ(a.status, 0) << option;
-        for (const char* words : {"beam search", "budget", "Exit status", "--info", "--replay",
-                                  "--verify", "--save-replay", "--version"}) {
+        for (const char* words :
+             {"beam search", "budget", "Exit status", "--info", "--replay", "--verify",
+              "--save-replay", "--version", "tarvel-edit", "no run can reach a floor"}) {
             EXPECT_NE(a.text.find(words), std::string::npos) << option << ": " << words;
         }
     }

@@ -1,43 +1,19 @@
 #include "levelcheck/search.h"
 
+#include "levelcheck/level_rows.h"
+#include "levelcheck/proof.h"
 #include "levels/track.h"
-#include "levels/track_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tarvel::levelcheck {
 namespace {
-
-// Rows written start first, one character per lane 1 to 7; lane 0 is empty space.
-LevelRecord levelOf(const std::vector<std::string>& rows, float grav = 0.05f) {
-    LevelRecord level;
-    level.grav = grav;
-    level.bgimg = 1;
-    std::vector<std::string> lanes(7);
-    for (std::size_t k = 0; k < lanes.size(); ++k) {
-        for (const std::string& row : rows) {
-            lanes[k] += row.at(k);
-        }
-    }
-    placeLanes(level, lanes);
-    return level;
-}
-
-std::vector<std::string> repeat(const std::string& row, int n) {
-    return std::vector<std::string>(static_cast<std::size_t>(n), row);
-}
-
-std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> out;
-    for (const auto& p : parts) {
-        out.insert(out.end(), p.begin(), p.end());
-    }
-    return out;
-}
 
 SearchOptions at(int ms) {
     SearchOptions o;
@@ -77,7 +53,8 @@ TEST(Search, TheGapIsCrossedByAJump) {
 TEST(Search, AStartOverAGapIsLostAtOnce) {
     const LevelRecord level = levelOf(join({repeat("...G...", 3), repeat(".......", 20)}));
     const SearchResult result = findWin(level, at(40));
-    EXPECT_EQ(result.end, SearchEnd::AllCrashed);
+    EXPECT_EQ(result.end, SearchEnd::Impassable);
+    EXPECT_EQ(result.impassableRow, 4);
     EXPECT_EQ(result.furthestRow, 4);
     ASSERT_TRUE(result.crash.has_value());
     EXPECT_EQ(result.crash->row, 4);
@@ -154,18 +131,128 @@ TEST(Crashes, DescribedByWhereTheRunnerWas) {
     const struct {
         Crash crash;
         std::string text;
+        std::string german;
     } cases[] = {
-        {{0, 5, 0, '.', 0, -5}, "fell off the side of the track"},
-        {{0, 5, 3, '.', -5, -5}, "fell into empty space"},
-        {{0, 5, 3, 'r', 0, 0}, "stepped on a deadly red tile"},
-        {{0, 5, 3, '4', 1.5f, 4}, "ran into a block of height 4"},
-        {{0, 5, 3, 'T', 0.5f, 1}, "ran into the side of a tunnel"},
-        {{0, 5, 3, 'G', -1, 0}, "ran into the edge of the floor while falling"},
-        {{0, 5, 3, kNoTile, -1, 0}, "ran into the edge of the floor while falling"},
+        {{0, 5, 0, '.', 0, -5},
+         "fell off the side of the track",
+         "fällt in Reihe 5 seitlich von der Bahn"},
+        {{0, 5, 3, '.', -5, -5}, "fell into empty space", "fällt in Reihe 5 in eine Lücke"},
+        {{0, 5, 3, 'r', 0, 0},
+         "stepped on a deadly red tile",
+         "tritt in Reihe 5 auf ein tödliches rotes Feld"},
+        {{0, 88, 3, '4', 1.5f, 4},
+         "ran into a block of height 4",
+         "prallt in Reihe 88 gegen einen Block der Höhe 4"},
+        {{0, 5, 3, 'T', 0.5f, 1},
+         "ran into the side of a tunnel",
+         "prallt in Reihe 5 gegen die Seite eines Tunnels"},
+        {{0, 5, 3, 'G', -1, 0},
+         "ran into the edge of the floor while falling",
+         "prallt in Reihe 5 im Fallen gegen die Kante des Bodens"},
+        {{0, 5, 3, kNoTile, -1, 0},
+         "ran into the edge of the floor while falling",
+         "prallt in Reihe 5 im Fallen gegen die Kante des Bodens"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(describeCrash(c.crash), c.text);
+        Proof proof;
+        proof.death = c.crash;
+        EXPECT_EQ(describeDeathGerman(proof), c.german);
     }
+}
+
+TEST(Crashes, GermanWordsTellTheRestOfTheProof) {
+    const Crash gap{0, 212, 3, '.', -5, -5};
+    const auto proof = [](Verdict verdict, std::optional<Crash> death, bool jumping, int wall) {
+        Proof p;
+        p.verdict = verdict;
+        p.death = death;
+        p.jumping = jumping;
+        p.impassableRow = wall;
+        p.furthestRow = 40;
+        return p;
+    };
+    const struct {
+        Proof proof;
+        std::string german;
+    } cases[] = {
+        {proof(Verdict::Winnable, std::nullopt, true, 0), ""},
+        {proof(Verdict::Cancelled, std::nullopt, true, 0), "Prüfung abgebrochen"},
+        {proof(Verdict::NotWinnable, std::nullopt, true, 0), "kommt nicht über Reihe 40 hinaus"},
+        {proof(Verdict::NotWinnable, gap, false, 0),
+         "fällt in Reihe 212 in eine Lücke – zu schwer zum Springen"},
+        {proof(Verdict::NotWinnable, gap, true, 215),
+         "fällt in Reihe 212 in eine Lücke; ab Reihe 215 erreicht kein Lauf mehr den Boden"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(describeDeathGerman(c.proof), c.german);
+    }
+}
+
+TEST(Proof, AWinnableLevelGetsItsPathAndGameTime) {
+    const LevelRecord level =
+        levelOf(join({repeat("..GGG..", 12), repeat(".......", 4), repeat("..GGG..", 14)}));
+    const Proof proof = proveLevel(level, 25);
+    ASSERT_EQ(proof.verdict, Verdict::Winnable);
+    EXPECT_FALSE(proof.death);
+    EXPECT_TRUE(replay(level, 25, proof.inputs).won);
+    // The first frame has no time step.
+    EXPECT_NEAR(proof.gameSeconds, static_cast<double>(proof.inputs.size() - 1) * 0.025, 1e-4);
+    ASSERT_FALSE(proof.path.empty());
+    for (std::size_t i = 1; i < proof.path.size(); ++i) {
+        EXPECT_GT(proof.path[i].row, proof.path[i - 1].row);
+    }
+    // Over the gap (rows 13 to 16) the run is in the air, on the floor lanes 3 to 5.
+    for (const PathPoint& p : proof.path) {
+        if (p.row >= 13 && p.row <= 16) {
+            EXPECT_GT(p.height, 0) << p.row;
+        }
+        if (p.row <= static_cast<int>(level.lines[0].size())) {
+            EXPECT_TRUE(p.lane >= 3 && p.lane <= 5) << p.row;
+        }
+    }
+    // The win comes with the first row past three rows of no tile after the end of lane 0.
+    EXPECT_EQ(proof.path.back().row, static_cast<int>(level.lines[0].size()) + 4);
+}
+
+// A long plain level: without a cancel the search would run on for a while.
+LevelRecord longLevel() {
+    return levelOf(join({repeat(".GGGGG.", 300), repeat(".......", 16), repeat(".GGGGG.", 30)}));
+}
+
+TEST(Proof, ACancelSetBeforeTheStartEndsItAtOnce) {
+    const std::atomic<bool> cancel{true};
+    int told = 0;
+    ProofControl control;
+    control.cancel = &cancel;
+    control.progress = [&](int, int) { ++told; };
+    const Proof proof = proveLevel(longLevel(), 25, control);
+    EXPECT_EQ(proof.verdict, Verdict::Cancelled);
+    EXPECT_EQ(proof.end, SearchEnd::Cancelled);
+    EXPECT_TRUE(proof.inputs.empty());
+    EXPECT_EQ(told, 0);
+}
+
+TEST(Proof, ACancelSetWhileItRunsEndsItBeforeTheNextStep) {
+    const LevelRecord level = longLevel();
+    std::atomic<bool> cancel{false};
+    std::vector<int> rows;
+    SearchOptions options = proofOptions(25);
+    options.cancel = &cancel;
+    options.progress = [&](int furthestRow, int lengthRows) {
+        EXPECT_EQ(lengthRows, static_cast<int>(level.lines[0].size()));
+        rows.push_back(furthestRow);
+        if (furthestRow >= 100) {
+            cancel = true;
+        }
+    };
+    const SearchResult result = findWin(level, options);
+    EXPECT_EQ(result.end, SearchEnd::Cancelled);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_GE(rows.back(), 100);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](int r) { return r >= 100; }), 1);
+    // Not a frame further.
+    EXPECT_EQ(result.furthestRow, rows.back());
 }
 
 } // namespace

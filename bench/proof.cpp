@@ -1,0 +1,109 @@
+// How long the proof takes to reach its verdict, either way, at one frame time (default 25 ms):
+// every built-in level as it is, and each of them made unwinnable by a cut, a gap of 16 rows
+// across all lanes at a quarter, a half and three quarters of its length. Target: at most 1 s
+// each on a machine with two cores. Run after a build, one proof at a time:
+//     build/bench/bench_proof [MS]
+
+#include "levelcheck/proof.h"
+#include "levelcheck/level_source.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <time.h>
+
+namespace {
+
+using namespace tarvel;
+using namespace tarvel::levelcheck;
+
+constexpr std::size_t kCutRows = 16;
+constexpr double kTargetSeconds = 1.0;
+
+// The level with empty space over every lane from row `first` (0-based) on for kCutRows rows;
+// where that runs past the end, the level grows (lane 0 with it) so that the gap is whole.
+LevelRecord cut(LevelRecord level, std::size_t first) {
+    for (std::string& lane : level.lines) {
+        if (lane.size() < first + kCutRows) {
+            lane.resize(first + kCutRows, &lane == &level.lines[0] ? '.' : 'G');
+        }
+        std::fill_n(lane.begin() + static_cast<std::ptrdiff_t>(first), kCutRows, '.');
+    }
+    return level;
+}
+
+const char* verdictText(const Proof& proof) {
+    switch (proof.verdict) {
+    case Verdict::Winnable:
+        return "winnable";
+    case Verdict::NotWinnable:
+        return "not winnable";
+    case Verdict::Cancelled:
+        break;
+    }
+    return "cancelled";
+}
+
+// The processor time of this thread: on a busy machine the wall clock says little.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One proof, timed and printed; its seconds (wall clock).
+double timed(const std::string& name, const char* variant, const LevelRecord& level, int ms) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadSeconds();
+    const Proof proof = proveLevel(level, ms);
+    const double cpu = threadSeconds() - cpuStart;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%-28s %-11s %-13s %6.2f s (processor %6.2f s)%s\n", name.c_str(), variant,
+                verdictText(proof), seconds, cpu, seconds > kTargetSeconds ? "  over" : "");
+    std::fflush(stdout);
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int ms = argc > 1 ? std::atoi(argv[1]) : 25;
+    const LevelSource source;
+    double slowest = 0;
+    double total = 0;
+    int over = 0;
+    int proofs = 0;
+    for (const std::string& name : source.names()) {
+        std::string error;
+        const auto level = source.load(name, error);
+        if (!level) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        const LevelRecord& record = level->record;
+        const std::size_t length = record.lines[0].size();
+        const struct {
+            const char* variant;
+            LevelRecord level;
+        } variants[] = {
+            {"as built", record},
+            {"cut at 1/4", cut(record, length / 4)},
+            {"cut at 1/2", cut(record, length / 2)},
+            {"cut at 3/4", cut(record, length * 3 / 4)},
+        };
+        for (const auto& v : variants) {
+            const double seconds = timed(name, v.variant, v.level, ms);
+            slowest = std::max(slowest, seconds);
+            total += seconds;
+            over += seconds > kTargetSeconds ? 1 : 0;
+            ++proofs;
+        }
+    }
+    std::printf("%d proofs at %d ms: slowest %.2f s, all %.1f s, %d over %.0f s\n", proofs, ms,
+                slowest, total, over, kTargetSeconds);
+    return over == 0 ? 0 : 1;
+}

@@ -1,0 +1,86 @@
+#include "editor/level_fields.h"
+
+#include "editor/model/editor_document.h"
+#include "levels/tile.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace tarvel::editor {
+
+LevelFields::LevelFields(QWidget* parent)
+    : QWidget(parent), name_(new QLineEdit(this)), grav_(new QDoubleSpinBox(this)),
+      bgImg_(new QComboBox(this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto label = [this, layout](const char* text, QWidget* field) {
+        auto* l = new QLabel(QString::fromUtf8(text), this);
+        l->setBuddy(field);
+        layout->addWidget(l);
+        layout->addWidget(field);
+    };
+    name_->setObjectName(QStringLiteral("name"));
+    name_->setMaxLength(static_cast<int>(kMaxNameBytes));
+    label("&Name:", name_);
+    grav_->setObjectName(QStringLiteral("grav"));
+    grav_->setRange(kMinGrav, kMaxGrav);
+    grav_->setDecimals(1);
+    grav_->setToolTip(QStringLiteral("Schwerkraft in Hundertsteln (Grav=); ab %1 kann niemand "
+                                     "springen")
+                          .arg(kJumpGravLimit * 100));
+    label("&Schwerkraft:", grav_);
+    bgImg_->setObjectName(QStringLiteral("bgimg"));
+    bgImg_->addItem(QStringLiteral("keiner"), 0);
+    bgImg_->addItem(QStringLiteral("Bild 1"), 1);
+    bgImg_->addItem(QStringLiteral("Bild 2"), 2);
+    label("&Hintergrund:", bgImg_);
+    layout->setStretch(1, 1);
+
+    connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (document_ != nullptr && !refreshing_) {
+            document_->setName(text.toStdString());
+        }
+    });
+    connect(grav_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+        if (document_ != nullptr && !refreshing_) {
+            document_->setGrav(value);
+        }
+    });
+    connect(bgImg_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (document_ != nullptr && !refreshing_ && index >= 0) {
+            document_->setBgImg(bgImg_->itemData(index).toInt());
+        }
+    });
+}
+
+void LevelFields::setDocument(EditorDocument* document) {
+    document_ = document;
+    refresh();
+}
+
+void LevelFields::refresh() {
+    if (document_ == nullptr) {
+        return;
+    }
+    refreshing_ = true;
+    const LevelContent& content = document_->content();
+    const QString name = QString::fromStdString(content.name);
+    if (name_->text() != name) {
+        name_->setText(name);
+    }
+    grav_->setValue(content.grav);
+    const int index = bgImg_->findData(content.bgimg);
+    if (index < 0) {
+        // A file may name a background the game does not have: shown as it is.
+        bgImg_->addItem(QStringLiteral("Bild %1").arg(content.bgimg), content.bgimg);
+        bgImg_->setCurrentIndex(bgImg_->count() - 1);
+    } else {
+        bgImg_->setCurrentIndex(index);
+    }
+    refreshing_ = false;
+}
+
+} // namespace tarvel::editor

@@ -1,0 +1,241 @@
+#include "editor/model/editor_document.h"
+
+#include "editor/model/tile_text.h"
+#include "levels/tile.h"
+
+#include <QMimeData>
+#include <QUndoCommand>
+
+#include <atomic>
+#include <utility>
+
+namespace tarvel::editor {
+
+namespace {
+
+// The exact bytes of a copied block: "<lanes> <rows>\n" and then one cell a byte, kNoTile as
+// the two bytes "\xff\x00" and the byte 0xff as "\xff\xff".
+constexpr const char* kBlockMimeType = "application/x-tarvel-tiles";
+
+// Command ids for merging: a paint stroke, and typing into one field.
+enum MergeKey { kStrokeKey = 1, kNameKey, kGravKey, kBgImgKey };
+
+std::atomic<int> nextDocumentId{0};
+
+QByteArray exactBytes(const TileBlock& block) {
+    QByteArray bytes =
+        QByteArray::number(block.laneCount) + ' ' + QByteArray::number(block.rowCount) + '\n';
+    for (const int tile : block.cells) {
+        if (tile == kNoTile) {
+            bytes.append('\xff').append('\0');
+        } else {
+            bytes.append(static_cast<char>(tile));
+            if (tile == 0xff) {
+                bytes.append('\xff');
+            }
+        }
+    }
+    return bytes;
+}
+
+std::optional<TileBlock> fromExactBytes(const QByteArray& bytes) {
+    const qsizetype lf = bytes.indexOf('\n');
+    const QList<QByteArray> head = bytes.left(lf).split(' ');
+    if (lf < 0 || head.size() != 2) {
+        return std::nullopt;
+    }
+    TileBlock block;
+    bool lanesOk = false;
+    bool rowsOk = false;
+    block.laneCount = head[0].toInt(&lanesOk);
+    block.rowCount = head[1].toInt(&rowsOk);
+    if (!lanesOk || !rowsOk || block.laneCount < 1 || block.laneCount > kLanes ||
+        block.rowCount < 1 || block.rowCount > kMaxRows) {
+        return std::nullopt;
+    }
+    for (qsizetype i = lf + 1; i < bytes.size(); ++i) {
+        int tile = static_cast<unsigned char>(bytes[i]);
+        if (tile == 0xff) {
+            if (++i >= bytes.size()) {
+                return std::nullopt;
+            }
+            tile = bytes[i] == '\0' ? kNoTile : 0xff;
+        }
+        block.cells.push_back(tile);
+    }
+    if (block.cells.size() != static_cast<std::size_t>(block.laneCount * block.rowCount)) {
+        return std::nullopt;
+    }
+    return block;
+}
+
+} // namespace
+
+// Every edit: the content before and after. A paint stroke or typing into one field merges
+// into the command before it.
+class ContentCommand : public QUndoCommand {
+  public:
+    ContentCommand(EditorDocument& document, const QString& text, LevelContent after, int mergeKey,
+                   int stroke)
+        : QUndoCommand(text), document_(document), before_(document.content()),
+          after_(std::move(after)), mergeKey_(mergeKey), stroke_(stroke) {}
+
+    void redo() override { document_.setContent(after_); }
+    void undo() override { document_.setContent(before_); }
+    int id() const override { return mergeKey_; }
+
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const ContentCommand*>(other);
+        if (next->mergeKey_ != mergeKey_ || next->stroke_ != stroke_) {
+            return false;
+        }
+        after_ = next->after_;
+        // Back where it started (a name typed and deleted again): nothing left to undo.
+        setObsolete(after_ == before_);
+        return true;
+    }
+
+  private:
+    EditorDocument& document_;
+    LevelContent before_;
+    LevelContent after_;
+    int mergeKey_;
+    int stroke_;
+};
+
+EditorDocument::EditorDocument(LevelFile level, std::filesystem::path path, bool startsModified,
+                               QObject* parent)
+    : QObject(parent), level_(std::move(level)), path_(std::move(path)), id_(++nextDocumentId) {
+    if (startsModified) {
+        undoStack_.resetClean();
+    }
+    connect(&undoStack_, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+EditorDocument::~EditorDocument() = default;
+
+bool EditorDocument::save(std::string& error) {
+    if (path_.empty()) {
+        error = "Das Level hat noch keinen Dateinamen.";
+        return false;
+    }
+    return saveAs(path_, error);
+}
+
+bool EditorDocument::saveAs(const std::filesystem::path& file, std::string& error) {
+    if (!saveLevelFile(level_, file, error)) {
+        return false;
+    }
+    const bool moved = file != path_;
+    path_ = file;
+    undoStack_.setClean();
+    if (moved) {
+        emit pathChanged();
+    }
+    return true;
+}
+
+void EditorDocument::push(const QString& text, LevelContent after, int mergeKey, int stroke) {
+    if (after == content()) {
+        return;
+    }
+    undoStack_.push(new ContentCommand(*this, text, std::move(after), mergeKey, stroke));
+}
+
+void EditorDocument::setContent(const LevelContent& content) {
+    level_.content = content;
+    emit contentChanged();
+}
+
+void EditorDocument::paint(CellPos cell, int tile, int stroke) {
+    push(tr("Malen"), withCell(content(), cell, tile), kStrokeKey, stroke);
+}
+
+void EditorDocument::erase(CellPos cell, int stroke) {
+    if (content().cell(cell) != kNoTile) {
+        push(tr("Löschen"), withCell(content(), cell, tile::kHole), kStrokeKey, stroke);
+    }
+}
+
+void EditorDocument::eraseRange(const CellRange& range) {
+    push(tr("Auswahl löschen"), filled(content(), range.clipped(content().rows()), tile::kHole));
+}
+
+TileBlock EditorDocument::cut(const CellRange& range) {
+    const CellRange inside = range.clipped(content().rows());
+    TileBlock block = copy(inside);
+    push(tr("Ausschneiden"), filled(content(), inside, tile::kHole));
+    return block;
+}
+
+CellRange EditorDocument::paste(const TileBlock& block, CellPos at) {
+    if (block.empty()) {
+        return {};
+    }
+    push(tr("Einfügen"), pasted(content(), block, at));
+    return pasteRange(block, at);
+}
+
+bool EditorDocument::pasteText(std::string_view text, CellPos at, std::string& error) {
+    const auto block = parseBlockText(text, error);
+    if (!block) {
+        return false;
+    }
+    paste(*block, at);
+    return true;
+}
+
+void EditorDocument::insertRows(int row, int count) {
+    push(count == 1 ? tr("Reihe einfügen") : tr("%1 Reihen einfügen").arg(count),
+         withRowsInserted(content(), row, count));
+}
+
+void EditorDocument::deleteRows(int row, int count) {
+    push(count == 1 ? tr("Reihe löschen") : tr("%1 Reihen löschen").arg(count),
+         withRowsDeleted(content(), row, count));
+}
+
+void EditorDocument::flip(std::optional<CellRange> rows) {
+    push(tr("Spiegeln"), flipped(content(), rows));
+}
+
+void EditorDocument::setName(std::string_view name) {
+    LevelContent after = content();
+    after.name = cleanName(name);
+    push(tr("Name ändern"), std::move(after), kNameKey);
+}
+
+void EditorDocument::setGrav(double grav) {
+    LevelContent after = content();
+    after.grav = clampGrav(grav);
+    push(tr("Schwerkraft ändern"), std::move(after), kGravKey);
+}
+
+void EditorDocument::setBgImg(int bgimg) {
+    LevelContent after = content();
+    after.bgimg = clampBgImg(bgimg);
+    push(tr("Hintergrund ändern"), std::move(after), kBgImgKey);
+}
+
+std::unique_ptr<QMimeData> blockMimeData(const TileBlock& block) {
+    auto data = std::make_unique<QMimeData>();
+    data->setData(kBlockMimeType, exactBytes(block));
+    data->setText(QString::fromStdString(blockText(block)));
+    return data;
+}
+
+std::optional<TileBlock> blockFromMimeData(const QMimeData& data, std::string& error) {
+    if (data.hasFormat(kBlockMimeType)) {
+        if (auto block = fromExactBytes(data.data(kBlockMimeType))) {
+            return block;
+        }
+    }
+    if (!data.hasText()) {
+        error = "Die Zwischenablage enthält keine Felder.";
+        return std::nullopt;
+    }
+    return parseBlockText(data.text().toStdString(), error);
+}
+
+} // namespace tarvel::editor

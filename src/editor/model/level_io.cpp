@@ -1,0 +1,181 @@
+// Level files on disk: opening with the checks that refuse what is not a level, templates from
+// the built-in levels, the atomic save, the user's level folder.
+
+#include "editor/model/level_file.h"
+
+#include "editor/model/level_items.h"
+#include "frontend/start_options.h"
+#include "levels/catalogue.h"
+#include "platform/atomic_file.h"
+#include "platform/regular_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarvel::editor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string quoted(const fs::path& file) {
+    return "„" + file.filename().string() + "“";
+}
+
+std::string errnoText(int error) {
+    if (error == EACCES || error == EPERM) {
+        return "keine Berechtigung";
+    }
+    if (error == ENOSPC) {
+        return "kein Platz mehr auf dem Datenträger";
+    }
+    if (error == EROFS) {
+        return "der Datenträger ist schreibgeschützt";
+    }
+    return std::strerror(error);
+}
+
+std::string readRefusal(FileRead result, const fs::path& file, int error) {
+    const std::string name = quoted(file);
+    switch (result) {
+    case FileRead::Missing:
+        return "Die Datei " + name + " gibt es nicht.";
+    case FileRead::Folder:
+        return name + " ist ein Ordner, keine Level-Datei.";
+    case FileRead::NotRegular:
+        return name + " ist keine gewöhnliche Datei (etwa eine Pipe oder ein Gerät) und wird "
+                      "nicht geöffnet.";
+    case FileRead::TooLarge:
+        return name + " ist keine Level-Datei: sie ist größer als " +
+               std::to_string(kMaxLevelFileBytes >> 20) + " MiB.";
+    case FileRead::Failed:
+    case FileRead::Read:
+        break;
+    }
+    return name + " kann nicht gelesen werden: " + errnoText(error) + ".";
+}
+
+// Control bytes other than tab and the line ends do not occur in level text.
+bool looksBinary(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && c != '\t' && c != '\r' && c != '\n';
+    });
+}
+
+bool hasLaneLine(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto lf = bytes.find('\n', at);
+        const std::string_view line = bytes.substr(at, lf == std::string_view::npos ? lf : lf - at);
+        const ItemKey key = itemKey(line);
+        if (key >= ItemKey::Line0 && key < ItemKey::Other) {
+            return true;
+        }
+        at = lf == std::string_view::npos ? bytes.size() : lf + 1;
+    }
+    return false;
+}
+
+// The text into a temporary file, renamed over the file: 0, or the errno of the step that failed.
+int writeReplacing(const fs::path& temp, const fs::path& file, std::string_view text) {
+    int code = writeTempFile(temp, file, text);
+    if (code == 0 && ::rename(temp.c_str(), file.c_str()) != 0) {
+        code = errno;
+    }
+    return code;
+}
+
+} // namespace
+
+std::optional<LevelFile> openLevelFile(const fs::path& file, std::string& error) {
+    std::string bytes;
+    int code = 0;
+    const FileRead result = readRegularFile(file, kMaxLevelFileBytes, bytes, code);
+    if (result != FileRead::Read) {
+        error = readRefusal(result, file, code);
+        return std::nullopt;
+    }
+    if (looksBinary(bytes)) {
+        error = quoted(file) + " ist keine Level-Datei: sie enthält Binärdaten.";
+        return std::nullopt;
+    }
+    if (!hasLaneLine(bytes)) {
+        error = quoted(file) + " ist keine Level-Datei: sie hat keine Zeile „Line0=“ bis „Line7=“.";
+        return std::nullopt;
+    }
+    return LevelFile::fromBytes(bytes, file.stem().string());
+}
+
+std::vector<std::string> templateNames() {
+    std::vector<std::string> names;
+    for (const std::string_view entry : builtinLevelEntries(builtinLevelText())) {
+        const std::string_view first = entry.substr(0, entry.find('$'));
+        if (first.starts_with("Nam=")) {
+            names.emplace_back(first.substr(4));
+        }
+    }
+    return names;
+}
+
+std::optional<LevelFile> openTemplate(std::string_view name) {
+    const auto items = builtinItems(name);
+    if (!items) {
+        return std::nullopt;
+    }
+    LevelContent content;
+    content.name = std::string(name);
+    content.grav = gravValue((*items)[ItemKey::Grav].value_or(""));
+    content.bgimg = bgimgValue((*items)[ItemKey::BgImg].value_or("0"));
+    for (int lane = 0; lane < kLanes; ++lane) {
+        const auto key = static_cast<ItemKey>(static_cast<int>(ItemKey::Line0) + lane);
+        content.lanes[static_cast<std::size_t>(lane)] = (*items)[key].value_or("");
+    }
+    return LevelFile(std::move(content));
+}
+
+bool saveLevelFile(const LevelFile& level, const fs::path& file, std::string& error) {
+    return saveTextFile(file, level.bytes(), error);
+}
+
+bool saveTextFile(const fs::path& file, std::string_view bytes, std::string& error) {
+    const fs::path folder = file.parent_path();
+    std::error_code ec;
+    if (!folder.empty()) {
+        fs::create_directories(folder, ec);
+    }
+    fs::path temp = file;
+    temp += ".tmp-" + std::to_string(::getpid());
+    const int code = writeReplacing(temp, file, bytes);
+    if (code != 0) {
+        ::unlink(temp.c_str());
+        error = quoted(file) + " kann nicht gespeichert werden: " + errnoText(code) + ".";
+        return false;
+    }
+    syncFolder(folder.empty() ? fs::path(".") : folder);
+    return true;
+}
+
+fs::path defaultLevelFolder() {
+    return userLevelFolder();
+}
+
+std::string suggestedFileName(std::string_view name) {
+    std::string file(name);
+    for (char& c : file) {
+        if (c == '/' || static_cast<unsigned char>(c) < 0x20) {
+            c = '_';
+        }
+    }
+    if (file.empty()) {
+        file = "Level";
+    } else if (file.front() == '.') {
+        file.front() = '_';
+    }
+    return file + ".tvl";
+}
+
+} // namespace tarvel::editor

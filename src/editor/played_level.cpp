@@ -1,0 +1,31 @@
+#include "editor/played_level.h"
+
+#include "editor/model/level_file.h"
+#include "levels/tile.h"
+
+namespace tarvel::editor {
+
+LevelRecord playedRecord(const LevelContent& content) {
+    LevelRecord record;
+    applyLevelFile(record, LevelFile(content).bytes());
+    return record;
+}
+
+LevelContent testCopy(const LevelContent& content, int fromRow) {
+    LevelContent copy = fromRow > 0 ? withRowsDeleted(content, 0, fromRow) : content;
+    if (fromRow > 0 && isGap(copy.cell({kStartLane, 0}))) {
+        copy = withCell(std::move(copy), {kStartLane, 0}, 'G');
+    }
+    copy.name = testName(content.name, fromRow);
+    return copy;
+}
+
+std::string testName(const std::string& name, int fromRow) {
+    const std::string base = name.empty() ? std::string("Level") : name;
+    if (fromRow <= 0) {
+        return base + " (Test)";
+    }
+    return base + " (Test ab Reihe " + std::to_string(fromRow + 1) + ")";
+}
+
+} // namespace tarvel::editor

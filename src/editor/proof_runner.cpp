@@ -1,0 +1,133 @@
+#include "editor/proof_runner.h"
+
+#include <algorithm>
+
+namespace tarvel::editor {
+
+namespace {
+constexpr int kPauseMs = 300;
+constexpr int kProgressMs = 150;
+} // namespace
+
+struct ProofRunner::Job {
+    unsigned generation = 0;
+    int msPerFrame = 0;
+    std::atomic<bool> cancel = false;
+    std::atomic<bool> done = false;
+    std::atomic<int> furthestRow = 0;
+    std::atomic<int> lengthRows = 0;
+    std::thread thread;
+};
+
+ProofRunner::ProofRunner(QObject* parent, Prover prover)
+    : QObject(parent), prover_(std::move(prover)) {
+    pause_.setSingleShot(true);
+    pause_.setInterval(kPauseMs);
+    connect(&pause_, &QTimer::timeout, this, &ProofRunner::proveNow);
+    progressTick_.setInterval(kProgressMs);
+    connect(&progressTick_, &QTimer::timeout, this, &ProofRunner::reportProgress);
+}
+
+ProofRunner::~ProofRunner() {
+    cancelAll();
+    for (const std::unique_ptr<Job>& job : jobs_) {
+        job->thread.join();
+    }
+}
+
+void ProofRunner::cancelAll() {
+    for (const std::unique_ptr<Job>& job : jobs_) {
+        job->cancel = true;
+    }
+}
+
+void ProofRunner::reap() {
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+        if ((*it)->done) {
+            (*it)->thread.join();
+            it = jobs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (jobs_.empty()) {
+        progressTick_.stop();
+    }
+}
+
+int ProofRunner::running() const {
+    return static_cast<int>(jobs_.size());
+}
+
+void ProofRunner::levelChanged(const LevelRecord& level) {
+    level_ = level;
+    ++generation_;
+    cancelAll();
+    pause_.start();
+}
+
+void ProofRunner::setFrameTime(int msPerFrame) {
+    frameTime_ = msPerFrame;
+    proveNow();
+}
+
+void ProofRunner::proveNow() {
+    pause_.stop();
+    ++generation_;
+    cancelAll();
+    start(frameTime_);
+}
+
+void ProofRunner::proveAll() {
+    pause_.stop();
+    ++generation_;
+    cancelAll();
+    for (const int ms : kFrameTimes) {
+        start(ms);
+    }
+}
+
+void ProofRunner::start(int msPerFrame) {
+    auto job = std::make_unique<Job>();
+    job->generation = generation_;
+    job->msPerFrame = msPerFrame;
+    Job* raw = job.get();
+    // The worker owns a copy of the level; it hands its result back to this thread, where a
+    // result of an older generation is dropped.
+    raw->thread = std::thread([this, raw, level = level_] {
+        levelcheck::ProofControl control;
+        control.cancel = &raw->cancel;
+        control.progress = [raw](int furthest, int length) {
+            raw->furthestRow = furthest;
+            raw->lengthRows = length;
+        };
+        levelcheck::Proof proof = prover_(level, raw->msPerFrame, control);
+        QMetaObject::invokeMethod(
+            this,
+            [this, raw, proof = std::move(proof)] {
+                raw->done = true;
+                const bool current = raw->generation == generation_ && !raw->cancel &&
+                                     proof.verdict != levelcheck::Verdict::Cancelled;
+                const int ms = raw->msPerFrame;
+                reap();
+                if (current) {
+                    emit finished(ms, proof);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    jobs_.push_back(std::move(job));
+    progressTick_.start();
+    emit started(msPerFrame);
+}
+
+void ProofRunner::reportProgress() {
+    for (const std::unique_ptr<Job>& job : jobs_) {
+        if (job->generation == generation_ && job->msPerFrame == frameTime_ && !job->done) {
+            emit progress(job->furthestRow, job->lengthRows);
+            return;
+        }
+    }
+}
+
+} // namespace tarvel::editor

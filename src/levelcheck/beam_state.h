@@ -1,0 +1,35 @@
+#pragma once
+// How the checker's beam search (levelcheck/search.h) tells runner states apart: the key of
+// states that play alike, the kind of a state for spreading the beam, its rank, and whether it
+// is already lost.
+
+#include "common/runner_state.h"
+#include "levels/level.h"
+
+#include <cstdint>
+
+namespace tarvel::levelcheck {
+
+// The runner is above the floor under it.
+bool inAir(const LevelRecord& level, const RunnerState& r);
+
+// States with the same key play alike, and only the one furthest ahead is kept. On the ground
+// the position along the track is left out: the runner ahead can do later whatever the one
+// behind does. In the air it cannot wait, so there the position counts.
+std::uint64_t stateKey(const LevelRecord& level, const RunnerState& r);
+
+// The kind of a state: its speed in half tiles per second, its vertical motion (on the ground,
+// or rising or falling how fast) and its lane; 0 to kKinds - 1.
+constexpr int kSpeeds = 13;
+constexpr int kVerticals = 10;
+constexpr int kKinds = kSpeeds * kVerticals * 8;
+int stateKind(const LevelRecord& level, const RunnerState& r);
+
+// The rank of a state: how far ahead it is, with runners beside the track or against a block
+// after all others.
+float score(const LevelRecord& level, const RunnerState& r);
+
+// Below the base floor over empty space nothing can be reached any more.
+bool lost(const LevelRecord& level, const RunnerState& r);
+
+} // namespace tarvel::levelcheck

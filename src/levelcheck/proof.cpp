@@ -1,0 +1,118 @@
+#include "levelcheck/proof.h"
+
+#include "common/numeric.h"
+#include "game/game_time.h"
+#include "levelcheck/simulator.h"
+#include "levels/track.h"
+
+namespace tarvel::levelcheck {
+
+SearchOptions proofOptions(int msPerFrame, const ProofControl& control) {
+    SearchOptions options;
+    options.msPerFrame = msPerFrame;
+    options.cancel = control.cancel;
+    options.progress = control.progress;
+    return options;
+}
+
+std::vector<PathPoint> winningPath(const LevelRecord& level, int msPerFrame, const Inputs& keys) {
+    std::vector<PathPoint> path;
+    Simulator sim(level, msPerFrame);
+    int lastRow = 0;
+    for (std::size_t f = 0; f < keys.size(); ++f) {
+        sim.step(keys[f]);
+        const RunnerState& r = sim.runner();
+        const int row = tileRow(r.zpos);
+        if (row != lastRow) {
+            const double seconds = static_cast<double>(f + 1) * msPerFrame / 1000.0;
+            path.push_back(PathPoint{row, aktx(r), r.ypos, r.xpos, r.zspeed, seconds});
+            lastRow = row;
+        }
+    }
+    return path;
+}
+
+Proof proofOf(const LevelRecord& level, int msPerFrame, const SearchResult& result) {
+    Proof proof;
+    proof.end = result.end;
+    proof.jumping = jumpingLevel(level);
+    proof.furthestRow = result.furthestRow;
+    proof.impassableRow = result.impassableRow;
+    switch (result.end) {
+    case SearchEnd::Won: {
+        proof.verdict = Verdict::Winnable;
+        proof.inputs = result.inputs;
+        proof.path = winningPath(level, msPerFrame, result.inputs);
+        // The game's own sum of frame times: the first frame has none.
+        GameTime time;
+        for (std::size_t f = 1; f < result.inputs.size(); ++f) {
+            time.addFrame(single(msPerFrame / 100.0));
+        }
+        proof.gameSeconds = time.tenths() / 10;
+        break;
+    }
+    case SearchEnd::Cancelled:
+        proof.verdict = Verdict::Cancelled;
+        break;
+    default:
+        proof.verdict = Verdict::NotWinnable;
+        proof.death = result.crash;
+        break;
+    }
+    return proof;
+}
+
+Proof proveLevel(const LevelRecord& level, int msPerFrame, const ProofControl& control) {
+    return proofOf(level, msPerFrame, findWin(level, proofOptions(msPerFrame, control)));
+}
+
+namespace {
+
+std::string germanCrash(const Crash& crash) {
+    const std::string row = "in Reihe " + std::to_string(crash.row);
+    switch (crashKind(crash)) {
+    case CrashKind::OffTheSide:
+        return "fällt " + row + " seitlich von der Bahn";
+    case CrashKind::TunnelSide:
+        return "prallt " + row + " gegen die Seite eines Tunnels";
+    case CrashKind::FloorEdge:
+        return "prallt " + row + " im Fallen gegen die Kante des Bodens";
+    case CrashKind::Block:
+        return "prallt " + row + " gegen einen Block der Höhe " +
+               std::to_string(static_cast<int>(crash.floor));
+    case CrashKind::DeadlyTile:
+        return "tritt " + row + " auf ein tödliches rotes Feld";
+    case CrashKind::EmptySpace:
+        break;
+    }
+    return "fällt " + row + " in eine Lücke";
+}
+
+} // namespace
+
+std::string describeDeathGerman(const Proof& proof) {
+    switch (proof.verdict) {
+    case Verdict::Winnable:
+        return {};
+    case Verdict::Cancelled:
+        return "Prüfung abgebrochen";
+    case Verdict::NotWinnable:
+        break;
+    }
+    std::string text =
+        proof.death ? germanCrash(*proof.death)
+                    : "kommt nicht über Reihe " + std::to_string(proof.furthestRow) + " hinaus";
+    if (proof.death && !proof.jumping) {
+        const CrashKind kind = crashKind(*proof.death);
+        if (kind == CrashKind::EmptySpace || kind == CrashKind::Block) {
+            text += " – zu schwer zum Springen";
+        }
+    }
+    if (proof.impassableRow > 0) {
+        text += "; ab Reihe " + std::to_string(proof.impassableRow) +
+                " erreicht kein Lauf mehr den Boden";
+    }
+    return text;
+}
+
+} // namespace tarvel::levelcheck

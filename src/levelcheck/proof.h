@@ -1,0 +1,64 @@
+#pragma once
+// The proof that a level can be won, or where the best attempt dies, as the level editor and
+// tarvel-levelcheck both get it: one search (levelcheck/search.h) with one set of options,
+// so that the two give the same answer for the same level. Headless; a caller may run it in a
+// thread of its own, watch its progress and cancel it.
+
+#include "levelcheck/search.h"
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvel::levelcheck {
+
+// Where the winning run is when it reaches a tile row (counting from 1).
+struct PathPoint {
+    int row = 0;
+    int lane = 0;
+    float height = 0;
+    float x = 0;        // xpos
+    float speed = 0;    // zspeed
+    double seconds = 0; // frames played so far times the frame time
+};
+
+enum class Verdict { Winnable, NotWinnable, Cancelled };
+
+struct ProofControl {
+    // Set from another thread: the search stops soon after.
+    const std::atomic<bool>* cancel = nullptr;
+    // Called now and then from the searching thread.
+    std::function<void(int furthestRow, int lengthRows)> progress;
+};
+
+struct Proof {
+    Verdict verdict = Verdict::NotWinnable;
+    SearchEnd end = SearchEnd::AllCrashed;
+    bool jumping = true;         // the level's gravity lets the runner jump
+    int furthestRow = 0;         // the furthest row any run reached
+    double gameSeconds = 0;      // the winning run's game time
+    std::vector<PathPoint> path; // the winning run, one point per row it reaches
+    std::optional<Crash> death;  // where the run that got furthest crashed, when not winnable
+    int impassableRow = 0;       // a row shown that no run passes, 0 when none
+    Inputs inputs;               // the winning run's keys, frame by frame
+};
+
+// The search's options for a proof at this frame time: the same for the editor and the
+// checker program (which may only change the frame budget).
+SearchOptions proofOptions(int msPerFrame, const ProofControl& control = {});
+
+// The proof from a finished search.
+Proof proofOf(const LevelRecord& level, int msPerFrame, const SearchResult& result);
+
+Proof proveLevel(const LevelRecord& level, int msPerFrame, const ProofControl& control = {});
+
+// Where the winning run is at each row it reaches, from its keys.
+std::vector<PathPoint> winningPath(const LevelRecord& level, int msPerFrame, const Inputs& keys);
+
+// Why the level is not winnable, in German words for the editor: "fällt in Reihe 212 in eine
+// Lücke", "prallt in Reihe 88 gegen einen Block der Höhe 3", ... Empty for a winnable level.
+std::string describeDeathGerman(const Proof& proof);
+
+} // namespace tarvel::levelcheck

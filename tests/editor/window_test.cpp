@@ -1,0 +1,150 @@
+// The editor's window driven as an author drives it: painting with the mouse, the proof's
+// answer below the map, text rows pasted, and the ways out with unsaved changes.
+
+#include "editor/level_fields.h"
+#include "editor/main_window.h"
+#include "editor/map_widget.h"
+#include "editor/model/recovery.h"
+#include "editor/palette.h"
+#include "platform/temp_folder.h"
+#include "wait_until.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace tarvel::editor {
+namespace {
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data_.path().string()));
+        window_ = std::make_unique<MainWindow>(std::make_unique<EditorDocument>(),
+                                               data_.path() / "levels");
+        window_->show();
+    }
+    void TearDown() override {
+        window_.reset();
+        qunsetenv("XDG_DATA_HOME");
+    }
+
+    MainWindow& window() { return *window_; }
+    QPoint at(int lane, int row) { return window_->map().geometry().cellCentre({lane, row}); }
+    QString waitForVerdict() {
+        EXPECT_TRUE(waitUntil(
+            [this] { return !window_->verdict().text().startsWith(QStringLiteral("Prüfe")); }));
+        return window_->verdict().text();
+    }
+    // Clicks `button` of the next question box, noting its text.
+    void answerNextQuestion(QMessageBox::StandardButton button, QString* text) {
+        QTimer::singleShot(0, [button, text] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            *text = box->text();
+            box->button(button)->click();
+        });
+    }
+
+    testing::TempFolder data_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(WindowTest, PaintingAGapAcrossTheTrackShowsWhereTheBestAttemptDies) {
+    EXPECT_TRUE(waitForVerdict().startsWith(QStringLiteral("Gewinnbar")));
+    EXPECT_FALSE(window().map().overlay().path.empty());
+    EXPECT_FALSE(window().isWindowModified());
+
+    // Lücke (key 0), then one drag that snakes over rows 20 to 35 of all seven lanes: too
+    // long a gap to jump.
+    QTest::keyClick(&window(), Qt::Key_0);
+    ASSERT_EQ(window().palette().chosen(), '.');
+    MapWidget& map = window().map();
+    QTest::mousePress(&map, Qt::LeftButton, {}, at(1, 20));
+    for (int row = 20; row < 36; ++row) {
+        for (int step = 0; step < 7; ++step) {
+            QTest::mouseMove(&map, at(row % 2 == 0 ? 1 + step : 7 - step, row));
+        }
+    }
+    QTest::mouseRelease(&map, Qt::LeftButton, {}, at(1, 35));
+    EXPECT_EQ(window().document().content().lanes[4].substr(18, 20), "GG................GG");
+    EXPECT_TRUE(window().isWindowModified());
+    EXPECT_TRUE(window().windowTitle().contains(QStringLiteral("[*]")));
+
+    const QString verdict = waitForVerdict();
+    EXPECT_TRUE(verdict.startsWith(QStringLiteral("Nicht gewinnbar"))) << verdict.toStdString();
+    ASSERT_TRUE(map.overlay().death);
+    EXPECT_GE(map.overlay().death->row, 19);
+    EXPECT_LE(map.overlay().death->row, 36);
+    EXPECT_TRUE(map.overlay().path.empty());
+
+    // One stroke, one step back to the new level.
+    QTest::keyClick(&window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(window().isWindowModified());
+    EXPECT_TRUE(waitForVerdict().startsWith(QStringLiteral("Gewinnbar")));
+}
+
+TEST_F(WindowTest, RowsFromATextEditorPasteAtTheChosenRow) {
+    waitForVerdict();
+    QApplication::clipboard()->setText(QStringLiteral("# two rows\nr.....r\n1234567\n"));
+    // Select a cell of row 5: the rows land there, lanes 1 to 7.
+    QTest::mousePress(&window().map(), Qt::LeftButton, Qt::ShiftModifier, at(3, 5));
+    QTest::mouseRelease(&window().map(), Qt::LeftButton, Qt::ShiftModifier, at(3, 5));
+    QTest::keyClick(&window(), Qt::Key_V, Qt::ControlModifier);
+    const LevelContent& content = window().document().content();
+    std::string row5;
+    std::string row6;
+    for (int lane = 1; lane <= 7; ++lane) {
+        row5 += static_cast<char>(content.cell({lane, 5}));
+        row6 += static_cast<char>(content.cell({lane, 6}));
+    }
+    EXPECT_EQ(row5, "1234567");
+    EXPECT_EQ(row6, "r.....r");
+}
+
+TEST_F(WindowTest, TheFieldsKeepTheGamesLimits) {
+    QDoubleSpinBox* grav = window().fields().gravField();
+    grav->setValue(1000);
+    EXPECT_EQ(window().document().content().grav, kMaxGrav);
+    grav->setValue(0);
+    EXPECT_EQ(window().document().content().grav, kMinGrav);
+}
+
+TEST_F(WindowTest, TheCloseBoxAsksAboutUnsavedChanges) {
+    window().document().paint({4, 3}, '9', window().document().nextStroke());
+    QString asked;
+    answerNextQuestion(QMessageBox::Cancel, &asked);
+    window().close();
+    EXPECT_EQ(asked, QStringLiteral("Änderungen speichern?"));
+    EXPECT_TRUE(window().isVisible());
+
+    answerNextQuestion(QMessageBox::Discard, &asked);
+    window().close();
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_TRUE(findRecoveries().empty());
+}
+
+TEST_F(WindowTest, AQuitSignalKeepsUnsavedChangesInTheRecoveryFolder) {
+    window().document().paint({4, 3}, '9', window().document().nextStroke());
+    // Even with the question up, nobody answers it: the signal closes both.
+    QTimer::singleShot(0, [this] { EXPECT_TRUE(window().closeForSignal()); });
+    window().close();
+    EXPECT_FALSE(window().isVisible());
+    const std::vector<Recovery> kept = findRecoveries();
+    ASSERT_EQ(kept.size(), 1u);
+    std::string error;
+    const std::unique_ptr<EditorDocument> back = restoreRecovery(kept.front(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->content(), window().document().content());
+    EXPECT_TRUE(back->isModified());
+}
+
+} // namespace
+} // namespace tarvel::editor
