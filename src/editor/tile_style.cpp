@@ -70,11 +70,11 @@ TileStyle tileStyle(int tile) {
 
 QString tileName(int tile) {
     const TileKind& kind = tileKind(tile);
-    QString name = QString::fromUtf8(kind.name);
+    QString name = QString::fromUtf8(kind.germanName);
     if (tile != kNoTile && kind.look == TileLook::Block) {
         name += QStringLiteral(" %1").arg(kind.stack);
     } else if (tile == kNoTile) {
-        name = QStringLiteral("no tile (plain floor)");
+        name = QStringLiteral("kein Feld (ebener Boden)");
     }
     return name;
 }

@@ -12,32 +12,55 @@ struct TileRow {
     TileKind kind;
 };
 
-constexpr TileKind kEmptySpace{
-    .floor = -5, .drawn = false, .effect = TileEffect::Crash, .name = "empty space"};
+constexpr TileKind kEmptySpace{.floor = -5,
+                               .drawn = false,
+                               .effect = TileEffect::Crash,
+                               .name = "empty space",
+                               .germanName = "Lücke"};
 
 // Every byte not listed here is plain floor at height 0, "0" included.
 constexpr std::initializer_list<TileRow> kRows = {
     {tile::kHole, kEmptySpace},
     {tile::kBlank, kEmptySpace},
-    {tile::kTunnel, {.floor = 1, .tunnel = true, .look = TileLook::TunnelFloor, .name = "tunnel"}},
-    {tile::kDeadly, {.effect = TileEffect::Crash, .look = TileLook::BrightRed, .name = "deadly"}},
-    {tile::kDarkRed, {.look = TileLook::DarkRed, .name = "floor"}},
+    {tile::kTunnel,
+     {.floor = 1,
+      .tunnel = true,
+      .look = TileLook::TunnelFloor,
+      .name = "tunnel",
+      .germanName = "Tunnel"}},
+    {tile::kDeadly,
+     {.effect = TileEffect::Crash,
+      .look = TileLook::BrightRed,
+      .name = "deadly",
+      .germanName = "tödlich"}},
+    {tile::kDarkRed, {.look = TileLook::DarkRed, .name = "floor", .germanName = "roter Boden"}},
     {tile::kBooster,
-     {.effect = TileEffect::Boost, .look = TileLook::BrightGreen, .name = "booster"}},
-    {tile::kDarkGreen, {.look = TileLook::DarkGreen, .name = "floor"}},
-    {tile::kBrake, {.effect = TileEffect::Brake, .look = TileLook::BrightBlue, .name = "brake"}},
-    {tile::kDarkBlue, {.look = TileLook::DarkBlue, .name = "floor"}},
-    {tile::kSlippery, {.slippery = true, .look = TileLook::Black, .name = "ice"}},
+     {.effect = TileEffect::Boost,
+      .look = TileLook::BrightGreen,
+      .name = "booster",
+      .germanName = "Beschleuniger"}},
+    {tile::kDarkGreen,
+     {.look = TileLook::DarkGreen, .name = "floor", .germanName = "grüner Boden"}},
+    {tile::kBrake,
+     {.effect = TileEffect::Brake,
+      .look = TileLook::BrightBlue,
+      .name = "brake",
+      .germanName = "Bremse"}},
+    {tile::kDarkBlue, {.look = TileLook::DarkBlue, .name = "floor", .germanName = "blauer Boden"}},
+    {tile::kSlippery,
+     {.slippery = true, .look = TileLook::Black, .name = "ice", .germanName = "Eis"}},
     {tile::kPushRight,
      {.effect = TileEffect::PushRight,
       .look = TileLook::Pusher,
       .tilt = 0.5f,
-      .name = "pusher to the right"}},
+      .name = "pusher to the right",
+      .germanName = "Schieber nach rechts"}},
     {tile::kPushLeft,
      {.effect = TileEffect::PushLeft,
       .look = TileLook::Pusher,
       .tilt = -0.5f,
-      .name = "pusher to the left"}},
+      .name = "pusher to the left",
+      .germanName = "Schieber nach links"}},
 };
 
 constexpr std::array<TileKind, 256> makeTable() {
@@ -48,7 +71,8 @@ constexpr std::array<TileKind, 256> makeTable() {
         table[static_cast<std::size_t>(t)] = TileKind{.floor = static_cast<float>(height),
                                                       .look = TileLook::Block,
                                                       .stack = static_cast<std::int16_t>(height),
-                                                      .name = "block of height"};
+                                                      .name = "block of height",
+                                                      .germanName = "Block der Höhe"};
     }
     for (const TileRow& row : kRows) {
         table[static_cast<std::size_t>(row.tile)] = row.kind;

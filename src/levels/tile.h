@@ -66,7 +66,8 @@ struct TileKind {
     TileLook look = TileLook::Floor;
     std::int16_t stack = 0; // the scene's height of its top: boxes stacked below it
     float tilt = 0;         // the scene's sideways tilt of the tile, in radians
-    const char* name = "other (plain floor)"; // for reports; a block's height follows its name
+    const char* name = "other (plain floor)";   // for reports; a block's height follows its name
+    const char* germanName = "sonstiger Boden"; // the editor's name; a block's height follows
 };
 
 // The table: one kind per tile byte, and the kind of NoTile (defined in tile.cpp).

@@ -43,18 +43,18 @@ TEST(TileStyle, EveryPaletteKindHasItsOwnLook) {
         const char* name;
     };
     for (const Case& c : {
-             Case{'.', TileMark::Empty, "empty space"},
-             Case{' ', TileMark::Empty, "empty space"},
-             Case{kNoTile, TileMark::NoTile, "no tile (plain floor)"},
-             Case{'G', TileMark::None, "floor"},
-             Case{'3', TileMark::Height, "block of height 3"},
-             Case{'g', TileMark::Boost, "booster"},
-             Case{'b', TileMark::Brake, "brake"},
-             Case{'r', TileMark::Deadly, "deadly"},
-             Case{'O', TileMark::Ice, "ice"},
-             Case{'T', TileMark::Tunnel, "tunnel"},
-             Case{'>', TileMark::PushRight, "pusher to the right"},
-             Case{'<', TileMark::PushLeft, "pusher to the left"},
+             Case{'.', TileMark::Empty, "Lücke"},
+             Case{' ', TileMark::Empty, "Lücke"},
+             Case{kNoTile, TileMark::NoTile, "kein Feld (ebener Boden)"},
+             Case{'G', TileMark::None, "grüner Boden"},
+             Case{'3', TileMark::Height, "Block der Höhe 3"},
+             Case{'g', TileMark::Boost, "Beschleuniger"},
+             Case{'b', TileMark::Brake, "Bremse"},
+             Case{'r', TileMark::Deadly, "tödlich"},
+             Case{'O', TileMark::Ice, "Eis"},
+             Case{'T', TileMark::Tunnel, "Tunnel"},
+             Case{'>', TileMark::PushRight, "Schieber nach rechts"},
+             Case{'<', TileMark::PushLeft, "Schieber nach links"},
          }) {
         SCOPED_TRACE(c.tile);
         EXPECT_EQ(tileStyle(c.tile).mark, c.mark);
