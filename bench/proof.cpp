@@ -2,7 +2,8 @@
 // every built-in level as it is, and each of them made unwinnable by a cut, a gap of 16 rows
 // across all lanes at a quarter, a half and three quarters of its length. Target: at most 1 s
 // each on a machine with two cores. Run after a build, one proof at a time:
-//     build/bench/bench_proof [MS]
+//     build/bench/bench_proof [MS [NAME]]
+// With a NAME, only the levels whose names contain it.
 
 #include "levelcheck/proof.h"
 #include "levelcheck/level_source.h"
@@ -60,6 +61,7 @@ double timed(const std::string& name, const char* variant, const LevelRecord& le
     const double cpuStart = threadSeconds();
     const Proof proof = proveLevel(level, ms);
     const double cpu = threadSeconds() - cpuStart;
+    if (getenv("PATHDBG")) for (const auto& p : proof.path) std::printf("  row %d lane %d h %.2f x %.1f v %.1f t %.2f\n", p.row, p.lane, p.height, p.x, p.speed, p.seconds);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%-28s %-11s %-13s %6.2f s (processor %6.2f s)%s\n", name.c_str(), variant,
@@ -72,12 +74,16 @@ double timed(const std::string& name, const char* variant, const LevelRecord& le
 
 int main(int argc, char** argv) {
     const int ms = argc > 1 ? std::atoi(argv[1]) : 25;
+    const std::string only = argc > 2 ? argv[2] : "";
     const LevelSource source;
     double slowest = 0;
     double total = 0;
     int over = 0;
     int proofs = 0;
     for (const std::string& name : source.names()) {
+        if (name.find(only) == std::string::npos) {
+            continue;
+        }
         std::string error;
         const auto level = source.load(name, error);
         if (!level) {
