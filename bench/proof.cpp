@@ -61,7 +61,6 @@ double timed(const std::string& name, const char* variant, const LevelRecord& le
     const double cpuStart = threadSeconds();
     const Proof proof = proveLevel(level, ms);
     const double cpu = threadSeconds() - cpuStart;
-    if (getenv("PATHDBG")) for (const auto& p : proof.path) std::printf("  row %d lane %d h %.2f x %.1f v %.1f t %.2f\n", p.row, p.lane, p.height, p.x, p.speed, p.seconds);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%-28s %-11s %-13s %6.2f s (processor %6.2f s)%s\n", name.c_str(), variant,
