@@ -2,7 +2,8 @@
 // every built-in level as it is, and each of them made unwinnable by a cut, a gap of 16 rows
 // across all lanes at a quarter, a half and three quarters of its length. Target: at most 1 s
 // each on a machine with two cores. Run after a build, one proof at a time:
-//     build/bench/bench_proof [MS]
+//     build/bench/bench_proof [MS [NAME]]
+// With a NAME, only the levels whose names contain it.
 
 #include "levelcheck/proof.h"
 #include "levelcheck/level_source.h"
@@ -72,12 +73,16 @@ double timed(const std::string& name, const char* variant, const LevelRecord& le
 
 int main(int argc, char** argv) {
     const int ms = argc > 1 ? std::atoi(argv[1]) : 25;
+    const std::string only = argc > 2 ? argv[2] : "";
     const LevelSource source;
     double slowest = 0;
     double total = 0;
     int over = 0;
     int proofs = 0;
     for (const std::string& name : source.names()) {
+        if (name.find(only) == std::string::npos) {
+            continue;
+        }
         std::string error;
         const auto level = source.load(name, error);
         if (!level) {

@@ -143,6 +143,8 @@ class BeamSearch {
         bestZ_ = sim_.runner().zpos;
         troubleZ_ = bestZ_;
         lastHeadway_ = 0;
+        groundZ_ = bestZ_;
+        lastGround_ = 0;
         result_.beamWidth = width_;
     }
 
@@ -155,6 +157,12 @@ class BeamSearch {
         float aheadZ = bestZ_;
         for (const Node& node : history_[depth_]) {
             aheadZ = std::max(aheadZ, node.runner.zpos);
+            // Headway on a floor: where a long flight fails, the search goes back to before
+            // its take-off, not to its middle.
+            if (node.runner.zpos > groundZ_ + 5 && !inAir(sim_.level(), node.runner)) {
+                groundZ_ = node.runner.zpos;
+                lastGround_ = depth_;
+            }
         }
         // Headway: half a row further than ever before.
         if (aheadZ > bestZ_ + 5) {
@@ -176,18 +184,19 @@ class BeamSearch {
         return SearchEnd::Won;
     }
 
-    // Back to a little before the last headway (a stuck search notices only later), and on
-    // with a wider beam; the next time it goes back further.
+    // Back to a little before the last headway on a floor (a stuck search notices only later),
+    // and on with a wider beam; the next time it goes back further.
     void widen() {
         troubleZ_ = std::max(troubleZ_, bestZ_);
         width_ = std::min(maxWidth_, width_ * 4);
         result_.beamWidth = std::max(result_.beamWidth, width_);
         ++result_.widenings;
-        depth_ = std::min(depth_, lastHeadway_);
+        depth_ = std::min({depth_, lastHeadway_, lastGround_});
         depth_ -= std::min(depth_, rewind_);
         rewind_ *= 2;
         history_.resize(depth_ + 1);
         lastHeadway_ = depth_;
+        lastGround_ = depth_;
     }
 
     // Plays every choice from every node of the beam; true on a win.
@@ -383,6 +392,8 @@ class BeamSearch {
     float bestZ_ = 0;
     float troubleZ_ = 0;
     std::size_t lastHeadway_ = 0;
+    float groundZ_ = 0; // the furthest a run stood on a floor, and the step it did
+    std::size_t lastGround_ = 0;
     std::vector<Step> steps_;
     std::vector<Candidate> candidates_;
     std::vector<bool> chosen_;

@@ -15,8 +15,10 @@
 // rising or falling, lane), so that slower, higher or sideways runs survive until the track
 // shows which of them was needed. Runners beside the track or stuck against a block come last.
 // Where every run fails, or none gets further for a while of game time, the search goes back
-// a little before the place it last made headway and repeats from there with a beam four
-// times as wide, going back further each time; well past that place it narrows again. It ends
+// a little before the place where a run last stood on a floor further ahead than any before
+// (so a long flight that fails is tried again from before its take-off) and repeats from
+// there with a beam four times as wide, going back further each time; well past that place
+// it narrows again. It ends
 // with a win, when the widest beam fails, or when its frame budget is spent; and where the
 // rules show that no run can win (levelcheck/reach.h), without widening once its runs have
 // come to the last row where any run can reach a floor, and at the latest after a smaller
