@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <filesystem>
@@ -87,7 +88,22 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<tarvel::editor::EditorDocument> document;
     if (argc < 2) {
+        // A signal while the question is up answers it as "not now": the kept level stays
+        // where it is for the next start, and the editor ends without opening its window.
+        std::unique_ptr<QSocketNotifier> quitWhileAsking;
+        if (tarvel::quitsignal::notifyFd() >= 0) {
+            quitWhileAsking = std::make_unique<QSocketNotifier>(tarvel::quitsignal::notifyFd(),
+                                                                QSocketNotifier::Read);
+            QObject::connect(quitWhileAsking.get(), &QSocketNotifier::activated, [] {
+                if (QWidget* question = QApplication::activeModalWidget()) {
+                    question->close();
+                }
+            });
+        }
         document = offerRecovery();
+        if (tarvel::quitsignal::raised()) {
+            return 0;
+        }
     }
     tarvel::editor::MainWindow window(document ? std::move(document)
                                                : std::make_unique<tarvel::editor::EditorDocument>(),

@@ -72,6 +72,21 @@ TEST(Program, QuitSignalsCloseTheWindowAndAnUntouchedLevelLeavesNothing) {
     }
 }
 
+TEST(Program, AQuitSignalWhileTheKeptLevelIsOfferedKeepsItForTheNextStart) {
+    const TempFolder data;
+    const fs::path kept = data.path() / "tarvel" / "recovery" / "4711-1.tvl";
+    fs::create_directories(kept.parent_path());
+    testing::writeFile(kept, "Nam=Halb fertig\r\nGrav=5\r\nLine0=...\r\nLine4=GGG\r\n");
+    testing::writeFile(fs::path(kept).replace_extension(".origin"), "");
+    ChildProcess edit(TARVEL_EDIT_PROGRAM, {}, windowEnvironment(data.path()));
+    ASSERT_TRUE(edit.started());
+    ASSERT_TRUE(edit.catches(SIGTERM));
+    // "Wiederherstellen?" is up, or about to be: the signal answers it and the editor ends.
+    ASSERT_EQ(::kill(edit.pid(), SIGTERM), 0);
+    EXPECT_EQ(exitText(edit.ended()), "exit status 0") << edit.output();
+    EXPECT_TRUE(fs::exists(kept));
+}
+
 TEST(Program, AFileThatIsNoLevelIsRefusedWithoutHanging) {
     const TempFolder data;
     const fs::path fifo = data.path() / "pipe.tvl";
