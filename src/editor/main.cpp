@@ -1,5 +1,6 @@
 // tarvel-edit: draws tarvel levels and proves them winnable while they are drawn.
 
+#include "common/info_words.h"
 #include "editor/main_window.h"
 #include "editor/model/level_file.h"
 #include "editor/model/recovery.h"
@@ -12,10 +13,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <string_view>
 
 namespace {
 
@@ -67,17 +66,9 @@ std::unique_ptr<tarvel::editor::EditorDocument> offerRecovery() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Answered before Qt starts, so they work without a display.
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "--version") {
-            if (arg == "--help") {
-                std::fputs(kHelp, stdout);
-            } else {
-                std::printf("tarvel-edit %s\n", TARVEL_VERSION);
-            }
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        }
+    if (const auto status =
+            tarvel::answerInfoWords(argc, argv, kHelp, "tarvel-edit", TARVEL_VERSION)) {
+        return *status;
     }
 
     // A signal that comes before the window waits in the pipe until the event loop runs.

@@ -1,5 +1,6 @@
 // tunewick: chooses the game's background music, no music or the files of one folder.
 
+#include "common/info_words.h"
 #include "musicsettings/options_form.h"
 #include "musicsettings/volumes.h"
 #include "platform/quit_signal.h"
@@ -8,9 +9,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
-#include <cstdio>
 #include <memory>
-#include <string_view>
 
 namespace {
 
@@ -30,17 +29,9 @@ key "MusicPath" of section "Settings" (empty: no music).
 } // namespace
 
 int main(int argc, char** argv) {
-    // Answered before Qt starts, so they work without a display.
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "--version") {
-            if (arg == "--help") {
-                std::fputs(kHelp, stdout);
-            } else {
-                std::printf("tunewick %s\n", TARVEL_VERSION);
-            }
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        }
+    if (const auto status =
+            tarvel::answerInfoWords(argc, argv, kHelp, "tunewick", TARVEL_VERSION)) {
+        return *status;
     }
 
     // A signal that comes before the window waits in the pipe until the event loop runs.
