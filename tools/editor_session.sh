@@ -45,33 +45,8 @@ shot() {
     grab "$file"
     say "screenshot $file"
 }
-press() {
-    xdotool keydown "$1"
-    sleep 0.2
-    xdotool keyup "$1"
-}
-window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true; }
-wait_for_window() {
-    local id=""
-    for _ in $(seq 150); do
-        id=$(window "$1")
-        [[ -n $id ]] && break
-        sleep 0.2
-    done
-    [[ -n $id ]] || fail "no window \"$1\""
-    echo "$id"
-}
-wait_for_exit() {
-    for _ in $(seq 150); do
-        kill -0 "$APP_PID" 2>/dev/null || {
-            wait "$APP_PID" || true
-            APP_PID=""
-            return
-        }
-        sleep 0.2
-    done
-    fail "the program did not end"
-}
+# shellcheck source=tools/session_lib.sh
+source "$(dirname "$0")/session_lib.sh"
 
 # The map's cells on screen, from a screenshot: the green floor of a new level is the only
 # place with the map's floor colour, lanes 1 to 7 side by side, row 0 at the bottom.

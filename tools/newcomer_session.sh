@@ -23,9 +23,9 @@ SHOTS=$(realpath "$SHOTS")
 
 HOME_DIR=$(mktemp -d)
 XVFB_PID=""
-GAME_PID=""
+APP_PID=""
 cleanup() {
-    [[ -n $GAME_PID ]] && kill "$GAME_PID" 2>/dev/null || true
+    [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null || true
     [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
     rm -rf "$HOME_DIR"
 }
@@ -56,37 +56,8 @@ click() {
     sleep 0.2
     xdotool mouseup 1
 }
-press() {
-    if [[ ${NEWCOMER_KEYS:-} == tap ]]; then
-        xdotool key "$1"
-        return
-    fi
-    xdotool keydown "$1"
-    sleep 0.2
-    xdotool keyup "$1"
-}
-window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true; }
-wait_for_window() {
-    local id=""
-    for _ in $(seq 100); do
-        id=$(window "$1")
-        [[ -n $id ]] && break
-        sleep 0.2
-    done
-    [[ -n $id ]] || fail "no window \"$1\""
-    echo "$id"
-}
-wait_for_exit() {
-    for _ in $(seq 100); do
-        kill -0 "$GAME_PID" 2>/dev/null || {
-            wait "$GAME_PID" || true
-            GAME_PID=""
-            return
-        }
-        sleep 0.2
-    done
-    fail "tarvel did not end"
-}
+# shellcheck source=tools/session_lib.sh
+source "$(dirname "$0")/session_lib.sh"
 
 # --- A virtual display of 1024 x 768: its one display mode --------------------------------
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$HOME_DIR/display" 2>/dev/null &
@@ -122,7 +93,7 @@ ENDE_Y=520  # the end band, virtual y 325
 
 # --- First start: nothing stored, so the dialog asks for a mode --------------------------
 "$TARVEL" >"$HOME_DIR/first.log" 2>&1 &
-GAME_PID=$!
+APP_PID=$!
 dialog=$(wait_for_window "Grafikmodus")
 sleep 1
 shot dialog
@@ -178,7 +149,7 @@ say "stored $stored"
 
 # --- Second start: the stored mode, no dialog ----------------------------------------------
 "$TARVEL" >"$HOME_DIR/second.log" 2>&1 &
-GAME_PID=$!
+APP_PID=$!
 wait_for_window "^tarvel$" >/dev/null
 [[ -z $(window "Grafikmodus") ]] || fail "the dialog came back"
 xdotool mousemove $MID_X $ENDE_Y
