@@ -137,13 +137,41 @@ std::optional<LevelFile> openTemplate(std::string_view name) {
     return LevelFile(std::move(content));
 }
 
+namespace {
+
+// Where a save of the file lands: a level reached through symbolic links is saved where they
+// point, and the links stay (renaming over a link would replace it with a plain file). Empty
+// when the links go round in a circle.
+fs::path linkTarget(fs::path file) {
+    constexpr int kMaxLinks = 40; // as the kernel follows
+    for (int i = 0; i < kMaxLinks; ++i) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(file, ec))) {
+            return file;
+        }
+        const fs::path to = fs::read_symlink(file, ec);
+        if (ec) {
+            return file;
+        }
+        file = to.is_absolute() ? to : file.parent_path() / to;
+    }
+    return {};
+}
+
+} // namespace
+
 bool saveLevelFile(const LevelFile& level, const fs::path& file, std::string& error) {
     return saveTextFile(file, level.bytes(), error);
 }
 
-bool saveTextFile(const fs::path& file, std::string_view bytes, std::string& error) {
-    const fs::path folder = file.parent_path();
+bool saveTextFile(const fs::path& link, std::string_view bytes, std::string& error) {
     std::error_code ec;
+    const fs::path file = linkTarget(link);
+    if (file.empty()) {
+        error = quoted(link) + " kann nicht gespeichert werden: " + errnoText(ELOOP) + ".";
+        return false;
+    }
+    const fs::path folder = file.parent_path();
     if (!folder.empty()) {
         fs::create_directories(folder, ec);
     }

@@ -204,6 +204,32 @@ TEST_F(LevelFileFolder, SaveIsAtomicAndKeepsTheFilesMode) {
     EXPECT_NE(error.find("kann nicht gespeichert werden"), std::string::npos) << error;
 }
 
+TEST_F(LevelFileFolder, SaveThroughALinkWritesItsTargetAndKeepsTheLink) {
+    const fs::path target = write("real.tvl", kComplete);
+    fs::create_directory(folder_ / "sub");
+    const fs::path link = folder_ / "sub" / "link.tvl";
+    fs::create_symlink("../real.tvl", link);
+    std::string error;
+    auto level = openLevelFile(link, error);
+    ASSERT_TRUE(level) << error;
+    level->content.lanes[2] = "GGG";
+    ASSERT_TRUE(saveLevelFile(*level, link, error)) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "../real.tvl");
+    EXPECT_EQ(loaded(openLevelFile(target, error)->bytes()).lines[2], "GGG");
+    // A link to nowhere yet: the save makes the file it names.
+    const fs::path dangling = folder_ / "dangling.tvl";
+    fs::create_symlink("made.tvl", dangling);
+    ASSERT_TRUE(saveLevelFile(*level, dangling, error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_TRUE(fs::is_regular_file(folder_ / "made.tvl"));
+    // Links in a circle: refused with the reason, nothing written.
+    fs::create_symlink("round.tvl", folder_ / "round.tvl");
+    EXPECT_FALSE(saveLevelFile(*level, folder_ / "round.tvl", error));
+    EXPECT_NE(error.find("kann nicht gespeichert werden"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_symlink(folder_ / "round.tvl"));
+}
+
 TEST(LevelFileTest, FileNamesAndTheDefaultFolder) {
     EXPECT_EQ(suggestedFileName("Vorsicht Falle!"), "Vorsicht Falle!.tvl");
     EXPECT_EQ(suggestedFileName("a/b"), "a_b.tvl");
