@@ -13,7 +13,8 @@
 //   one before. Differences, not timers: a software rasteriser draws a frame's phases
 //   together at the end, and timing each apart would change what is timed.
 // - Paced (--paced): processor time of the whole process (the rasteriser's threads included)
-//   per frame of the real run with the flip paced at the refresh rate, full screen.
+//   per frame of the real run with the flip paced at the refresh rate, full screen; the paced
+//   rate, the share of frames that missed it and the longest frame.
 
 #include "game/game.h"
 #include "graphics/forwarding_drawing.h"
@@ -118,10 +119,12 @@ double timeFrames(tarvel::GlDisplay& display, int frames, const std::function<vo
     return seconds(Clock::now() - start);
 }
 
-// What a stretch of real run frames cost: wall and processor seconds.
+// What a stretch of real run frames cost: wall and processor seconds, and each frame's wall
+// milliseconds (from one message pump to the next).
 struct Spent {
     double wall = 0;
     double processor = 0;
+    std::vector<double> frameMs;
 };
 
 Spent runFrames(tarvel::GlDisplay& display, CountingPlatform& platform, tarvel::GameState& state,
@@ -131,17 +134,24 @@ Spent runFrames(tarvel::GlDisplay& display, CountingPlatform& platform, tarvel::
     tarvel::Game game(state, tarvel::Services{platform, display, effects, nullptr});
     Clock::time_point start;
     double processorStart = 0;
+    Clock::time_point last;
     Spent spent;
     // Pump 1 belongs to the run start; pump n + 1 follows frame n.
     platform.pumps = 0;
     platform.onPump = [&](int n) {
+        const Clock::time_point now = Clock::now();
+        if (n > kWarmUpFrames + 1 && n <= kWarmUpFrames + frames + 1) {
+            spent.frameMs.push_back(1000 * seconds(now - last));
+        }
+        last = now;
         if (n == kWarmUpFrames + 1) {
-            start = Clock::now();
+            start = now;
             processorStart = processSeconds();
         }
         if (n == kWarmUpFrames + frames + 1) {
             display.readPixel(tarvel::SurfaceId::Backbuffer, 0, 0);
-            spent = {seconds(Clock::now() - start), processSeconds() - processorStart};
+            spent.wall = seconds(Clock::now() - start);
+            spent.processor = processSeconds() - processorStart;
             pushEscape(true);
         }
     };
@@ -319,23 +329,41 @@ void phases(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs
     }
 }
 
-// Processor time per frame of the real run, paced at the refresh rate, full screen.
+// A paced frame on time still lands up to a millisecond either side of its slot (the pacer
+// sleeps in whole milliseconds); later than that it missed the display's rate.
+constexpr double kLateMs = 1.0;
+
+// Processor time per frame of the real run, paced at the refresh rate, full screen; the share
+// of frames that missed the rate and the longest frame.
 void paced(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs) {
     // A display that tells no refresh rate (Xvfb) is paced at 60 Hz.
     const int hz = desktop.refresh_rate > 0 ? desktop.refresh_rate : 60;
-    std::printf("paced at %d Hz, full screen %dx%d (median of %d runs of %d frames)\n", hz,
-                desktop.w, desktop.h, runs, kPacedFrames);
+    const double budgetMs = 1000.0 / hz;
+    std::printf("paced at %d Hz, full screen %dx%d (median of %d runs of %d frames; missed: "
+                "over %.1f ms)\n",
+                hz, desktop.w, desktop.h, runs, kPacedFrames, budgetMs + kLateMs);
     for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1024, 768}}) {
         Bench b(platform, w, h, false, true);
         std::vector<double> processor;
         std::vector<double> fps;
+        std::vector<double> missed;
+        std::vector<double> longest;
         for (int i = 0; i < runs; ++i) {
             const Spent spent = runFrames(b.display, platform, b.state, kPacedFrames);
             processor.push_back(1000 * spent.processor / kPacedFrames);
             fps.push_back(kPacedFrames / spent.wall);
+            const auto late = std::count_if(spent.frameMs.begin(), spent.frameMs.end(),
+                                            [&](double ms) { return ms > budgetMs + kLateMs; });
+            missed.push_back(100.0 * static_cast<double>(late) /
+                             static_cast<double>(std::max<std::size_t>(1, spent.frameMs.size())));
+            longest.push_back(spent.frameMs.empty() ? 0
+                                                    : *std::max_element(spent.frameMs.begin(),
+                                                                        spent.frameMs.end()));
         }
-        std::printf("%4dx%-4d  processor %6.2f ms per frame at %5.1f fps (%.0f%% of a core)\n", w,
-                    h, median(processor), median(fps), median(processor) * median(fps) / 10);
+        std::printf("%4dx%-4d  %5.1f fps  missed %5.1f%%  longest %6.1f ms  processor %6.2f ms "
+                    "per frame (%.0f%% of a core)\n",
+                    w, h, median(fps), median(missed), median(longest), median(processor),
+                    median(processor) * median(fps) / 10);
     }
 }
 
