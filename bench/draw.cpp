@@ -33,6 +33,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -163,8 +164,8 @@ Spent runFrames(tarvel::GlDisplay& display, CountingPlatform& platform, tarvel::
 
 // A display in a mode, on the level the frames show.
 struct Bench {
-    Bench(CountingPlatform& platform, int w, int h, bool windowed, bool vsync)
-        : display(modeOf(w, h), platform, options(windowed, vsync)) {
+    Bench(CountingPlatform& platform, int w, int h, bool windowed, bool vsync, bool sharp = false)
+        : display(modeOf(w, h), platform, options(windowed, vsync, sharp)) {
         state.mode = modeOf(w, h);
         tarvel::LevelLoader loader(state.level, "bench_draw", ".");
         loader.loadlevel("Vorsicht Falle!");
@@ -181,10 +182,11 @@ struct Bench {
     static tarvel::DisplayMode modeOf(int w, int h) {
         return tarvel::DisplayMode{static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), 32};
     }
-    static tarvel::DisplayOptions options(bool windowed, bool vsync) {
+    static tarvel::DisplayOptions options(bool windowed, bool vsync, bool sharp) {
         tarvel::DisplayOptions o;
         o.windowed = windowed;
         o.vsync = vsync;
+        o.sharpScale = sharp;
         return o;
     }
 
@@ -299,15 +301,16 @@ void phaseFrame(Bench& b, Phase upTo, const tarvel::RunnerState& runner) {
 }
 
 // Milliseconds of each phase (the frame up to it less the frame up to the one before).
-void phases(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs) {
-    std::printf("phases in ms per frame (median of %d runs of %d frames)\n", runs, kMeasuredFrames);
+void phases(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs, bool sharp) {
+    std::printf("phases in ms per frame, %s scale (median of %d runs of %d frames)\n",
+                sharp ? "scharf" : "weich", runs, kMeasuredFrames);
     std::printf("%-34s", "");
     for (const char* name : kPhaseNames) {
         std::printf("%15s", name);
     }
     std::printf("%10s\n", "frame");
     for (const Config& c : kConfigs) {
-        Bench b(platform, c.w, c.h, c.windowed, false);
+        Bench b(platform, c.w, c.h, c.windowed, false, sharp);
         tarvel::sceneSetup(b.display);
         tarvel::RunnerState runner;
         runner.ypos = tarvel::bhoehe(b.state.level, runner);
@@ -333,17 +336,29 @@ void phases(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs
 // sleeps in whole milliseconds); later than that it missed the display's rate.
 constexpr double kLateMs = 1.0;
 
+// The paced rows: each mode with each scale asked for (false the fitted one, true the sharp).
+std::vector<std::tuple<int, int, bool>> pacedRows(const std::vector<bool>& scales) {
+    std::vector<std::tuple<int, int, bool>> rows;
+    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1024, 768}}) {
+        for (const bool sharp : scales) {
+            rows.emplace_back(w, h, sharp);
+        }
+    }
+    return rows;
+}
+
 // Processor time per frame of the real run, paced at the refresh rate, full screen; the share
 // of frames that missed the rate and the longest frame.
-void paced(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs) {
+void paced(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs,
+           const std::vector<bool>& scales) {
     // A display that tells no refresh rate (Xvfb) is paced at 60 Hz.
     const int hz = desktop.refresh_rate > 0 ? desktop.refresh_rate : 60;
     const double budgetMs = 1000.0 / hz;
     std::printf("paced at %d Hz, full screen %dx%d (median of %d runs of %d frames; missed: "
                 "over %.1f ms)\n",
                 hz, desktop.w, desktop.h, runs, kPacedFrames, budgetMs + kLateMs);
-    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1024, 768}}) {
-        Bench b(platform, w, h, false, true);
+    for (const auto& [w, h, sharp] : pacedRows(scales)) {
+        Bench b(platform, w, h, false, true, sharp);
         std::vector<double> processor;
         std::vector<double> fps;
         std::vector<double> missed;
@@ -356,14 +371,15 @@ void paced(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs)
                                             [&](double ms) { return ms > budgetMs + kLateMs; });
             missed.push_back(100.0 * static_cast<double>(late) /
                              static_cast<double>(std::max<std::size_t>(1, spent.frameMs.size())));
-            longest.push_back(spent.frameMs.empty() ? 0
-                                                    : *std::max_element(spent.frameMs.begin(),
-                                                                        spent.frameMs.end()));
+            longest.push_back(spent.frameMs.empty()
+                                  ? 0
+                                  : *std::max_element(spent.frameMs.begin(), spent.frameMs.end()));
         }
-        std::printf("%4dx%-4d  %5.1f fps  missed %5.1f%%  longest %6.1f ms  processor %6.2f ms "
-                    "per frame (%.0f%% of a core)\n",
-                    w, h, median(fps), median(missed), median(longest), median(processor),
-                    median(processor) * median(fps) / 10);
+        std::printf(
+            "%4dx%-4d  %-7s %5.1f fps  missed %5.1f%%  longest %6.1f ms  processor %6.2f ms "
+            "per frame (%.0f%% of a core)\n",
+            w, h, sharp ? "scharf" : "weich", median(fps), median(missed), median(longest),
+            median(processor), median(processor) * median(fps) / 10);
     }
 }
 
@@ -372,6 +388,8 @@ struct Options {
     bool rates = true;
     bool phases = false;
     bool paced = false;
+    // The scales of the paced rows: the fitted (weich) and the sharp (scharf) one.
+    std::vector<bool> scales{false, true};
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -386,12 +404,16 @@ bool parse(int argc, char** argv, Options& o) {
                 any = true;
             }
             (a == "--phases" ? o.phases : a == "--paced" ? o.paced : o.rates) = true;
+        } else if (a == "--scale" && i + 1 < argc &&
+                   (std::strcmp(argv[i + 1], "weich") == 0 ||
+                    std::strcmp(argv[i + 1], "scharf") == 0)) {
+            o.scales = {std::strcmp(argv[++i], "scharf") == 0};
         } else if (a == "--all") {
             o.rates = o.phases = o.paced = true;
             any = true;
         } else {
             std::fprintf(stderr, "usage: bench_draw [--rates] [--phases] [--paced] [--all] "
-                                 "[--runs N]\n");
+                                 "[--runs N] [--scale weich|scharf]\n");
             return false;
         }
     }
@@ -417,10 +439,11 @@ int main(int argc, char** argv) {
         allMet = rates(platform, desktop, options.runs);
     }
     if (options.phases) {
-        phases(platform, desktop, options.runs);
+        // The sharp scale where it alone is asked for.
+        phases(platform, desktop, options.runs, options.scales == std::vector<bool>{true});
     }
     if (options.paced) {
-        paced(platform, desktop, options.runs);
+        paced(platform, desktop, options.runs, options.scales);
     }
     return allMet ? 0 : 2;
 }
