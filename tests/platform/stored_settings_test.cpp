@@ -134,6 +134,55 @@ TEST_F(StoredSettingsTest, WindowChoiceIsWindowedOfWindow) {
     }
 }
 
+// The scale beside the window choice: a store from before it means the smooth fit.
+TEST_F(StoredSettingsTest, ScaleChoiceIsScaleOfWindow) {
+    const struct {
+        const char* name;
+        const char* stored; // nullptr: nothing stored
+        std::function<void(DisplayModeSettings&)> step;
+        bool sharp;
+        Entries after;
+    } cases[] = {
+        {"an old store", nullptr, [](DisplayModeSettings&) {}, false, {}},
+        {"the sharp scale stored",
+         "scharf",
+         [](DisplayModeSettings&) {},
+         true,
+         {{"Scale", "scharf"}}},
+        {"anything else is the smooth fit",
+         "Scharf",
+         [](DisplayModeSettings&) {},
+         false,
+         {{"Scale", "Scharf"}}},
+        {"the sharp scale chosen",
+         nullptr,
+         [](DisplayModeSettings& s) { s.setSharpScale(true); },
+         true,
+         {{"Scale", "scharf"}}},
+        {"the smooth fit chosen",
+         "scharf",
+         [](DisplayModeSettings& s) { s.setSharpScale(false); },
+         false,
+         {{"Scale", "weich"}}},
+        {"the window choice keeps it",
+         "scharf",
+         [](DisplayModeSettings& s) { s.setWindowed(true); },
+         true,
+         {{"Scale", "scharf"}, {"Windowed", "1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarvel.deleteSection("Window");
+        if (c.stored != nullptr) {
+            ASSERT_TRUE(tarvel.set("Window", "Scale", c.stored));
+        }
+        DisplayModeSettings settings;
+        c.step(settings);
+        EXPECT_EQ(settings.sharpScale(), c.sharp);
+        EXPECT_EQ(tarvel.entries("Window"), c.after);
+    }
+}
+
 TEST_F(StoredSettingsTest, MusicFolderIsTheMusicPathOfSettings) {
     MusicSettings music;
     EXPECT_EQ(music.musicFolder(), "");

@@ -362,6 +362,9 @@ void GlDisplay::present() {
         return;
     }
     flushScene();
+    if (scaleChoice_) {
+        options_.sharpScale = scaleChoice_();
+    }
     const GlWindow::Size size = window_.drawableSize();
     gl_->quads.present(size.w, size.h, options_.sharpScale);
 }

@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarvel {
@@ -75,6 +76,9 @@ class GlDisplay : public Drawing {
     bool windowed() const { return options_.windowed; }
     // The sharp scale or the fitted one, from the next flip on.
     void setSharpScale(bool sharp) { options_.sharpScale = sharp; }
+    // Where the scale is asked at every flip from now on (the console's choice); none keeps
+    // the scale set last.
+    void setScaleChoice(std::function<bool()> choice) { scaleChoice_ = std::move(choice); }
     bool sharpScale() const { return options_.sharpScale; }
 
     bool setUp() const { return window_.hasContext(); }
@@ -145,6 +149,7 @@ class GlDisplay : public Drawing {
     DisplayMode mode_;
     Platform& platform_;
     DisplayOptions options_;
+    std::function<bool()> scaleChoice_;
     std::array<Rgb, kSurfaceCount> textColors_{};
     SceneQueue scene_;
     GlWindow window_;
