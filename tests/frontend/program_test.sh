@@ -239,7 +239,7 @@ case_help_version() {
   local word
   for word in "Usage: tarvel" "LEVEL" "/config" "TARVEL_WINDOWED" \
     '${XDG_DATA_HOME:-~/.local/share}/tarvel/levels' "$XDG_DATA_HOME/tarvel/levels" \
-    "Up " "Down " "Left, Right" "Space " "Pause " "Home, End" "Esc " "--replay FILE" "F1 " "Alt+Enter" \
+    "Up " "Down " "Left, Right" "Space " "Pause " "Home, End" "Esc " "--replay FILE" "F1 " "Alt+Enter" "scale=scharf" \
     '${XDG_DATA_HOME:-~/.local/share}/tarvel/replays'; do
     grep -qF -- "$word" <<<"$out" || fail "--help does not mention '$word'"
   done
