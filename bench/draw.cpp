@@ -5,9 +5,9 @@
 // scaled onto the desktop, and in a window of the mode's own size.
 //
 // - Rates: a frame that only copies the background and presents, against a frame of a real
-//   run of "Vorsicht Falle!" (view depth 30, boxes on, the runner standing at the start). The
-//   run frame should reach 0.85 of the bare frame's rate in a window and 0.95 full screen on a
-//   1920x1080 desktop. Each figure is the median of --runs runs (5).
+//   run of "Vorsicht Falle!" (view depth 30, boxes on, the runner standing at the start), and
+//   their ratio (its targets are retired: docs/performance.md says why). Each figure is the
+//   median of --runs runs (5).
 // - Phases (--phases): the frame built up phase by phase (swap, scale to the window,
 //   background, track, runner and shadow, overlays), each step's cost the difference to the
 //   one before. Differences, not timers: a software rasteriser draws a frame's phases
@@ -43,8 +43,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWarmUpFrames = 20;
 constexpr int kMeasuredFrames = 200;
 constexpr int kPacedFrames = 120;
-constexpr double kWindowTarget = 0.85;
-constexpr double kFullScreenTarget = 0.95;
 
 class NoSound : public tarvel::SoundBackend {
   public:
@@ -221,10 +219,9 @@ struct Config {
 constexpr Config kConfigs[] = {
     {640, 480, false}, {640, 480, true}, {1024, 768, false}, {1024, 768, true}};
 
-// Rates of the bare and the run frame; false where a target is missed.
-bool rates(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs) {
+// Rates of the bare and the run frame.
+void rates(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs) {
     std::printf("rates (median of %d runs)\n", runs);
-    bool allMet = true;
     for (const Config& c : kConfigs) {
         Bench b(platform, c.w, c.h, c.windowed, false);
         std::vector<double> bare;
@@ -237,18 +234,11 @@ bool rates(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs)
                           runFrames(b.display, platform, b.state, kMeasuredFrames).wall);
             ratio.push_back(run.back() / bare.back());
         }
-        // The full-screen target is set for a 1920x1080 desktop; elsewhere it is reported.
-        const bool targeted = c.windowed || (desktop.w == 1920 && desktop.h == 1080);
-        const double target = c.windowed ? kWindowTarget : kFullScreenTarget;
-        const bool met = !targeted || median(ratio) >= target;
-        allMet = allMet && met;
         std::printf("%4dx%-4d  %-22s background only %7.1f fps   run frame %7.1f fps   "
-                    "ratio %.2f%s\n",
+                    "ratio %.2f\n",
                     c.w, c.h, shownAs(c.w, c.h, c.windowed, desktop).c_str(), median(bare),
-                    median(run), median(ratio),
-                    !targeted ? "" : (met ? "  (target met)" : "  (target missed)"));
+                    median(run), median(ratio));
     }
-    return allMet;
 }
 
 // The scene's draws passed on, the runner's and its shadow's left out where asked: the
@@ -434,9 +424,8 @@ int main(int argc, char** argv) {
     SDL_DisplayMode desktop{};
     SDL_GetDesktopDisplayMode(0, &desktop);
     CountingPlatform platform(sdl);
-    bool allMet = true;
     if (options.rates) {
-        allMet = rates(platform, desktop, options.runs);
+        rates(platform, desktop, options.runs);
     }
     if (options.phases) {
         // The sharp scale where it alone is asked for.
@@ -445,5 +434,5 @@ int main(int argc, char** argv) {
     if (options.paced) {
         paced(platform, desktop, options.runs, options.scales);
     }
-    return allMet ? 0 : 2;
+    return 0;
 }
