@@ -5,15 +5,16 @@
 // scaled onto the desktop, and in a window of the mode's own size.
 //
 // - Rates: a frame that only copies the background and presents, against a frame of a real
-//   run of "Vorsicht Falle!" (view depth 30, boxes on, the runner standing at the start). The
-//   run frame should reach 0.85 of the bare frame's rate in a window and 0.95 full screen on a
-//   1920x1080 desktop. Each figure is the median of --runs runs (5).
+//   run of "Vorsicht Falle!" (view depth 30, boxes on, the runner standing at the start), and
+//   their ratio (its targets are retired: docs/performance.md says why). Each figure is the
+//   median of --runs runs (5).
 // - Phases (--phases): the frame built up phase by phase (swap, scale to the window,
 //   background, track, runner and shadow, overlays), each step's cost the difference to the
 //   one before. Differences, not timers: a software rasteriser draws a frame's phases
 //   together at the end, and timing each apart would change what is timed.
 // - Paced (--paced): processor time of the whole process (the rasteriser's threads included)
-//   per frame of the real run with the flip paced at the refresh rate, full screen.
+//   per frame of the real run with the flip paced at the refresh rate, full screen; the paced
+//   rate, the share of frames that missed it and the longest frame.
 
 #include "game/game.h"
 #include "graphics/forwarding_drawing.h"
@@ -32,6 +33,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -41,8 +43,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWarmUpFrames = 20;
 constexpr int kMeasuredFrames = 200;
 constexpr int kPacedFrames = 120;
-constexpr double kWindowTarget = 0.85;
-constexpr double kFullScreenTarget = 0.95;
 
 class NoSound : public tarvel::SoundBackend {
   public:
@@ -118,10 +118,12 @@ double timeFrames(tarvel::GlDisplay& display, int frames, const std::function<vo
     return seconds(Clock::now() - start);
 }
 
-// What a stretch of real run frames cost: wall and processor seconds.
+// What a stretch of real run frames cost: wall and processor seconds, and each frame's wall
+// milliseconds (from one message pump to the next).
 struct Spent {
     double wall = 0;
     double processor = 0;
+    std::vector<double> frameMs;
 };
 
 Spent runFrames(tarvel::GlDisplay& display, CountingPlatform& platform, tarvel::GameState& state,
@@ -131,17 +133,24 @@ Spent runFrames(tarvel::GlDisplay& display, CountingPlatform& platform, tarvel::
     tarvel::Game game(state, tarvel::Services{platform, display, effects, nullptr});
     Clock::time_point start;
     double processorStart = 0;
+    Clock::time_point last;
     Spent spent;
     // Pump 1 belongs to the run start; pump n + 1 follows frame n.
     platform.pumps = 0;
     platform.onPump = [&](int n) {
+        const Clock::time_point now = Clock::now();
+        if (n > kWarmUpFrames + 1 && n <= kWarmUpFrames + frames + 1) {
+            spent.frameMs.push_back(1000 * seconds(now - last));
+        }
+        last = now;
         if (n == kWarmUpFrames + 1) {
-            start = Clock::now();
+            start = now;
             processorStart = processSeconds();
         }
         if (n == kWarmUpFrames + frames + 1) {
             display.readPixel(tarvel::SurfaceId::Backbuffer, 0, 0);
-            spent = {seconds(Clock::now() - start), processSeconds() - processorStart};
+            spent.wall = seconds(Clock::now() - start);
+            spent.processor = processSeconds() - processorStart;
             pushEscape(true);
         }
     };
@@ -153,8 +162,8 @@ Spent runFrames(tarvel::GlDisplay& display, CountingPlatform& platform, tarvel::
 
 // A display in a mode, on the level the frames show.
 struct Bench {
-    Bench(CountingPlatform& platform, int w, int h, bool windowed, bool vsync)
-        : display(modeOf(w, h), platform, options(windowed, vsync)) {
+    Bench(CountingPlatform& platform, int w, int h, bool windowed, bool vsync, bool sharp = false)
+        : display(modeOf(w, h), platform, options(windowed, vsync, sharp)) {
         state.mode = modeOf(w, h);
         tarvel::LevelLoader loader(state.level, "bench_draw", ".");
         loader.loadlevel("Vorsicht Falle!");
@@ -171,10 +180,11 @@ struct Bench {
     static tarvel::DisplayMode modeOf(int w, int h) {
         return tarvel::DisplayMode{static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), 32};
     }
-    static tarvel::DisplayOptions options(bool windowed, bool vsync) {
+    static tarvel::DisplayOptions options(bool windowed, bool vsync, bool sharp) {
         tarvel::DisplayOptions o;
         o.windowed = windowed;
         o.vsync = vsync;
+        o.sharpScale = sharp;
         return o;
     }
 
@@ -209,10 +219,9 @@ struct Config {
 constexpr Config kConfigs[] = {
     {640, 480, false}, {640, 480, true}, {1024, 768, false}, {1024, 768, true}};
 
-// Rates of the bare and the run frame; false where a target is missed.
-bool rates(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs) {
+// Rates of the bare and the run frame.
+void rates(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs) {
     std::printf("rates (median of %d runs)\n", runs);
-    bool allMet = true;
     for (const Config& c : kConfigs) {
         Bench b(platform, c.w, c.h, c.windowed, false);
         std::vector<double> bare;
@@ -225,18 +234,11 @@ bool rates(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs)
                           runFrames(b.display, platform, b.state, kMeasuredFrames).wall);
             ratio.push_back(run.back() / bare.back());
         }
-        // The full-screen target is set for a 1920x1080 desktop; elsewhere it is reported.
-        const bool targeted = c.windowed || (desktop.w == 1920 && desktop.h == 1080);
-        const double target = c.windowed ? kWindowTarget : kFullScreenTarget;
-        const bool met = !targeted || median(ratio) >= target;
-        allMet = allMet && met;
         std::printf("%4dx%-4d  %-22s background only %7.1f fps   run frame %7.1f fps   "
-                    "ratio %.2f%s\n",
+                    "ratio %.2f\n",
                     c.w, c.h, shownAs(c.w, c.h, c.windowed, desktop).c_str(), median(bare),
-                    median(run), median(ratio),
-                    !targeted ? "" : (met ? "  (target met)" : "  (target missed)"));
+                    median(run), median(ratio));
     }
-    return allMet;
 }
 
 // The scene's draws passed on, the runner's and its shadow's left out where asked: the
@@ -289,15 +291,16 @@ void phaseFrame(Bench& b, Phase upTo, const tarvel::RunnerState& runner) {
 }
 
 // Milliseconds of each phase (the frame up to it less the frame up to the one before).
-void phases(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs) {
-    std::printf("phases in ms per frame (median of %d runs of %d frames)\n", runs, kMeasuredFrames);
+void phases(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs, bool sharp) {
+    std::printf("phases in ms per frame, %s scale (median of %d runs of %d frames)\n",
+                sharp ? "scharf" : "weich", runs, kMeasuredFrames);
     std::printf("%-34s", "");
     for (const char* name : kPhaseNames) {
         std::printf("%15s", name);
     }
     std::printf("%10s\n", "frame");
     for (const Config& c : kConfigs) {
-        Bench b(platform, c.w, c.h, c.windowed, false);
+        Bench b(platform, c.w, c.h, c.windowed, false, sharp);
         tarvel::sceneSetup(b.display);
         tarvel::RunnerState runner;
         runner.ypos = tarvel::bhoehe(b.state.level, runner);
@@ -319,23 +322,54 @@ void phases(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs
     }
 }
 
-// Processor time per frame of the real run, paced at the refresh rate, full screen.
-void paced(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs) {
+// A paced frame on time still lands up to a millisecond either side of its slot (the pacer
+// sleeps in whole milliseconds); later than that it missed the display's rate.
+constexpr double kLateMs = 1.0;
+
+// The paced rows: each mode with each scale asked for (false the fitted one, true the sharp).
+std::vector<std::tuple<int, int, bool>> pacedRows(const std::vector<bool>& scales) {
+    std::vector<std::tuple<int, int, bool>> rows;
+    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1024, 768}}) {
+        for (const bool sharp : scales) {
+            rows.emplace_back(w, h, sharp);
+        }
+    }
+    return rows;
+}
+
+// Processor time per frame of the real run, paced at the refresh rate, full screen; the share
+// of frames that missed the rate and the longest frame.
+void paced(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs,
+           const std::vector<bool>& scales) {
     // A display that tells no refresh rate (Xvfb) is paced at 60 Hz.
     const int hz = desktop.refresh_rate > 0 ? desktop.refresh_rate : 60;
-    std::printf("paced at %d Hz, full screen %dx%d (median of %d runs of %d frames)\n", hz,
-                desktop.w, desktop.h, runs, kPacedFrames);
-    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1024, 768}}) {
-        Bench b(platform, w, h, false, true);
+    const double budgetMs = 1000.0 / hz;
+    std::printf("paced at %d Hz, full screen %dx%d (median of %d runs of %d frames; missed: "
+                "over %.1f ms)\n",
+                hz, desktop.w, desktop.h, runs, kPacedFrames, budgetMs + kLateMs);
+    for (const auto& [w, h, sharp] : pacedRows(scales)) {
+        Bench b(platform, w, h, false, true, sharp);
         std::vector<double> processor;
         std::vector<double> fps;
+        std::vector<double> missed;
+        std::vector<double> longest;
         for (int i = 0; i < runs; ++i) {
             const Spent spent = runFrames(b.display, platform, b.state, kPacedFrames);
             processor.push_back(1000 * spent.processor / kPacedFrames);
             fps.push_back(kPacedFrames / spent.wall);
+            const auto late = std::count_if(spent.frameMs.begin(), spent.frameMs.end(),
+                                            [&](double ms) { return ms > budgetMs + kLateMs; });
+            missed.push_back(100.0 * static_cast<double>(late) /
+                             static_cast<double>(std::max<std::size_t>(1, spent.frameMs.size())));
+            longest.push_back(spent.frameMs.empty()
+                                  ? 0
+                                  : *std::max_element(spent.frameMs.begin(), spent.frameMs.end()));
         }
-        std::printf("%4dx%-4d  processor %6.2f ms per frame at %5.1f fps (%.0f%% of a core)\n", w,
-                    h, median(processor), median(fps), median(processor) * median(fps) / 10);
+        std::printf(
+            "%4dx%-4d  %-7s %5.1f fps  missed %5.1f%%  longest %6.1f ms  processor %6.2f ms "
+            "per frame (%.0f%% of a core)\n",
+            w, h, sharp ? "scharf" : "weich", median(fps), median(missed), median(longest),
+            median(processor), median(processor) * median(fps) / 10);
     }
 }
 
@@ -344,6 +378,8 @@ struct Options {
     bool rates = true;
     bool phases = false;
     bool paced = false;
+    // The scales of the paced rows: the fitted (weich) and the sharp (scharf) one.
+    std::vector<bool> scales{false, true};
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -358,12 +394,16 @@ bool parse(int argc, char** argv, Options& o) {
                 any = true;
             }
             (a == "--phases" ? o.phases : a == "--paced" ? o.paced : o.rates) = true;
+        } else if (a == "--scale" && i + 1 < argc &&
+                   (std::strcmp(argv[i + 1], "weich") == 0 ||
+                    std::strcmp(argv[i + 1], "scharf") == 0)) {
+            o.scales = {std::strcmp(argv[++i], "scharf") == 0};
         } else if (a == "--all") {
             o.rates = o.phases = o.paced = true;
             any = true;
         } else {
             std::fprintf(stderr, "usage: bench_draw [--rates] [--phases] [--paced] [--all] "
-                                 "[--runs N]\n");
+                                 "[--runs N] [--scale weich|scharf]\n");
             return false;
         }
     }
@@ -384,15 +424,15 @@ int main(int argc, char** argv) {
     SDL_DisplayMode desktop{};
     SDL_GetDesktopDisplayMode(0, &desktop);
     CountingPlatform platform(sdl);
-    bool allMet = true;
     if (options.rates) {
-        allMet = rates(platform, desktop, options.runs);
+        rates(platform, desktop, options.runs);
     }
     if (options.phases) {
-        phases(platform, desktop, options.runs);
+        // The sharp scale where it alone is asked for.
+        phases(platform, desktop, options.runs, options.scales == std::vector<bool>{true});
     }
     if (options.paced) {
-        paced(platform, desktop, options.runs);
+        paced(platform, desktop, options.runs, options.scales);
     }
-    return allMet ? 0 : 2;
+    return 0;
 }

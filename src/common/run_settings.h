@@ -1,6 +1,7 @@
 #pragma once
 // The run settings: program-wide, given their start values when the program starts, changed by
-// the console and by the run itself. None of them is stored between program starts.
+// the console and by the run itself. None of them but the scale is stored between program
+// starts.
 
 #include <cstdint>
 
@@ -16,6 +17,10 @@ struct RunSettings {
     std::int16_t consoleheight = 210; // where an opening console stops
     bool paused = false;              // toggled by the Pause key, never reset by a run
     bool cheatmode = false;           // decided at every run start
+    // The display's, never read by a run: the picture scaled by a whole factor with nearest
+    // sampling (console "scale=scharf") instead of fitted smoothly. Stored by the main form;
+    // a replay's start leaves it as it is.
+    bool sharpscale = false;
 };
 
 } // namespace tarvel

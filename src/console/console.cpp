@@ -114,6 +114,16 @@ void setCheatMode(ConsoleState&, RunSettings& settings, std::string_view) {
     settings.cheatmode = true;
 }
 
+// "weich" the smooth fit, "scharf" the sharp scale; any other word is no command.
+void setScale(ConsoleState& console, RunSettings& settings, std::string_view value) {
+    const std::string word = toLower(value);
+    if (word == "weich" || word == "scharf") {
+        settings.sharpscale = word == "scharf";
+    } else {
+        consoleadd(console, kUnknown);
+    }
+}
+
 void showHelp(ConsoleState& console, RunSettings& settings, std::string_view value);
 
 // One row a command. A command with a value is typed as "name=value", its name in any letter
@@ -139,6 +149,7 @@ constexpr Command kCommands[] = {
     {"fps", "f", {}, true, setSwitch<&RunSettings::showfps>, "fps=[0|1]  "},
     {"keys", "k", {}, true, setSwitch<&RunSettings::levelkeys>, "keys=[0|1]"},
     {"boxes", "b", {}, true, setSwitch<&RunSettings::showboxes>, "boxes=[0|1]"},
+    {"scale", "sc", {}, true, setScale, "scale=[weich|scharf]"},
     {kCheatLong, kCheatShort, {}, true, setCheatMode, {}},
 };
 

@@ -27,13 +27,17 @@ void MainForm::Form_Load() {
     state.settings.cheatmode = false;
     apppath = executableFolder();
     state.settings = RunSettings{};
+    storedSharpScale_ = DisplayModeSettings().sharpScale();
+    state.settings.sharpscale = storedSharpScale_;
 
     DisplayOptions displayOptions;
     displayOptions.windowed = options_.windowed;
+    displayOptions.sharpScale = storedSharpScale_;
     display_ = std::make_unique<GlDisplay>(state.mode, platform_, displayOptions);
     platform_.setPointerMapping(
         [display = display_.get()](int x, int y) { return display->windowToBackbuffer(x, y); });
     platform_.setWindowToggle([this] { toggleWindow(); });
+    display_->setScaleChoice([this] { return scaleChoice(); });
     display_->showWindow();
     platform_.pumpMessages(state.typedkeys);
 
@@ -179,6 +183,14 @@ void MainForm::toggleWindow() {
     const bool windowed = !display_->windowed();
     display_->setWindowed(windowed);
     DisplayModeSettings().setWindowed(windowed);
+}
+
+bool MainForm::scaleChoice() {
+    if (state.settings.sharpscale != storedSharpScale_) {
+        storedSharpScale_ = state.settings.sharpscale;
+        DisplayModeSettings().setSharpScale(storedSharpScale_);
+    }
+    return storedSharpScale_;
 }
 
 void MainForm::shutdown() {

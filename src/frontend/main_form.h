@@ -67,6 +67,9 @@ class MainForm : public ScreenHost {
     void shutdown();
     // Alt+Enter: the other of full screen and window, kept for the next start.
     void toggleWindow();
+    // The scale the console chose, asked by the display at every flip; stored for the next
+    // start when it changed.
+    bool scaleChoice();
     // One run of the loaded level on the given platform (the recorder for a played run), with
     // the dissolve's random source seeded; returns how it went.
     RunReport playRun(Platform& platform, FrameObserver* frames, std::uint32_t seed);
@@ -91,6 +94,7 @@ class MainForm : public ScreenHost {
     std::optional<PlaybackOutcome> replayOutcome_;
     // What the last run could not keep, for the level selection's small print.
     std::string runNote_;
+    bool storedSharpScale_ = false;
     std::mt19937 seeds_{std::random_device{}()};
     RunArchive archive_;
     // The level selection asks every frame: each name's best time, read once after each run.

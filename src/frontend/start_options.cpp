@@ -66,6 +66,12 @@ Anywhere in the game:
   Alt+Enter    switches between the full screen and a window of the display mode's size
                (the window may be resized); the choice is kept for the next start
 
+In a run's console (Home opens it, help lists its commands):
+  scale=scharf the picture by the largest whole factor that fits, with sharp pixels and
+               black bars: far cheaper where no graphics processor draws (short: sc=)
+  scale=weich  the picture fitted to the screen, smoothed (the default); the choice
+               is kept for the next start
+
 Keys in a run:
   Up           accelerates
   Down         brakes

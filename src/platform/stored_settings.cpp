@@ -12,6 +12,9 @@ constexpr std::string_view kModeKeyPrefix = "mode";
 
 constexpr std::string_view kWindowSection = "Window";
 constexpr std::string_view kWindowedKey = "Windowed";
+constexpr std::string_view kScaleKey = "Scale";
+constexpr std::string_view kSharpScale = "scharf";
+constexpr std::string_view kSmoothScale = "weich";
 
 constexpr std::string_view kMusicSection = "Settings";
 constexpr std::string_view kMusicFolderKey = "MusicPath";
@@ -67,6 +70,14 @@ bool DisplayModeSettings::windowed() const {
 
 bool DisplayModeSettings::setWindowed(bool windowed) {
     return store_.set(kWindowSection, kWindowedKey, windowed ? "1" : "0");
+}
+
+bool DisplayModeSettings::sharpScale() const {
+    return store_.get(kWindowSection, kScaleKey, kSmoothScale) == kSharpScale;
+}
+
+bool DisplayModeSettings::setSharpScale(bool sharp) {
+    return store_.set(kWindowSection, kScaleKey, sharp ? kSharpScale : kSmoothScale);
 }
 
 MusicSettings::MusicSettings() : store_(kApplication) {}

@@ -58,6 +58,12 @@ class DisplayModeSettings {
     bool windowed() const;
     bool setWindowed(bool windowed);
 
+    // Whether the picture is scaled sharp (a whole factor, nearest sampling): "Scale" of
+    // section "Window", "scharf" or "weich". Nothing stored (older stores) or any other word
+    // means "weich", the smooth fit.
+    bool sharpScale() const;
+    bool setSharpScale(bool sharp);
+
   private:
     SettingsStore store_;
 };

@@ -70,7 +70,10 @@ RunStart runStartOf(const GameState& state) {
 void applyRunStart(const RunStart& start, GameState& state) {
     state.runner.yspeed = start.yspeed;
     state.runner.animtime = start.animtime;
+    // The scale belongs to the display, not to the run.
+    const bool sharpscale = state.settings.sharpscale;
     state.settings = start.settings;
+    state.settings.sharpscale = sharpscale;
     state.console = start.console;
     state.typedkeys = start.typedkeys;
     state.cheattick = start.cheattick;

@@ -21,7 +21,8 @@ const std::string kUnknown = "Unbekannter Befehl";
 bool sameSettings(const RunSettings& a, const RunSettings& b) {
     return a.soundon == b.soundon && a.viewdepth == b.viewdepth && a.levelstep == b.levelstep &&
            a.showfps == b.showfps && a.levelkeys == b.levelkeys && a.showboxes == b.showboxes &&
-           a.consoleheight == b.consoleheight && a.paused == b.paused && a.cheatmode == b.cheatmode;
+           a.consoleheight == b.consoleheight && a.paused == b.paused &&
+           a.cheatmode == b.cheatmode && a.sharpscale == b.sharpscale;
 }
 
 class ConsoleTest : public ::testing::Test {
@@ -46,10 +47,11 @@ TEST_F(ConsoleTest, UnknownCommandScrollsExactly) {
     EXPECT_EQ(console.consolelines, (Lines{"C", "D", "E", ">x", kUnknown, ">_"}));
 }
 
+// Six lines of help in a log of five: the heading has scrolled away.
 TEST_F(ConsoleTest, HelpWordsFillTheLogWithTheHelpText) {
-    const Lines help = {"Befehle der Tarvel-Console", "help, h, ?    height=n",
-                        "viewdepth=nn  sound=[0|1]",  "level=[+1|-1] fps=[0|1]  ",
-                        "keys=[0|1]    boxes=[0|1]",  ">_"};
+    const Lines help = {"help, h, ?    height=n",    "viewdepth=nn  sound=[0|1]",
+                        "level=[+1|-1] fps=[0|1]  ", "keys=[0|1]    boxes=[0|1]",
+                        "scale=[weich|scharf]",      ">_"};
     for (const std::u32string word : {U"help", U"h", U"?"}) {
         SCOPED_TRACE(utf8::encode(word));
         console.consolelines = {"A", "B", "C", "D", "E", ">_"};
@@ -131,6 +133,14 @@ TEST_F(ConsoleTest, CommandTable) {
         {U"glühwürm", none, 1},
         {U"glühwürmx=1", none, 1},
         {U"glühwurm=1", none, 1},
+        // The display's scale: two words in any letter case, anything else is no command.
+        {U"scale=scharf", [](RunSettings& s) { s.sharpscale = true; }, 0},
+        {U"SC=Scharf", [](RunSettings& s) { s.sharpscale = true; }, 0},
+        {U"sc=scharf|scale=weich", none, 0},
+        {U"sc=hart", none, 1},
+        {U"sc=", none, 1},
+        {U"sc", none, 1},
+        {U"s=scharf", [](RunSettings& s) { s.soundon = true; }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(utf8::encode(c.typed));

@@ -239,7 +239,7 @@ case_help_version() {
   local word
   for word in "Usage: tarvel" "LEVEL" "/config" "TARVEL_WINDOWED" \
     '${XDG_DATA_HOME:-~/.local/share}/tarvel/levels' "$XDG_DATA_HOME/tarvel/levels" \
-    "Up " "Down " "Left, Right" "Space " "Pause " "Home, End" "Esc " "--replay FILE" "F1 " "Alt+Enter" \
+    "Up " "Down " "Left, Right" "Space " "Pause " "Home, End" "Esc " "--replay FILE" "F1 " "Alt+Enter" "scale=scharf" \
     '${XDG_DATA_HOME:-~/.local/share}/tarvel/replays'; do
     grep -qF -- "$word" <<<"$out" || fail "--help does not mention '$word'"
   done
@@ -560,6 +560,45 @@ case_window_toggle() {
     last=$(grep -nw "l1" "$replay" | tail -n1 | cut -d: -f1)
     after=$([ -n "$last" ] && tail -n +"$((last + 1))" "$replay" | grep -c '^f')
     [ "${after:-0}" -ge 1 ] || fail "$(basename "$replay"): no switch, or no frame after the last"
+  done
+  [ -e "$replay" ] || fail "no replay saved"
+}
+
+# The console's scale command in a run is stored at once; the next start reads the stored
+# choice (else typing the other word would store nothing); the runs' replays play as recorded.
+case_scale_choice() {
+  start_xvfb
+  store_mode
+  local row typed stored id deadline
+  for row in "sc=scharf|scharf" "scale=weich|weich"; do
+    IFS='|' read -r typed stored <<<"$row"
+    "$tarvel" "Level 1" >"$tmp/game.txt" 2>&1 &
+    game_pid=$!
+    if ! id=$(wait_for_window '^tarvel$'); then
+      fail "no game window ($typed): $(cat "$tmp/game.txt")"
+      wait_for_end 0
+      continue
+    fi
+    sleep 1.5
+    xdotool key Home
+    sleep 1
+    xdotool type --delay 40 "$typed"
+    xdotool key Return
+    deadline=$(($(now_ms) + 10000))
+    until grep -q "\"Scale\": *\"$stored\"" "$settings" || [ "$(now_ms)" -gt "$deadline" ]; do
+      sleep 0.05
+    done
+    grep -q "\"Scale\": *\"$stored\"" "$settings" ||
+      fail "$typed: Scale $stored not stored: $(cat "$settings")"
+    escape_until_the_end 0.25
+    wait_for_end 5000
+    [ "$status" = 0 ] || fail "$typed: status $status: $(cat "$tmp/game.txt")"
+  done
+  local replay rc
+  for replay in "$XDG_DATA_HOME"/tarvel/replays/*.tvr; do
+    timeout 120 "$tarvel" --replay "$replay" >/dev/null 2>"$tmp/replay.err"
+    rc=$?
+    [ "$rc" = 0 ] || fail "--replay $(basename "$replay"): status $rc: $(cat "$tmp/replay.err")"
   done
   [ -e "$replay" ] || fail "no replay saved"
 }

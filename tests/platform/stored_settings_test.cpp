@@ -78,60 +78,95 @@ TEST_F(StoredSettingsTest, OnlyTheHeadingAndTheDefaultAreNoModes) {
     }
 }
 
-// The window choice lives beside the modes: a store from before it means the full screen, and
-// a new mode list leaves it alone.
-TEST_F(StoredSettingsTest, WindowChoiceIsWindowedOfWindow) {
-    const struct {
-        const char* name;
-        const char* stored; // nullptr: nothing stored
-        std::function<void(DisplayModeSettings&)> step;
-        bool windowed;
-        Entries after;
-    } cases[] = {
-        {"an old store", nullptr, [](DisplayModeSettings&) {}, false, {}},
-        {"a window stored", "1", [](DisplayModeSettings&) {}, true, {{"Windowed", "1"}}},
-        {"the full screen stored", "0", [](DisplayModeSettings&) {}, false, {{"Windowed", "0"}}},
-        {"anything but 1 is the full screen",
-         "yes",
-         [](DisplayModeSettings&) {},
-         false,
-         {{"Windowed", "yes"}}},
-        {"a window chosen",
-         nullptr,
-         [](DisplayModeSettings& s) { s.setWindowed(true); },
-         true,
-         {{"Windowed", "1"}}},
-        {"the full screen chosen",
-         "1",
-         [](DisplayModeSettings& s) { s.setWindowed(false); },
-         false,
-         {{"Windowed", "0"}}},
-        {"a new mode list keeps it",
-         "1",
-         [](DisplayModeSettings& s) {
-             s.startModeList();
-             s.addMode(1, "640x480, 32 Bit");
-             s.setDefaultMode("640x480, 32 Bit");
-         },
-         true,
-         {{"Windowed", "1"}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        tarvel.deleteSection("Window");
-        tarvel.deleteSection("DisplayMode");
-        if (c.stored != nullptr) {
-            ASSERT_TRUE(tarvel.set("Window", "Windowed", c.stored));
-        }
-        DisplayModeSettings settings;
-        c.step(settings);
-        EXPECT_EQ(settings.windowed(), c.windowed);
-        EXPECT_EQ(tarvel.entries("Window"), c.after);
-        // The choice is no entry of the mode list.
-        for (const auto& [key, value] : settings.entries()) {
-            EXPECT_NE(key, "Windowed");
+// A yes-or-no choice of section "Window": what was stored under its key, a step, what the
+// choice reads then and what the section holds.
+struct ChoiceCase {
+    const char* name;
+    const char* stored; // nullptr: nothing stored
+    std::function<void(DisplayModeSettings&)> step;
+    bool chosen;
+    Entries after;
+};
+
+class WindowChoiceTest : public StoredSettingsTest {
+  protected:
+    void check(const char* key, bool (DisplayModeSettings::*read)() const,
+               const std::vector<ChoiceCase>& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            tarvel.deleteSection("Window");
+            tarvel.deleteSection("DisplayMode");
+            if (c.stored != nullptr) {
+                ASSERT_TRUE(tarvel.set("Window", key, c.stored));
+            }
+            DisplayModeSettings settings;
+            c.step(settings);
+            EXPECT_EQ((settings.*read)(), c.chosen);
+            EXPECT_EQ(tarvel.entries("Window"), c.after);
+            // The choice is no entry of the mode list.
+            for (const auto& [entry, value] : settings.entries()) {
+                EXPECT_NE(entry, key);
+            }
         }
     }
+};
+
+// The window choice lives beside the modes: a store from before it means the full screen, and
+// a new mode list leaves it alone.
+TEST_F(WindowChoiceTest, WindowChoiceIsWindowedOfWindow) {
+    const auto none = [](DisplayModeSettings&) {};
+    check("Windowed", &DisplayModeSettings::windowed,
+          {
+              {"an old store", nullptr, none, false, {}},
+              {"a window stored", "1", none, true, {{"Windowed", "1"}}},
+              {"the full screen stored", "0", none, false, {{"Windowed", "0"}}},
+              {"anything but 1 is the full screen", "yes", none, false, {{"Windowed", "yes"}}},
+              {"a window chosen",
+               nullptr,
+               [](DisplayModeSettings& s) { s.setWindowed(true); },
+               true,
+               {{"Windowed", "1"}}},
+              {"the full screen chosen",
+               "1",
+               [](DisplayModeSettings& s) { s.setWindowed(false); },
+               false,
+               {{"Windowed", "0"}}},
+              {"a new mode list keeps it",
+               "1",
+               [](DisplayModeSettings& s) {
+                   s.startModeList();
+                   s.addMode(1, "640x480, 32 Bit");
+                   s.setDefaultMode("640x480, 32 Bit");
+               },
+               true,
+               {{"Windowed", "1"}}},
+          });
+}
+
+// The scale beside the window choice: a store from before it means the smooth fit.
+TEST_F(WindowChoiceTest, ScaleChoiceIsScaleOfWindow) {
+    const auto none = [](DisplayModeSettings&) {};
+    check("Scale", &DisplayModeSettings::sharpScale,
+          {
+              {"an old store", nullptr, none, false, {}},
+              {"the sharp scale stored", "scharf", none, true, {{"Scale", "scharf"}}},
+              {"anything else is the smooth fit", "Scharf", none, false, {{"Scale", "Scharf"}}},
+              {"the sharp scale chosen",
+               nullptr,
+               [](DisplayModeSettings& s) { s.setSharpScale(true); },
+               true,
+               {{"Scale", "scharf"}}},
+              {"the smooth fit chosen",
+               "scharf",
+               [](DisplayModeSettings& s) { s.setSharpScale(false); },
+               false,
+               {{"Scale", "weich"}}},
+              {"the window choice keeps it",
+               "scharf",
+               [](DisplayModeSettings& s) { s.setWindowed(true); },
+               true,
+               {{"Scale", "scharf"}, {"Windowed", "1"}}},
+          });
 }
 
 TEST_F(StoredSettingsTest, MusicFolderIsTheMusicPathOfSettings) {

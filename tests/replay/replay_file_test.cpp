@@ -104,6 +104,19 @@ TEST(ReplayText, IsWrittenExactlyAndReadBackToTheSameReplay) {
     EXPECT_LE(reading.replay->answerBytes(), frameLines);
 }
 
+// The scale is the display's: a replay neither keeps it nor sets it when its run starts.
+TEST(ReplayText, TheDisplaysScaleIsNoPartOfTheRunStart) {
+    Replay sharp = sampleReplay();
+    sharp.head.start.settings.sharpscale = true;
+    EXPECT_EQ(writeReplay(sharp), kSampleText);
+    EXPECT_TRUE(sharp.head.start == sampleReplay().head.start);
+    GameState state;
+    state.settings.sharpscale = true;
+    applyRunStart(sampleStart(), state);
+    EXPECT_TRUE(state.settings.sharpscale);
+    EXPECT_TRUE(state.settings.showfps);
+}
+
 TEST(ReplayText, KeyAnswersAreJoinedIntoRunsThatServeTheSameAnswersInOrder) {
     struct Case {
         std::vector<std::pair<int, std::int16_t>> asks;

@@ -217,7 +217,8 @@ MousePosition GlDisplay::windowToBackbuffer(int x, int y) const {
         return {x, y};
     }
     const GlWindow::Size size = window_.windowSize();
-    const Letterbox box = fitLetterbox(mode_.screenw, mode_.screenh, size.w, size.h);
+    const Letterbox box =
+        placePicture(mode_.screenw, mode_.screenh, size.w, size.h, options_.sharpScale);
     MousePosition p;
     unfitLetterbox(box, mode_.screenw, mode_.screenh, x, y, p.x, p.y);
     return p;
@@ -361,8 +362,11 @@ void GlDisplay::present() {
         return;
     }
     flushScene();
+    if (scaleChoice_) {
+        options_.sharpScale = scaleChoice_();
+    }
     const GlWindow::Size size = window_.drawableSize();
-    gl_->quads.present(size.w, size.h);
+    gl_->quads.present(size.w, size.h, options_.sharpScale);
 }
 
 void GlDisplay::flushScene() {

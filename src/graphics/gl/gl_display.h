@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarvel {
@@ -38,6 +39,9 @@ struct DisplayOptions {
     // Wait for the monitor's refresh at every flip; where the swap cannot wait, frames are
     // paced to the refresh rate instead. Off: frames as fast as they can be drawn.
     bool vsync = true;
+    // The picture scaled onto the window by the largest whole factor that fits, with nearest
+    // sampling, instead of fitted with bilinear filtering.
+    bool sharpScale = false;
     // Where the images come from: the embedded files unless a test brings its own.
     std::function<std::span<const unsigned char>(std::string_view)> images;
     // Test seam: behave as if this set-up step failed.
@@ -70,6 +74,12 @@ class GlDisplay : public Drawing {
     // its context and everything drawn stay.
     void setWindowed(bool windowed);
     bool windowed() const { return options_.windowed; }
+    // The sharp scale or the fitted one, from the next flip on.
+    void setSharpScale(bool sharp) { options_.sharpScale = sharp; }
+    // Where the scale is asked at every flip from now on (the console's choice); none keeps
+    // the scale set last.
+    void setScaleChoice(std::function<bool()> choice) { scaleChoice_ = std::move(choice); }
+    bool sharpScale() const { return options_.sharpScale; }
 
     bool setUp() const { return window_.hasContext(); }
     SDL_Window* window() const { return window_.window(); }
@@ -139,6 +149,7 @@ class GlDisplay : public Drawing {
     DisplayMode mode_;
     Platform& platform_;
     DisplayOptions options_;
+    std::function<bool()> scaleChoice_;
     std::array<Rgb, kSurfaceCount> textColors_{};
     SceneQueue scene_;
     GlWindow window_;

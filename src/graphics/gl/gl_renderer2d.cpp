@@ -263,11 +263,11 @@ void Renderer2d::outline(SurfaceId dst, const Rect& rect, int radiusX, int radiu
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size() / 4));
 }
 
-void Renderer2d::present(int windowW, int windowH) {
+void Renderer2d::present(int windowW, int windowH, bool sharp) {
     const DrawTarget window{0, windowW, windowH};
     bindTarget(window);
     const GlSurface& back = surfaces_[SurfaceId::Backbuffer];
-    const Letterbox box = fitLetterbox(back.w, back.h, windowW, windowH);
+    const Letterbox box = placePicture(back.w, back.h, windowW, windowH, sharp);
     const bool fills = box.x == 0 && box.y == 0 && box.w == windowW && box.h == windowH;
     if (!fills || !ready()) {
         // The bars; a picture that fills the window leaves none to clear.
@@ -276,7 +276,7 @@ void Renderer2d::present(int windowW, int windowH) {
     }
     if (box.w > 0 && ready()) {
         const bool exact = box.w == back.w && box.h == back.h;
-        glBindSampler(0, exact ? nearest_.get() : linear_.get());
+        glBindSampler(0, exact || sharp ? nearest_.get() : linear_.get());
         drawQuad(window, Rect{box.x, box.y, box.x + box.w, box.y + box.h}, back.texture.get(),
                  back.w, back.h, Rect{0, 0, back.w, back.h}, QuadPlain, Rgb{});
         glBindSampler(0, nearest_.get());

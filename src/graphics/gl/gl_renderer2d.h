@@ -35,8 +35,9 @@ class Renderer2d {
     void drawText(SurfaceId dst, int x, int y, std::string_view text, Rgb colour);
     void drawSmallText(SurfaceId dst, int x, int y, std::string_view text, Rgb colour);
     void outline(SurfaceId dst, const Rect& rect, int radiusX, int radiusY, Rgb colour);
-    // The back buffer scaled into a window of the drawable size, black bars around it.
-    void present(int windowW, int windowH);
+    // The back buffer scaled into a window of the drawable size, black bars around it: fitted
+    // with bilinear filtering, or sharp (by a whole factor, nearest sampling).
+    void present(int windowW, int windowH, bool sharp);
 
   private:
     enum QuadKind : std::uint8_t { QuadPlain, QuadKeyed, QuadColour, QuadText, QuadKinds };

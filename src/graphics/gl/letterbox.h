@@ -1,6 +1,6 @@
 #pragma once
 // Where the back buffer lands in the window: scaled to fit with its aspect kept, centred,
-// black bars on the remaining sides.
+// black bars on the remaining sides; or, with the sharp scale, scaled by a whole factor.
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +26,28 @@ inline Letterbox fitLetterbox(int srcW, int srcH, int dstW, int dstH) {
     box.x = (dstW - box.w) / 2;
     box.y = (dstH - box.h) / 2;
     return box;
+}
+
+// The sharp scale: the largest whole factor of the picture that fits the window, centred;
+// where even the picture's own size does not fit, the aspect-fit size of fitLetterbox.
+inline Letterbox sharpLetterbox(int srcW, int srcH, int dstW, int dstH) {
+    if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) {
+        return {};
+    }
+    const int factor = std::min(dstW / srcW, dstH / srcH);
+    if (factor < 1) {
+        return fitLetterbox(srcW, srcH, dstW, dstH);
+    }
+    Letterbox box;
+    box.w = srcW * factor;
+    box.h = srcH * factor;
+    box.x = (dstW - box.w) / 2;
+    box.y = (dstH - box.h) / 2;
+    return box;
+}
+
+inline Letterbox placePicture(int srcW, int srcH, int dstW, int dstH, bool sharp) {
+    return sharp ? sharpLetterbox(srcW, srcH, dstW, dstH) : fitLetterbox(srcW, srcH, dstW, dstH);
 }
 
 // A window position through the inverse of the fit; outside the picture it goes on beyond

@@ -3,7 +3,8 @@
 // 640 x 480 in 32 bits, vsync off, the game's own images) with the test's clock and keys, so
 // every frame is the same on every run however busy the machine is. A frame is taken from the
 // back buffer just before its flip; `presented` is the window's picture at full screen, read
-// after the back buffer is scaled into it and before the swap.
+// after the back buffer is scaled into it and before the swap, and `presented_scharf` the same
+// with the sharp scale.
 //
 // A frame passes when every channel of every pixel is within kTolerance of its reference. On
 // a failure the frame (<name>.actual.png) and its differences (<name>.diff.png: red beyond the
@@ -117,8 +118,9 @@ RunScript consoleWithHelp() {
 }
 
 enum class Shown : std::uint8_t {
-    Backbuffer, // the frame the game drew
-    Window,     // the frame as the full-screen window shows it
+    Backbuffer,  // the frame the game drew
+    Window,      // the frame as the full-screen window shows it
+    SharpWindow, // the same with the sharp scale: 2x, centred
 };
 
 struct FrameCase {
@@ -140,6 +142,7 @@ const FrameCase kFrames[] = {
     // The zoom moves by a unit per 20 ms frame: half-way in at the 41st.
     {"win", "Level 1", true, noKeys, 41, Shown::Backbuffer},
     {"presented", "Level 1", false, noKeys, 1, Shown::Window},
+    {"presented_scharf", "Level 1", false, noKeys, 1, Shown::SharpWindow},
 };
 
 class FramePicture : public testing::RunFixture, public ::testing::WithParamInterface<FrameCase> {
@@ -153,9 +156,10 @@ class FramePicture : public testing::RunFixture, public ::testing::WithParamInte
             level.lines[0].clear();
         }
         open(testing::modeOf(kScreenW, kScreenH));
+        display->setSharpScale(c.shown == Shown::SharpWindow);
         RgbImage frame;
         FlipCapture capture(*display, c.flip, [&] {
-            if (c.shown == Shown::Window) {
+            if (c.shown != Shown::Backbuffer) {
                 int w = 0;
                 int h = 0;
                 SDL_GL_GetDrawableSize(display->window(), &w, &h);
@@ -182,7 +186,7 @@ std::optional<std::filesystem::path> writeFolder() {
 
 TEST_P(FramePicture, LooksAsItsReference) {
     const FrameCase& c = GetParam();
-    if (c.shown == Shown::Window) {
+    if (c.shown != Shown::Backbuffer) {
         SDL_DisplayMode desktop;
         ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
         if (desktop.w != kDesktopW || desktop.h != kDesktopH) {
