@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 
 namespace tarvel::levelcheck {
 
@@ -139,6 +140,8 @@ class BeamSearch {
         rewind_ = firstRewind_;
         sim_.restart();
         history_.assign(1, std::vector<Node>{Node{sim_.runner(), -1, 0}});
+        reached_.clear();
+        reached_.emplace(placeKey(sim_.level(), sim_.runner()), 0);
         depth_ = 0;
         bestZ_ = sim_.runner().zpos;
         troubleZ_ = bestZ_;
@@ -197,6 +200,15 @@ class BeamSearch {
         history_.resize(depth_ + 1);
         lastHeadway_ = depth_;
         lastGround_ = depth_;
+        // What the narrower beam reached after this step is to be searched again.
+        std::erase_if(reached_, [&](const auto& entry) { return entry.second > depth_; });
+    }
+
+    // A state like one kept at an earlier step: what can follow from it was searched there
+    // (runs that stopped at a wall and start again, runs that jump on the spot).
+    bool reachedBefore(const LevelRecord& level, const RunnerState& r) const {
+        const auto it = reached_.find(placeKey(level, r));
+        return it != reached_.end() && it->second <= depth_;
     }
 
     // Plays every choice from every node of the beam; true on a win.
@@ -255,6 +267,9 @@ class BeamSearch {
         }
         const RunnerState& r = sim_.runner();
         const LevelRecord& level = sim_.level();
+        if (reachedBefore(level, r)) {
+            return false;
+        }
         const int changes = node.changes + (step != parentKeys(node) ? 1 : 0);
         candidates_.push_back(Candidate{r, node.step, step, stateKey(level, r), stateKind(level, r),
                                         score(level, r), changes});
@@ -324,6 +339,7 @@ class BeamSearch {
             const Candidate& c = candidates_[i];
             steps_.push_back(Step{c.parent, c.held});
             beam.push_back(Node{c.runner, static_cast<int>(steps_.size()) - 1, c.changes});
+            reached_.emplace(placeKey(sim_.level(), c.runner), depth_ + 1);
             chosen_[i] = true;
         };
         // Half the places for the furthest ahead.
@@ -399,6 +415,8 @@ class BeamSearch {
     std::vector<bool> chosen_;
     std::array<std::vector<std::size_t>, kKinds> kinds_;
     std::vector<std::vector<Node>> history_; // the beam after every step
+    // The states kept in the beams, by placeKey, and the step each was first kept at.
+    std::unordered_map<std::uint64_t, std::size_t> reached_;
 };
 
 } // namespace
