@@ -59,12 +59,14 @@ double threadSeconds() {
 double timed(const std::string& name, const char* variant, const LevelRecord& level, int ms) {
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = threadSeconds();
-    const Proof proof = proveLevel(level, ms);
+    const SearchResult result = findWin(level, proofOptions(ms));
+    const Proof proof = proofOf(level, ms, result);
     const double cpu = threadSeconds() - cpuStart;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-28s %-11s %-13s %6.2f s (processor %6.2f s)%s\n", name.c_str(), variant,
-                verdictText(proof), seconds, cpu, seconds > kTargetSeconds ? "  over" : "");
+    std::printf("%-28s %-11s %-13s %6.2f s (processor %6.2f s) %8lld frames, beam %4d%s\n",
+                name.c_str(), variant, verdictText(proof), seconds, cpu, result.framesSimulated,
+                result.beamWidth, seconds > kTargetSeconds ? "  over" : "");
     std::fflush(stdout);
     return seconds;
 }

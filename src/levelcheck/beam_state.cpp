@@ -41,6 +41,10 @@ std::uint64_t stateKey(const LevelRecord& level, const RunnerState& r) {
     return h;
 }
 
+std::uint64_t placeKey(const LevelRecord& level, const RunnerState& r) {
+    return inAir(level, r) ? stateKey(level, r) : mix(stateKey(level, r), quantum(r.zpos, 1.0));
+}
+
 int stateKind(const LevelRecord& level, const RunnerState& r) {
     const int speed = std::clamp(static_cast<int>(r.zspeed * 2), 0, kSpeeds - 1);
     const int vertical =

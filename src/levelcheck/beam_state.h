@@ -18,6 +18,11 @@ bool inAir(const LevelRecord& level, const RunnerState& r);
 // behind does. In the air it cannot wait, so there the position counts.
 std::uint64_t stateKey(const LevelRecord& level, const RunnerState& r);
 
+// The state's key with its position along the track counted everywhere: a state that rounds
+// like one the search reached at an earlier step plays as that one did, only later (the level
+// and the rules never change with time).
+std::uint64_t placeKey(const LevelRecord& level, const RunnerState& r);
+
 // The kind of a state: its speed in half tiles per second, its vertical motion (on the ground,
 // or rising or falling how fast) and its lane; 0 to kKinds - 1.
 constexpr int kSpeeds = 13;

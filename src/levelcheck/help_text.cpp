@@ -61,13 +61,17 @@ stands on its floor (or, in the air, Space held to jump again on landing). Every
 played from a snapshot of every runner state kept so far. Runs that crash are dropped, and so
 are runs that have fallen below the floor over empty space. Of the survivors, states that
 round to the same lane position, height and speeds count once (in the air their place along
-the track counts too). Half the beam goes to the runs furthest ahead; the rest is spread over
-kinds of run (speed, rising or falling, lane), so that slower or sideways runs survive until
-the track shows which was needed. The beam starts 32 runs wide. Where every run fails, or
-none gets further for 30 seconds of game time, the search goes back two seconds before the
-place it last got further and tries again with a beam four times as wide, going back twice
-as far each time, up to 2048 runs; five rows past the trouble it narrows again. It never
-simulates more frames than its budget.
+the track counts too), and a run that rounds like one kept at an earlier step, at the same
+place, is dropped: the level never changes, so it could only do later what that one could.
+Half the beam goes to the runs furthest ahead; the rest is spread over kinds of run (speed,
+rising or falling, lane), so that slower or sideways runs survive until the track shows which
+was needed. The beam starts 32 runs wide. Where every run fails, or none gets further for 30
+seconds of game time, or the runs ahead all failed and those left stand still far behind,
+the search goes back two seconds before the place it last got further, or before the step
+where a run last touched a floor further ahead than any before if that came earlier (so that
+a failed flight is tried again from before its take-off), and tries again with a beam four
+times as wide, going back twice as far each time, up to 2048 runs; five rows past the
+trouble it narrows again. It never simulates more frames than its budget.
 
 Giving up early: before it plays, the checker bounds from the rules how high and how far a
 run can fly from any floor it can touch (the forward speed is capped at 6, only a jump from

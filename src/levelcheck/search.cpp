@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 
 namespace tarvel::levelcheck {
 
@@ -22,8 +23,9 @@ struct Step {
 
 struct Node {
     RunnerState runner;
-    int step = -1;   // into the step arena; -1 is the start
-    int changes = 0; // key changes on the way here: of two runs as far ahead, the calmer wins
+    int step = -1;        // into the step arena; -1 is the start
+    int changes = 0;      // key changes on the way here: of two runs as far ahead, the calmer wins
+    bool touched = false; // stood on a floor after a frame of the step that led here
 };
 
 struct Candidate {
@@ -34,11 +36,15 @@ struct Candidate {
     int kind = 0;
     float score = 0;
     int changes = 0;
+    bool touched = false;
 };
 
 // Game time without headway after which runs that stand before a row no run can pass count as
 // stuck.
 constexpr double kWallStallSeconds = 3;
+
+// How far the beam may fall behind the furthest its front got: three seconds at the top speed.
+constexpr float kFallenBehindZ = 180;
 
 // Space held through all frames of a step rather than in its first only: in the air that
 // jumps again the moment the runner lands.
@@ -138,13 +144,15 @@ class BeamSearch {
         width_ = startWidth_;
         rewind_ = firstRewind_;
         sim_.restart();
-        history_.assign(1, std::vector<Node>{Node{sim_.runner(), -1, 0}});
+        history_.assign(1, std::vector<Node>{Node{sim_.runner(), -1, 0, true}});
+        reached_.clear();
         depth_ = 0;
         bestZ_ = sim_.runner().zpos;
         troubleZ_ = bestZ_;
         lastHeadway_ = 0;
         groundZ_ = bestZ_;
         lastGround_ = 0;
+        frontPeak_ = bestZ_;
         result_.beamWidth = width_;
     }
 
@@ -154,16 +162,20 @@ class BeamSearch {
         history_.resize(depth_ + 1);
         history_.push_back(select(width_));
         ++depth_;
-        float aheadZ = bestZ_;
+        float frontZ = -1e30f;
+        bool standing = true;
         for (const Node& node : history_[depth_]) {
-            aheadZ = std::max(aheadZ, node.runner.zpos);
-            // Headway on a floor: where a long flight fails, the search goes back to before
-            // its take-off, not to its middle.
-            if (node.runner.zpos > groundZ_ + 5 && !inAir(sim_.level(), node.runner)) {
+            frontZ = std::max(frontZ, node.runner.zpos);
+            standing = standing && node.runner.zspeed == 0;
+            // Headway on a floor, where a long flight's take-off is (the search goes back to
+            // before it): a run that jumps again on landing seldom stands at a step's end.
+            if (node.runner.zpos > groundZ_ + 5 && node.touched) {
                 groundZ_ = node.runner.zpos;
                 lastGround_ = depth_;
             }
         }
+        const float aheadZ = std::max(bestZ_, frontZ);
+        frontPeak_ = std::max(frontPeak_, frontZ);
         // Headway: half a row further than ever before.
         if (aheadZ > bestZ_ + 5) {
             bestZ_ = aheadZ;
@@ -179,6 +191,11 @@ class BeamSearch {
         const double stall = atTheWall() ? std::min(kWallStallSeconds, options_.stallSeconds)
                                          : options_.stallSeconds;
         if (static_cast<double>(depth_ - lastHeadway_) * stepMs_ > stall * 1000) {
+            return SearchEnd::Stuck;
+        }
+        // The runs ahead all failed, and the only ones left stand still far behind (stopped
+        // at a wall): a wider beam from before the trouble is the better bet.
+        if (standing && width_ < maxWidth_ && frontZ < frontPeak_ - kFallenBehindZ) {
             return SearchEnd::Stuck;
         }
         return SearchEnd::Won;
@@ -197,6 +214,16 @@ class BeamSearch {
         history_.resize(depth_ + 1);
         lastHeadway_ = depth_;
         lastGround_ = depth_;
+        frontPeak_ = -1e30f;
+        // What the narrower beam reached after this step is to be searched again.
+        std::erase_if(reached_, [&](const auto& entry) { return entry.second > depth_; });
+    }
+
+    // A state like one kept at an earlier step: what can follow from it was searched there
+    // (runs that stopped at a wall and start again, runs that jump on the spot).
+    bool reachedBefore(const LevelRecord& level, const RunnerState& r) const {
+        const auto it = reached_.find(placeKey(level, r));
+        return it != reached_.end() && it->second <= depth_;
     }
 
     // Plays every choice from every node of the beam; true on a win.
@@ -232,6 +259,7 @@ class BeamSearch {
         const bool counted = width_ == startWidth_;
         const std::size_t row = rowIndex(node.runner);
         result_.triedByRow[row] += counted ? 1 : 0;
+        bool touched = false;
         for (int f = 0; f < hold_; ++f) {
             const Outcome outcome = sim_.step(stepKeys(step, f));
             ++result_.framesSimulated;
@@ -252,12 +280,16 @@ class BeamSearch {
                 }
                 return false;
             }
+            touched = touched || !inAir(sim_.level(), r);
         }
         const RunnerState& r = sim_.runner();
         const LevelRecord& level = sim_.level();
+        if (reachedBefore(level, r)) {
+            return false;
+        }
         const int changes = node.changes + (step != parentKeys(node) ? 1 : 0);
         candidates_.push_back(Candidate{r, node.step, step, stateKey(level, r), stateKind(level, r),
-                                        score(level, r), changes});
+                                        score(level, r), changes, touched});
         return false;
     }
 
@@ -323,7 +355,9 @@ class BeamSearch {
         const auto take = [&](std::size_t i) {
             const Candidate& c = candidates_[i];
             steps_.push_back(Step{c.parent, c.held});
-            beam.push_back(Node{c.runner, static_cast<int>(steps_.size()) - 1, c.changes});
+            beam.push_back(
+                Node{c.runner, static_cast<int>(steps_.size()) - 1, c.changes, c.touched});
+            reached_.emplace(placeKey(sim_.level(), c.runner), depth_ + 1);
             chosen_[i] = true;
         };
         // Half the places for the furthest ahead.
@@ -394,11 +428,14 @@ class BeamSearch {
     std::size_t lastHeadway_ = 0;
     float groundZ_ = 0; // the furthest a run stood on a floor, and the step it did
     std::size_t lastGround_ = 0;
+    float frontPeak_ = 0; // the furthest the beam's front got since the search last went back
     std::vector<Step> steps_;
     std::vector<Candidate> candidates_;
     std::vector<bool> chosen_;
     std::array<std::vector<std::size_t>, kKinds> kinds_;
     std::vector<std::vector<Node>> history_; // the beam after every step
+    // The states kept in the beams, by placeKey, and the step each was first kept at.
+    std::unordered_map<std::uint64_t, std::size_t> reached_;
 };
 
 } // namespace

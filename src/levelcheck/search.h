@@ -10,19 +10,20 @@
 // that crash are dropped, and so are runs already lost: below the base floor over empty
 // space, every tile they could still reach is higher than they are. Of the survivors, states
 // that round alike count once (on the ground the one furthest ahead stands for the others,
-// since it can do later whatever they do; in the air the position counts too). Half of the
-// beam goes to the states furthest ahead; the other half is spread over kinds of state (speed,
-// rising or falling, lane), so that slower, higher or sideways runs survive until the track
-// shows which of them was needed. Runners beside the track or stuck against a block come last.
-// Where every run fails, or none gets further for a while of game time, the search goes back
-// a little before the place where a run last stood on a floor further ahead than any before
-// (so a long flight that fails is tried again from before its take-off) and repeats from
-// there with a beam four times as wide, going back further each time; well past that place
-// it narrows again. It ends
-// with a win, when the widest beam fails, or when its frame budget is spent; and where the
-// rules show that no run can win (levelcheck/reach.h), without widening once its runs have
-// come to the last row where any run can reach a floor, and at the latest after a smaller
-// budget of frames.
+// since it can do later whatever they do; in the air the position counts too), and a state
+// that rounds like one kept at an earlier step, at the same place, is dropped: the level never
+// changes, so from there it can only do later what that one could (runs stopped at a wall that
+// start again, runs jumping on the spot). Half of the beam goes to the states furthest ahead;
+// the other half is spread over kinds of state (speed, rising or falling, lane), so that
+// slower, higher or sideways runs survive until the track shows which of them was needed.
+// Runners beside the track or stuck against a block come last. Where every run fails, or none
+// gets further for a while of game time, the search goes back a little before the place where
+// a run last stood on a floor further ahead than any before (so a long flight that fails is
+// tried again from before its take-off) and repeats from there with a beam four times as wide,
+// going back further each time; well past that place it narrows again. It ends with a win,
+// when the widest beam fails, or when its frame budget is spent; and where the rules show that
+// no run can win (levelcheck/reach.h), without widening once its runs have come to the last
+// row where any run can reach a floor, and at the latest after a smaller budget of frames.
 
 #include "common/runner_state.h"
 #include "levels/level.h"

@@ -28,7 +28,10 @@ void Simulator::restore(const RunnerState& runner, int frame) {
     frame_ = frame;
 }
 
-Outcome Simulator::step(std::uint8_t held) {
+// A real run forgets presses after every frame; only what is held still counts. So after a
+// frame every key is down as the last frame held it and none counts as pressed, and the same
+// keys again need nothing set (the search plays each choice for several frames).
+void Simulator::setKeys(std::uint8_t held) {
     KeyStateTable& table = platform_.keys();
     for (std::uint8_t bit = 1; bit <= keys::Space; bit <<= 1) {
         const int vk = virtualKey(bit);
@@ -37,8 +40,14 @@ Outcome Simulator::step(std::uint8_t held) {
         } else {
             table.keyUp(vk);
         }
-        // A real run forgets presses after every frame; only what is held still counts.
         table.query(vk);
+    }
+    lastHeld_ = held;
+}
+
+Outcome Simulator::step(std::uint8_t held) {
+    if (held != lastHeld_) {
+        setKeys(held);
     }
     const float frametime = frame_ == 0 ? 0.0f : frametime_;
     ++frame_;

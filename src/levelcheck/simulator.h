@@ -38,9 +38,12 @@ class Simulator {
     bool canJump() const;
 
   private:
+    void setKeys(std::uint8_t held);
+
     int msPerFrame_;
     float frametime_;
     int frame_ = 0;
+    std::uint8_t lastHeld_ = 0; // the keys the table holds down, none of them pressed
     GameState state_;
     ScriptedPlatform platform_;
     RecordingDrawing drawing_;
