@@ -16,8 +16,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool zlib1g-dev
   # the formatting check (Debian 12's clang-format is version 14)
   clang-format
-  # install checks
-  desktop-file-utils appstream
+  # install checks, the manual pages' test
+  desktop-file-utils appstream man-db
 )
 
 missing=()

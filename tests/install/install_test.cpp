@@ -111,5 +111,13 @@ TEST_F(InstallTest, TheValidatorsAcceptTheDesktopFiles) {
     EXPECT_EQ(checked, 6);
 }
 
+TEST_F(InstallTest, EachProgramHasItsManualPage) {
+    for (const char* program : {"tarvel", "tunewick", "tarvel-levelcheck", "tarvel-edit"}) {
+        EXPECT_TRUE(fs::is_regular_file(prefix() / "share" / "man" / "man6" /
+                                        (std::string(program) + ".6")))
+            << program;
+    }
+}
+
 } // namespace
 } // namespace tarvel
