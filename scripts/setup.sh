@@ -17,7 +17,7 @@ packages=(
   # the formatting check (Debian 12's clang-format is version 14)
   clang-format
   # install checks, the manual pages' test
-  desktop-file-utils appstream man-db
+  desktop-file-utils appstream man-db shared-mime-info
 )
 
 missing=()
