@@ -18,6 +18,8 @@ packages=(
   clang-format
   # install checks, the manual pages' test
   desktop-file-utils appstream man-db shared-mime-info
+  # the package test (scripts/package.sh installs what building the package needs)
+  lintian xdg-utils libfile-mimeinfo-perl
 )
 
 missing=()
