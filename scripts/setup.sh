@@ -16,24 +16,14 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool zlib1g-dev
   # the formatting check (Debian 12's clang-format is version 14)
   clang-format
-  # install checks
-  desktop-file-utils appstream
+  # install checks, the manual pages' test
+  desktop-file-utils appstream man-db shared-mime-info
+  # the package test (scripts/package.sh installs what building the package needs)
+  lintian xdg-utils libfile-mimeinfo-perl
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source scripts/install_missing.sh
+install_missing "${packages[@]}"
 
 build_dir=${TARVEL_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"

@@ -108,7 +108,49 @@ TEST_F(InstallTest, TheValidatorsAcceptTheDesktopFiles) {
             << testing::readFile(log());
         ++checked;
     }
-    EXPECT_EQ(checked, 6);
+    EXPECT_EQ(checked, 7);
+}
+
+TEST_F(InstallTest, EachProgramHasItsManualPage) {
+    for (const char* program : {"tarvel", "tunewick", "tarvel-levelcheck", "tarvel-edit"}) {
+        EXPECT_TRUE(fs::is_regular_file(prefix() / "share" / "man" / "man6" /
+                                        (std::string(program) + ".6")))
+            << program;
+    }
+}
+
+// The file types the entries open are the ones the installed MIME package defines, and
+// update-mime-database builds its tables from that package without a word of complaint.
+TEST_F(InstallTest, TheFileTypesOpenInTheirPrograms) {
+    if (!onPath("update-mime-database")) {
+        GTEST_SKIP() << "update-mime-database is not installed";
+    }
+    const fs::path mime = prefix() / "share" / "mime";
+    ASSERT_TRUE(fs::is_regular_file(mime / "packages" / "io.github.tarvel.tarvel.xml"));
+    const std::string share = (prefix() / "share").string();
+    EXPECT_EQ(run("XDG_DATA_DIRS='" + share + "' update-mime-database " + quoted(mime), log()), 0);
+    EXPECT_EQ(testing::readFile(log()), "");
+    const std::string globs = testing::readFile(mime / "globs2");
+    struct Opener {
+        const char* entry;
+        const char* type;
+        const char* glob;
+        const char* exec;
+    };
+    for (const Opener opener :
+         {Opener{"io.github.tarvel.tarvel-replay", "application/x-tarvel-replay", "*.tvr",
+                 "tarvel --replay %f"},
+          Opener{"io.github.tarvel.tarvel-edit", "application/x-tarvel-level", "*.tvl",
+                 "tarvel-edit %f"}}) {
+        SCOPED_TRACE(opener.entry);
+        const std::string entry = testing::readFile(prefix() / "share" / "applications" /
+                                                    (std::string(opener.entry) + ".desktop"));
+        EXPECT_EQ(desktopValue(entry, "MimeType"), std::string(opener.type) + ";");
+        EXPECT_EQ(desktopValue(entry, "Exec"), opener.exec);
+        EXPECT_NE(globs.find(std::string(opener.type) + ":" + opener.glob), std::string::npos);
+    }
+    // A replay is also known by its first word, whatever its name.
+    EXPECT_NE(testing::readFile(mime / "magic").find("tarvel-replay"), std::string::npos);
 }
 
 } // namespace
