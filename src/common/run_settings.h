@@ -16,6 +16,7 @@ struct RunSettings {
     std::int16_t consoleheight = 210; // where an opening console stops
     bool paused = false;              // toggled by the Pause key, never reset by a run
     bool cheatmode = false;           // decided at every run start
+    friend bool operator==(const RunSettings&, const RunSettings&) = default;
 };
 
 } // namespace tarvel
