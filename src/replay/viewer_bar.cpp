@@ -11,8 +11,9 @@ namespace {
 // In virtual units (640 x 480): the bar's strip, the help line's above it, the track.
 constexpr std::int16_t kBarTop = 441;
 constexpr std::int16_t kBarHeight = 18;
-constexpr std::int16_t kHelpTop = kBarTop - kBarHeight;
-constexpr std::int16_t kTrackLeft = 186;
+// Two lines of help: the small print is some 10.6 units a character, 58 to a line.
+constexpr std::int16_t kHelpTop = kBarTop - 2 * kBarHeight;
+constexpr std::int16_t kTrackLeft = 200;
 constexpr std::int16_t kTrackRight = 584;
 constexpr std::int16_t kTrackMiddle = kBarTop + kBarHeight / 2;
 constexpr std::int16_t kTextLeft = 6;
@@ -52,9 +53,9 @@ void smallText(Drawing& drawing, const DisplayMode& mode, std::int16_t x, std::i
 
 } // namespace
 
-const char* const kViewerHelp =
-    "Leertaste: weiter  \u2190/\u2192: Bild zur\u00fcck/vor  \u2191/\u2193: Tempo  "
-    "Pos1: Anfang  Esc: Ende";
+const char* const kViewerHelp[2] = {
+    "Leertaste: weiter   \u2190/\u2192: ein Bild zur\u00fcck/vor   \u2191/\u2193: Tempo",
+    "Pos1: Anfang   Klick auf die Leiste: springen   Esc: Ende"};
 
 std::string barTimes(GameTime now, GameTime total) {
     return formatGameTime(now) + " / " + formatGameTime(total);
@@ -100,7 +101,8 @@ void drawViewerBar(Drawing& drawing, const DisplayMode& mode, const BarView& vie
         kStrip);
     drawing.setTextColor(SurfaceId::Backbuffer, kText);
     if (view.paused) {
-        smallText(drawing, mode, kTextLeft, kHelpTop + 1, kViewerHelp);
+        smallText(drawing, mode, kTextLeft, kHelpTop + 1, kViewerHelp[0]);
+        smallText(drawing, mode, kTextLeft, kHelpTop + kBarHeight + 1, kViewerHelp[1]);
     }
     smallText(drawing, mode, kTextLeft, kBarTop + 1, barTimes(view.now, view.total));
     smallText(drawing, mode, kSpeedLeft, kBarTop + 1, speedText(view.quarters));

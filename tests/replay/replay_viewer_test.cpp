@@ -162,7 +162,7 @@ class Watch : public FrameObserver {
             acts.pop_front();
             if (act.click >= 0) {
                 // The middle of the bar's strip, at the share of the track.
-                const double left = 186.0 / 640 * state.mode.screenw;
+                const double left = 200.0 / 640 * state.mode.screenw;
                 const double right = 584.0 / 640 * state.mode.screenw;
                 real.mouse = {static_cast<int>(left + act.click * (right - left) + 0.5),
                               static_cast<int>(450.0 / 480 * state.mode.screenh)};

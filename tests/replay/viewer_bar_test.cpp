@@ -40,14 +40,14 @@ TEST(ViewerBar, AClickPointsAtTheShareOfTheTrackUnderIt) {
         MousePosition pixel;
         std::optional<double> share;
     } cases[] = {
-        {{640, 480, 16}, {186, 450}, 0.0},
-        {{640, 480, 16}, {385, 450}, 0.5},
+        {{640, 480, 16}, {200, 450}, 0.0},
+        {{640, 480, 16}, {392, 450}, 0.5},
         {{640, 480, 16}, {584, 450}, 1.0},
         {{640, 480, 16}, {5, 450}, 0.0},    // left of the track: its start
         {{640, 480, 16}, {639, 445}, 1.0},  // right of it: its end
-        {{640, 480, 16}, {385, 440}, {}},   // above the bar
-        {{640, 480, 16}, {385, 459}, {}},   // below it, on the speed gauge
-        {{1280, 960, 32}, {770, 900}, 0.5}, // a larger mode, the same place
+        {{640, 480, 16}, {392, 440}, {}},   // above the bar
+        {{640, 480, 16}, {392, 459}, {}},   // below it, on the speed gauge
+        {{1280, 960, 32}, {784, 900}, 0.5}, // a larger mode, the same place
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.pixel.x) + "," + std::to_string(c.pixel.y));
@@ -72,9 +72,9 @@ TEST(ViewerBar, DrawsThePlaceTheCrashesAndWhilePausedTheKeys) {
     // The strip, the track, two crash marks (red), the place (white) last.
     ASSERT_EQ(fills.size(), 5U);
     EXPECT_EQ(fills[0], "fill Backbuffer 0 441 640 459 1052696");
-    EXPECT_EQ(fills[2], "fill Backbuffer 384 445 386 455 14692400"); // half way
-    EXPECT_EQ(fills[3], "fill Backbuffer 484 445 486 455 14692400"); // three quarters
-    EXPECT_EQ(fills[4], "fill Backbuffer 284 443 286 457 16777215"); // a quarter
+    EXPECT_EQ(fills[2], "fill Backbuffer 391 445 393 455 14692400"); // half way
+    EXPECT_EQ(fills[3], "fill Backbuffer 487 445 489 455 14692400"); // three quarters
+    EXPECT_EQ(fills[4], "fill Backbuffer 295 443 297 457 16777215"); // a quarter
     const auto texts = drawing.callsStartingWith("smalltext");
     ASSERT_EQ(texts.size(), 2U);
     EXPECT_NE(texts[0].find("0:10,00 / 0:40,00"), std::string::npos) << texts[0];
@@ -83,9 +83,9 @@ TEST(ViewerBar, DrawsThePlaceTheCrashesAndWhilePausedTheKeys) {
     view.paused = true;
     drawViewerBar(paused, DisplayMode{}, view);
     EXPECT_EQ(paused.callsStartingWith("fill Backbuffer")[0],
-              "fill Backbuffer 0 423 640 459 1052696");
+              "fill Backbuffer 0 405 640 459 1052696");
     const auto pausedTexts = paused.callsStartingWith("smalltext");
-    ASSERT_EQ(pausedTexts.size(), 3U);
+    ASSERT_EQ(pausedTexts.size(), 4U);
     EXPECT_NE(pausedTexts[0].find("Leertaste"), std::string::npos) << pausedTexts[0];
 }
 
