@@ -156,6 +156,15 @@ bool MainForm::playSolution(const std::string& levelName) {
     return solution.has_value();
 }
 
+bool MainForm::playBest(const std::string& levelName) {
+    loader_->loadlevel(levelName);
+    const auto best = archive_.bestRun(levelName, levelContentHash(state.level));
+    if (best) {
+        playReplay(*best);
+    }
+    return best.has_value();
+}
+
 void MainForm::runEnded(Replay& replay, const RunReport& report) {
     runNote_ = archive_.runEnded(replay, report, state.level.lines[0].size(), state.console);
     bestTimes_.clear();

@@ -54,6 +54,7 @@ class MainForm : public ScreenHost {
     void SelectMode(const DisplayMode& mode) override;
     std::optional<GameTime> bestTime(const std::string& levelName) override;
     bool playSolution(const std::string& levelName) override;
+    bool playBest(const std::string& levelName) override;
     std::string takeRunNote() override;
 
     // Plays a replay of the loaded level in the window, neither recorded nor offered to the
