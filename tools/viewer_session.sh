@@ -24,7 +24,6 @@ APP_PID=""
 cleanup() {
     [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null || true
     [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
-    [[ -n ${KEEP_HOME:-} ]] && cp -r "$HOME_DIR" /tmp/h23v/home || true
     rm -rf "$HOME_DIR"
 }
 trap cleanup EXIT
@@ -121,3 +120,57 @@ shot playing-on-at-x2
 press Escape
 wait_for_exit
 say "the replay was left with Esc"
+
+# --- A level of one's own won, then R in the level selection plays the best run --------------
+# Boosters all the way, 30 rows: holding Up wins it.
+mkdir -p "$XDG_DATA_HOME/tarvel/levels"
+lane() { printf "%${2}s" "" | tr ' ' "$1"; }
+{
+    printf 'Grav=5\r\nBgImg=2\r\n'
+    printf 'Line0=%s\r\n' "$(lane . 30)"
+    for k in 1 2 6 7; do printf 'Line%d=%s\r\n' "$k" "$(lane G 30)"; done
+    for k in 3 4 5; do printf 'Line%d=%s\r\n' "$k" "$(lane g 30)"; done
+} >"$XDG_DATA_HOME/tarvel/levels/Erster Lauf.tvl"
+
+"$TARVEL" >"$HOME_DIR/game.log" 2>&1 &
+APP_PID=$!
+wait_for_window "^tarvel$" >/dev/null
+sleep 2
+click 512 360 # the start band
+sleep 1.5
+xdotool mousemove 1000 700
+press Left # the own level comes after the built-in ones
+sleep 3
+shot own-level-selected
+press Return
+sleep 1
+xdotool keydown Up
+sleep 8
+xdotool keyup Up
+sleep 5
+ls "$XDG_DATA_HOME"/tarvel/replays/best/*.tvr >/dev/null 2>&1 || fail "the win was not kept as the best run"
+press Left # a win moves the selection on to the next level
+sleep 3
+shot best-time-under-the-name
+press r
+sleep 1.5
+press space
+sleep 1
+shot best-run-paused
+press Left
+sleep 1
+shot best-run-a-frame-back
+click "$(bar_x 30)" $BAR_Y
+sleep 1.5
+shot best-run-jumped-by-a-click
+press Escape
+sleep 1.5
+shot back-in-the-selection
+press Escape
+sleep 1
+press Escape
+sleep 1
+kill "$APP_PID" 2>/dev/null || true
+wait "$APP_PID" 2>/dev/null || true
+APP_PID=""
+say "the best run was watched with R"
