@@ -67,7 +67,10 @@ void PlaybackPlatform::pace(std::int32_t reading) {
         return;
     }
     const std::int32_t step = clockDiff(reading, lastReading_);
-    if (step < 0 || step > kMaxWaitMs) {
+    // A frame met again (a viewer went back) tells no gap twice.
+    const bool newFrame = replay_.frame() >= newestFrame_;
+    newestFrame_ = std::max(newestFrame_, replay_.frame());
+    if (newFrame && (step < 0 || step > kMaxWaitMs)) {
         if (gaps_++ == 0) {
             gapFrame_ = replay_.frame();
             gapMs_ = step;

@@ -104,6 +104,7 @@ class PlaybackPlatform : public Platform, public FrameObserver {
     int quarters_ = kAsRecorded;
     int gaps_ = 0;
     std::size_t gapFrame_ = 0;
+    std::size_t newestFrame_ = 0; // the farthest frame paced
     std::int32_t gapMs_ = 0;
     std::int32_t realAtStop_ = 0;
     std::u32string dropped_; // what the viewer typed
