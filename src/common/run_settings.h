@@ -21,6 +21,7 @@ struct RunSettings {
     // sampling (console "scale=scharf") instead of fitted smoothly. Stored by the main form;
     // a replay's start leaves it as it is.
     bool sharpscale = false;
+    friend bool operator==(const RunSettings&, const RunSettings&) = default;
 };
 
 } // namespace tarvel

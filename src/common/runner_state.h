@@ -16,6 +16,7 @@ struct RunnerState {
     float frametime = 0; // this frame's time step in tenths of a second
     bool crashed = false;
     float animtime = 0; // not reset by a run start
+    friend bool operator==(const RunnerState&, const RunnerState&) = default;
 };
 
 } // namespace tarvel

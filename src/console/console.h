@@ -17,6 +17,7 @@ struct ConsoleState {
     std::array<std::string, 6> consolelines; // UTF-8
     // 0 hidden; positive: shown, the panel's lower edge in virtual units; negative: closing.
     std::int16_t consolepos = 0;
+    friend bool operator==(const ConsoleState&, const ConsoleState&) = default;
 };
 
 // Appends a log line: lines 1 to 4 move up, line 4 becomes the text, line 5 an empty prompt.

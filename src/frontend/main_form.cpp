@@ -117,6 +117,10 @@ RunReport MainForm::playRun(Platform& platform, FrameObserver* frames, std::uint
     // screens, this one reads its platform.
     Game run(state, Services{platform, *display_, *effects_, music_.get(), frames});
     run.random().seed(seed);
+    return play(run);
+}
+
+RunReport MainForm::play(Game& run) {
     // The pad's face buttons and d-pad belong to the run now.
     const SdlPlatform::RunScope inRun(platform_);
     try {
@@ -130,9 +134,15 @@ RunReport MainForm::playRun(Platform& platform, FrameObserver* frames, std::uint
 PlaybackOutcome MainForm::playReplay(const Replay& replay) {
     const RunStart own = runStartOf(state);
     applyRunStart(replay.head.start, state);
+    const ReplayTimeline timeline(replay, state);
     PlaybackPlatform playback(replay, platform_);
+    ReplayViewer viewer(timeline, playback, platform_, *display_, *sound_, state.mode);
+    SoundEffects sound(state.settings, viewer.sound());
+    Game run(state, Services{playback, viewer.drawing(), sound, music_.get(), &viewer});
+    run.random().seed(replay.head.seed);
+    viewer.attach(run);
     PlaybackOutcome outcome;
-    outcome.report = playRun(playback, &playback, replay.head.seed);
+    outcome.report = play(run);
     outcome.end = playback.finish();
     outcome.divergence = playback.divergence();
     outcome.gap = playback.gap();
@@ -148,6 +158,15 @@ bool MainForm::playSolution(const std::string& levelName) {
         playReplay(*solution);
     }
     return solution.has_value();
+}
+
+bool MainForm::playBest(const std::string& levelName) {
+    loader_->loadlevel(levelName);
+    const auto best = archive_.bestRun(levelName, levelContentHash(state.level));
+    if (best) {
+        playReplay(*best);
+    }
+    return best.has_value();
 }
 
 void MainForm::runEnded(Replay& replay, const RunReport& report) {

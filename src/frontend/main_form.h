@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "replay/playback_platform.h"
 #include "replay/recording_platform.h"
+#include "replay/replay_viewer.h"
 
 #include <filesystem>
 #include <map>
@@ -53,6 +54,7 @@ class MainForm : public ScreenHost {
     void SelectMode(const DisplayMode& mode) override;
     std::optional<GameTime> bestTime(const std::string& levelName) override;
     bool playSolution(const std::string& levelName) override;
+    bool playBest(const std::string& levelName) override;
     std::string takeRunNote() override;
 
     // Plays a replay of the loaded level in the window, neither recorded nor offered to the
@@ -73,6 +75,7 @@ class MainForm : public ScreenHost {
     // One run of the loaded level on the given platform (the recorder for a played run), with
     // the dissolve's random source seeded; returns how it went.
     RunReport playRun(Platform& platform, FrameObserver* frames, std::uint32_t seed);
+    RunReport play(Game& run);
     // A played run has ended: its recording is complete; it is kept, and a win is offered to
     // the best times.
     void runEnded(Replay& replay, const RunReport& report);

@@ -91,6 +91,24 @@ std::optional<GameTime> RunArchive::best(std::string_view levelName,
     return records_.best(levelName, contentHash);
 }
 
+std::optional<Replay> RunArchive::bestRun(std::string_view levelName,
+                                          std::uint64_t contentHash) const {
+    ReplayHead head;
+    head.level = levelName;
+    head.levelHash = contentHash;
+    const std::filesystem::path file = folder_.bestFile(head);
+    if (file.empty()) {
+        return std::nullopt;
+    }
+    ReplayReading reading = loadReplayFile(file.string());
+    // A file of another level or content under the name is not this level's best run.
+    if (!reading.replay || reading.replay->head.level != levelName ||
+        reading.replay->head.levelHash != contentHash) {
+        return std::nullopt;
+    }
+    return std::move(reading.replay);
+}
+
 void RunArchive::tellFailure(const std::string& line, std::string& failure, ConsoleState& console) {
     std::fprintf(errors_, "tarvel: %s\n", line.c_str());
     std::fflush(errors_);

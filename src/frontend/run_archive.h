@@ -41,6 +41,8 @@ class RunArchive {
                          ConsoleState& console);
 
     std::optional<GameTime> best(std::string_view levelName, std::uint64_t contentHash) const;
+    // The level's best run as kept in replays/best/, when there is one of this content.
+    std::optional<Replay> bestRun(std::string_view levelName, std::uint64_t contentHash) const;
 
   private:
     // The win offered to the records with its run kept as the best first (in `best`); when the

@@ -85,6 +85,14 @@ In the level selection:
   Left, Right  choose a level
   Enter        plays it
   F1           shows a winning run of the chosen built-in level; Esc returns
+  R            shows your best run of the chosen level
+
+Watching a replay (--replay, F1, R):
+  Space        pauses and resumes
+  Right, Left  one frame forward and back, while paused
+  Up, Down     faster and slower: x1/4, x1/2, x1, x2, x4 (sound only at x1)
+  Home         back to the start
+  a click on the bar at the bottom jumps to that time; Esc leaves
 
 With a gamepad (any pad SDL knows; more mappings in $SDL_GAMECONTROLLERCONFIG_FILE or
 ${XDG_CONFIG_HOME:-~/.config}/tarvel/gamecontrollerdb.txt):

@@ -34,6 +34,17 @@ struct RunReport {
     bool cheat = false; // cheat mode was on at some time
     // The sum of the frames' time steps: crashes count, the dissolve and the win picture not.
     GameTime gameTime;
+    friend bool operator==(const RunReport&, const RunReport&) = default;
+};
+
+// The whole state a run's next frame depends on, taken between two frames: the game state, the
+// rules' memory (the frame clock among it), the random source and the report so far.
+struct RunSnapshot {
+    GameState state;
+    RulesMemory rules;
+    std::mt19937 random;
+    RunReport report;
+    friend bool operator==(const RunSnapshot&, const RunSnapshot&) = default;
 };
 
 class Game {
@@ -79,6 +90,13 @@ class Game {
 
     // The rules as the last frame left them (the runner's sprite cell, the win test).
     const RunRules& rules() const { return rules_; }
+
+    // --- Between two frames (a replay viewer going back and forth) ---
+    //
+    // Everything the next frame depends on; restored at the start of a frame (from the frame
+    // observer), the frame goes on as the one after the snapshot.
+    RunSnapshot snapshot() const;
+    void restore(const RunSnapshot& snapshot);
 
   private:
     // What a frame does besides the rules. A played run takes its time step from the clock,

@@ -24,6 +24,7 @@ struct GameState {
     std::u32string typedkeys;   // typed characters not yet taken by the console
     std::int32_t cheattick = 0; // clock at the last start of the cheat sound
     JoystickReading joystick;   // the last joystick reading (kept when the query fails)
+    friend bool operator==(const GameState&, const GameState&) = default;
 };
 
 // The clipboard text that, with the mouse button held at the run start, turns cheat mode on.

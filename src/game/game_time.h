@@ -30,6 +30,9 @@ class GameTime {
     // sum are equal.
     bool fasterThan(GameTime other) const { return milliseconds() < other.milliseconds(); }
 
+    // The same sum to the bit (a replay viewer compares whole run states).
+    friend constexpr bool operator==(GameTime, GameTime) = default;
+
   private:
     double tenths_ = 0;
 };

@@ -43,6 +43,18 @@ void RunRules::startPosition() {
     r.ypos = bhoehe(state_.level, r);
 }
 
+RulesMemory RunRules::memory() const {
+    return {lasttick_, joyx0_, joyy0_, runnerCell_, crashCount_};
+}
+
+void RunRules::restore(const RulesMemory& memory) {
+    lasttick_ = memory.lasttick;
+    joyx0_ = memory.joyx0;
+    joyy0_ = memory.joyy0;
+    runnerCell_ = memory.runnerCell;
+    crashCount_ = memory.crashCount;
+}
+
 void RunRules::setJoystickCentre(std::int32_t x, std::int32_t y) {
     joyx0_ = x;
     joyy0_ = y;

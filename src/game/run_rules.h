@@ -13,6 +13,16 @@
 
 namespace tarvel {
 
+// What the rules carry from frame to frame besides the game state.
+struct RulesMemory {
+    std::int32_t lasttick = 0;
+    std::int32_t joyx0 = 0;
+    std::int32_t joyy0 = 0;
+    Rect runnerCell;
+    int crashCount = 0;
+    friend bool operator==(const RulesMemory&, const RulesMemory&) = default;
+};
+
 class RunRules {
   public:
     RunRules(GameState& state, Platform& platform, SoundEffects& sound);
@@ -61,6 +71,10 @@ class RunRules {
     // The cheat modifier: Ctrl or joystick button 2 held, with cheat mode on. Ctrl is queried
     // either way, which uses up its pressed-since-query bit.
     bool cheatModifier();
+
+    // What the next frame needs of the rules besides the game state, and putting it back.
+    RulesMemory memory() const;
+    void restore(const RulesMemory& memory);
 
   private:
     void cheatKeys();

@@ -14,6 +14,7 @@ struct LevelRecord {
     std::array<std::string, 8> lines;
     float grav = 0;         // the "Grav=" number / 100
     std::uint8_t bgimg = 0; // background picture; 1 and 2 exist
+    friend bool operator==(const LevelRecord&, const LevelRecord&) = default;
 };
 
 // Applies one item ("Key=value") to the record; unknown keys, "Nam=" and items without "=" are

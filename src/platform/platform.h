@@ -20,12 +20,14 @@ inline bool keyPressed(std::int16_t state) {
 struct MousePosition {
     int x = 0; // back-buffer pixels
     int y = 0;
+    friend bool operator==(const MousePosition&, const MousePosition&) = default;
 };
 
 struct JoystickReading {
     std::int32_t x = 0; // 0 to 65535, centre about 32767
     std::int32_t y = 0;
     std::uint32_t buttons = 0; // bit 0: button 1, bit 1: button 2
+    friend bool operator==(const JoystickReading&, const JoystickReading&) = default;
 };
 
 // Thrown by a platform whose exitProcess must not end the test process.

@@ -46,6 +46,9 @@ HeadlessRun::HeadlessRun(GameState& state) : state_(state), sound_(state.setting
 RunReport HeadlessRun::play(Platform& platform, FrameObserver* frames, std::uint32_t seed) {
     Game game(state_, Services{platform, drawing, sound_, nullptr, frames});
     game.random().seed(seed);
+    if (onStart) {
+        onStart(game);
+    }
     try {
         game.spiel();
     } catch (const ProcessExit&) {

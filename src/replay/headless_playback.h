@@ -9,6 +9,7 @@
 #include "graphics/recording_drawing.h"
 #include "replay/replay_file.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ class HeadlessRun {
     RunReport play(Platform& platform, FrameObserver* frames, std::uint32_t seed);
 
     RecordingDrawing drawing;
+    // Called with the run's game before its first frame (a frame observer that reads it).
+    std::function<void(const Game&)> onStart;
 
   private:
     GameState& state_;

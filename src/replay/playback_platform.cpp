@@ -44,6 +44,20 @@ void PlaybackPlatform::pumpReal() {
     real_.pumpMessages(dropped_);
     dropped_.clear();
     watchViewer();
+    if (onPump) {
+        onPump();
+    }
+}
+
+void PlaybackPlatform::setPace(int quarters) {
+    quarters_ = quarters;
+    realStart_ = real_.msclock();
+    due_ = 0;
+}
+
+void PlaybackPlatform::seek(const ReplayPlatform::Position& position) {
+    replay_.seek(position);
+    lastReading_ = position.lastClock;
 }
 
 void PlaybackPlatform::pace(std::int32_t reading) {
@@ -53,15 +67,19 @@ void PlaybackPlatform::pace(std::int32_t reading) {
         return;
     }
     const std::int32_t step = clockDiff(reading, lastReading_);
-    if (step < 0 || step > kMaxWaitMs) {
+    // A frame met again (a viewer went back) tells no gap twice.
+    const bool newFrame = replay_.frame() >= newestFrame_;
+    newestFrame_ = std::max(newestFrame_, replay_.frame());
+    if (newFrame && (step < 0 || step > kMaxWaitMs)) {
         if (gaps_++ == 0) {
             gapFrame_ = replay_.frame();
             gapMs_ = step;
         }
     }
     due_ += std::clamp(step, 0, kMaxWaitMs);
-    while (!stopped_) {
-        const std::int64_t ahead = due_ - clockDiff(real_.msclock(), realStart_);
+    while (!stopped_ && quarters_ != kNoWait) {
+        const std::int64_t ahead =
+            due_ * kAsRecorded / quarters_ - clockDiff(real_.msclock(), realStart_);
         if (ahead <= 0) {
             return;
         }

@@ -4,7 +4,9 @@
 // run pumps the real window too (what the viewer types goes nowhere); the viewer's Escape or a
 // quit request ends the playback, and from then on the run is told to leave. The recorded
 // clock readings set the pace: each is served once as much real time has passed since the
-// playback began as had passed in the recording. Give it to the run as its frame observer too.
+// playback began as had passed in the recording, or a share of it at another pace (a replay
+// viewer's speeds). Give it to the run as its frame observer too (or a viewer that passes the
+// frame start on).
 
 #include "game/game.h"
 #include "platform/frame_observer.h"
@@ -14,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tarvel {
@@ -42,6 +45,10 @@ class PlaybackPlatform : public Platform, public FrameObserver {
     // jumped, a hand-edited file); one second keeps the picture from standing still for
     // longer while every real frame of a run is far shorter.
     static constexpr int kMaxWaitMs = 1000;
+    // The recorded pace in quarters: 4 plays as recorded, 8 twice as fast; kNoWait serves every
+    // reading at once (a viewer playing ahead to a chosen frame).
+    static constexpr int kAsRecorded = 4;
+    static constexpr int kNoWait = 0;
 
     PlaybackPlatform(const Replay& replay, Platform& real);
 
@@ -52,6 +59,17 @@ class PlaybackPlatform : public Platform, public FrameObserver {
     // The first step of the recorded clock that was not waited for in full (beyond
     // kMaxWaitMs, or backwards) and how many there were, one line; empty when none.
     std::string gap() const;
+
+    // The pace from now on; the time already waited for counts as caught up with.
+    void setPace(int quarters);
+    // The recording from a position met before (a viewer's step back or jump).
+    void seek(const ReplayPlatform::Position& position);
+    const ReplayPlatform& replay() const { return replay_; }
+    // Pumps the real window and looks at the viewer's keys (a viewer's own wait).
+    void pumpReal();
+    // Called after every pump of the real window, before the run goes on: a viewer reads its
+    // keys there.
+    std::function<void()> onPump;
 
     // FrameObserver
     void frameStarts() override;
@@ -73,8 +91,7 @@ class PlaybackPlatform : public Platform, public FrameObserver {
   private:
     // Waits until the real time since the first reading catches up with the recorded one.
     void pace(std::int32_t reading);
-    // Pumps the real window and looks for the viewer's Escape or a quit request.
-    void pumpReal();
+    // Looks for the viewer's Escape or a quit request.
     void watchViewer();
 
     ReplayPlatform replay_;
@@ -83,9 +100,11 @@ class PlaybackPlatform : public Platform, public FrameObserver {
     bool paced_ = false; // the first reading was served
     std::int32_t realStart_ = 0;
     std::int32_t lastReading_ = 0;
-    std::int64_t due_ = 0; // recorded time since the first reading, each step capped
+    std::int64_t due_ = 0; // recorded time since realStart_, each step capped
+    int quarters_ = kAsRecorded;
     int gaps_ = 0;
     std::size_t gapFrame_ = 0;
+    std::size_t newestFrame_ = 0; // the farthest frame paced
     std::int32_t gapMs_ = 0;
     std::int32_t realAtStop_ = 0;
     std::u32string dropped_; // what the viewer typed

@@ -58,6 +58,20 @@ void ReplayPlatform::frameStarts() {
     at_ = replay_.frameBegin(frame_);
 }
 
+ReplayPlatform::Position ReplayPlatform::position() const {
+    return {frame_, at_, afterAnswer_, read_, answer_, keyAsk_, lastClock_};
+}
+
+void ReplayPlatform::seek(const Position& position) {
+    frame_ = position.frame;
+    at_ = position.at;
+    afterAnswer_ = position.afterAnswer;
+    read_ = position.read;
+    answer_ = position.answer;
+    keyAsk_ = position.keyAsk;
+    lastClock_ = position.lastClock;
+}
+
 bool ReplayPlatform::finish() {
     if (!diverged() && (frame_ + 1 != replay_.frameCount() || !atFrameEnd())) {
         diverge("the run ended before the recording does");

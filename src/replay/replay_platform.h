@@ -27,6 +27,20 @@ class ReplayPlatform : public Platform, public FrameObserver {
     const std::string& divergence() const { return divergence_; }
     std::size_t frame() const { return frame_; }
 
+    // Where the platform stands in the recording, to come back to (a replay viewer's step
+    // back); a divergence is never undone.
+    struct Position {
+        std::size_t frame = 0;
+        std::size_t at = 0;
+        std::size_t afterAnswer = 0;
+        bool read = false;
+        Answer answer;
+        std::int64_t keyAsk = 0;
+        std::int32_t lastClock = 0;
+    };
+    Position position() const;
+    void seek(const Position& position);
+
     std::vector<std::string> messages; // message boxes the run showed
 
     // FrameObserver

@@ -148,6 +148,32 @@ TEST(PlaybackPlatform, AJumpInTheRecordedClockIsWaitedForAtMostOneSecond) {
     }
 }
 
+TEST(PlaybackPlatform, AGapMetAgainAfterAViewerWentBackIsToldOnce) {
+    Replay replay;
+    for (const std::int32_t reading : {5000, 5100, 8100, 8150}) {
+        if (reading != 5000) {
+            replay.startFrame();
+        }
+        replay.addClock(reading);
+    }
+    Viewer viewer;
+    PlaybackPlatform playback(replay, viewer);
+    playback.msclock();
+    playback.frameStarts();
+    const ReplayPlatform::Position second = playback.replay().position();
+    for (int pass = 0; pass < 2; ++pass) {
+        playback.seek(second);
+        playback.msclock();
+        for (int frame = 2; frame <= 3; ++frame) {
+            playback.frameStarts();
+            playback.msclock();
+        }
+    }
+    EXPECT_EQ(playback.gap().substr(0, 50), "the recording's clock jumps by 3000 ms in frame 2;")
+        << playback.gap();
+    EXPECT_EQ(playback.finish(), PlaybackEnd::AsRecorded);
+}
+
 TEST(PlaybackPlatform, TheViewersEscOrAQuitRequestEndsThePlaybackAndTheRunIsToldToLeave) {
     struct Case {
         const char* name;

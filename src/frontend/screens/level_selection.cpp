@@ -39,11 +39,12 @@ constexpr Rgb kNoteText{200, 205, 225};
 constexpr std::int16_t kNoteY = 372;
 constexpr std::int32_t kNoteMs = 3000;
 constexpr const char* kNoSolution = "Zu diesem Level gibt es keine Lösung.";
+constexpr const char* kNoBestRun = "Zu diesem Level ist keine Bestfahrt gespeichert.";
 
 // Every key the selection reads: a press of one while the selection was not asking (in a run,
 // on the start screen) is not meant for it.
-constexpr int kSelectionKeys[] = {vk::Left,   vk::Right, vk::Enter,  vk::F1,
-                                  vk::Escape, vk::Shift, vk::Control};
+constexpr int kSelectionKeys[] = {vk::Left, vk::Right,  vk::Enter, vk::F1,
+                                  vk::R,    vk::Escape, vk::Shift, vk::Control};
 
 } // namespace
 
@@ -74,15 +75,17 @@ bool Screens::playSelected() {
     return step != 0 && std::abs(step) < count;
 }
 
-void Screens::watchSolution() {
-    if (host_.playSolution(host_.levelnames()[static_cast<std::size_t>(levelindex)])) {
+void Screens::watchReplay(int key) {
+    const std::string& name = host_.levelnames()[static_cast<std::size_t>(levelindex)];
+    const bool solution = key == vk::F1;
+    if (solution ? host_.playSolution(name) : host_.playBest(name)) {
         // The Esc that ended the playback must not act here as well.
         releaseWait(vk::Escape);
     } else {
-        note_ = Note{kNoSolution, levelindex, platform_.msclock()};
+        note_ = Note{solution ? kNoSolution : kNoBestRun, levelindex, platform_.msclock()};
     }
-    // Nor F1 still held: one press, one request.
-    releaseWait(vk::F1);
+    // Nor the key still held: one press, one request.
+    releaseWait(key);
     forgetPresses();
 }
 
@@ -173,8 +176,10 @@ bool Screens::selectionKeys(float& slideoffset) {
     if (pressed(vk::Enter) && !playSelected()) {
         return false;
     }
-    if (pressed(vk::F1)) {
-        watchSolution();
+    for (const int key : {vk::F1, vk::R}) {
+        if (pressed(key)) {
+            watchReplay(key);
+        }
     }
     return true;
 }

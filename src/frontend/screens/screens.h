@@ -34,6 +34,8 @@ class ScreenHost {
     // Plays the level's solution in the window, if it has one (a built-in level); returns when
     // it ended or the viewer left it with Esc, or at once with false when there is none.
     virtual bool playSolution(const std::string& levelName) = 0;
+    // The same with the player's best run of the level (R), if one of its content is kept.
+    virtual bool playBest(const std::string& levelName) = 0;
     // What the last run left for the player to read (its replay or best time not kept), once;
     // empty when there is nothing.
     virtual std::string takeRunNote() = 0;
@@ -109,15 +111,18 @@ class Screens {
     void stepNext(float& slideoffset);
     // Plays the selected level; true when the selection stays open afterwards.
     bool playSelected();
-    // Shows the selected level's solution (F1); back in the selection afterwards.
-    void watchSolution();
-    // The arrows step, Enter plays, F1 shows the solution; false when the selection is left.
+    // Shows the selected level's solution (F1) or the player's best run of it (R); back in the
+    // selection afterwards.
+    void watchReplay(int key);
+    // The arrows step, Enter plays, F1 shows the solution, R the best run; false when the
+    // selection is left.
     bool selectionKeys(float& slideoffset);
     // A click: the arrows step, the name plays; false when the selection is left.
     bool selectionClick(VirtualPoint p, float& slideoffset);
     // The selected level's best time under its name, when it has one.
     void bestTimeLine(const std::string& levelName);
-    // For a while after F1 found no solution for the selected level, or a run's save failed:
+    // For a while after F1 found no solution for the selected level (R no best run), or a
+    // run's save failed:
     // the line that says so.
     void noteLine();
     // Drops the presses of the selection's keys that came while it was not asking.

@@ -172,6 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {kCatalogue, "playSolution L0"},
                    0,
                    false},
+        KeyTapCase{"selection: R shows the best run",
+                   &Screens::selectlevel,
+                   0,
+                   vk::R,
+                   {kCatalogue, "playBest L0"},
+                   0,
+                   false},
         KeyTapCase{
             "selection: Esc leaves", &Screens::selectlevel, 0, vk::Escape, {kCatalogue}, 0, true},
         KeyTapCase{"selection: Esc in the slide leaves",

@@ -106,6 +106,13 @@ class FakeHost : public ScreenHost {
         }
         return hasSolution;
     }
+    bool playBest(const std::string& levelName) override {
+        calls.push_back("playBest " + levelName);
+        if (onSolution) {
+            onSolution();
+        }
+        return hasBest;
+    }
     std::string takeRunNote() override { return std::exchange(runNote, {}); }
 
     std::vector<std::string> names;
@@ -116,6 +123,7 @@ class FakeHost : public ScreenHost {
     std::function<void()> onSpiel;
     std::function<void()> onSolution;
     bool hasSolution = true;
+    bool hasBest = true;
     std::string runNote; // what the next takeRunNote gives
 
   private:

@@ -1,5 +1,6 @@
-// F1 in the level selection: the selected level's solution is asked of the host, and the Esc
-// that ended it leads back to the selection instead of out of it; a level without one says so.
+// F1 and R in the level selection: the selected level's solution or best run is asked of the
+// host, and the Esc that ended it leads back to the selection instead of out of it; a level
+// without one says so.
 // A run whose replay or time could not be kept says so in the same small print.
 
 #include "recorded_frames.h"
@@ -50,42 +51,59 @@ TEST_F(SolutionTest, F1PlaysTheSelectedLevelsSolutionAndEscReturnsToTheSelection
     }
 }
 
-TEST_F(SolutionTest, F1OnALevelWithoutASolutionSaysSoInSmallPrintForThreeSeconds) {
-    host.names = catalogueOf(3);
-    host.hasSolution = false;
-    screens.levelindex = 1;
-    const std::string note = "smalltext Worksurf 205 472 Zu diesem Level gibt es keine Lösung.";
-    std::int32_t pressed = 0;
-    std::int32_t steppedAway = 0;
-    recordFrames();
-    platform.at(5, [&] {
-        pressed = platform.msclock();
-        platform.tap(vk::F1);
-    });
-    platform.at(400, [&] { platform.tap(vk::F1); });
-    platform.at(420, [&] {
-        steppedAway = platform.msclock();
-        platform.tap(vk::Right);
-    });
-    platform.at(700, [&] { platform.tap(vk::Escape); });
-    screens.selectlevel();
+TEST_F(SolutionTest, F1OrROnALevelWithoutItsReplaySaysSoInSmallPrintForThreeSeconds) {
+    const struct {
+        int key;
+        const char* call;
+        const char* note;
+    } cases[] = {
+        {vk::F1, "playSolution L1", "Zu diesem Level gibt es keine Lösung."},
+        {vk::R, "playBest L1", "Zu diesem Level ist keine Bestfahrt gespeichert."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        Screens screens{state, platform, drawing, effects, displayModes(), host};
+        const int start = platform.frame();
+        host.names = catalogueOf(3);
+        host.calls.clear();
+        frames.clear();
+        host.hasSolution = false;
+        host.hasBest = false;
+        screens.levelindex = 1;
+        const std::string note = std::string("smalltext Worksurf 205 472 ") + c.note;
+        std::int32_t pressed = 0;
+        std::int32_t steppedAway = 0;
+        recordFrames();
+        platform.at(start + 5, [&] {
+            pressed = platform.msclock();
+            platform.tap(c.key);
+        });
+        platform.at(start + 400, [&] { platform.tap(c.key); });
+        platform.at(start + 420, [&] {
+            steppedAway = platform.msclock();
+            platform.tap(vk::Right);
+        });
+        platform.at(start + 700, [&] { platform.tap(vk::Escape); });
+        screens.selectlevel();
 
-    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "playSolution L1"), 2);
-    EXPECT_EQ(screens.levelindex, 2) << "F1 left the selection or moved it";
-    int shown = 0;
-    bool goneInTime = false;
-    for (const Frame& frame : frames) {
-        const bool hasNote = std::count(frame.texts.begin(), frame.texts.end(), note) == 1;
-        shown += hasNote ? 1 : 0;
-        if (frame.clock < pressed || frame.clock >= steppedAway) {
-            EXPECT_FALSE(hasNote) << "at " << frame.clock << " ms, before F1 or after the step";
-        } else if (frame.clock >= pressed + 3020 && frame.clock < steppedAway - 210) {
-            EXPECT_FALSE(hasNote) << "still at " << frame.clock - pressed << " ms";
-            goneInTime = true;
+        EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), c.call), 2);
+        EXPECT_EQ(screens.levelindex, 2) << "the key left the selection or moved it";
+        int shown = 0;
+        bool goneInTime = false;
+        for (const Frame& frame : frames) {
+            const bool hasNote = std::count(frame.texts.begin(), frame.texts.end(), note) == 1;
+            shown += hasNote ? 1 : 0;
+            if (frame.clock < pressed || frame.clock >= steppedAway) {
+                EXPECT_FALSE(hasNote)
+                    << "at " << frame.clock << " ms, before the key or after the step";
+            } else if (frame.clock >= pressed + 3020 && frame.clock < steppedAway - 210) {
+                EXPECT_FALSE(hasNote) << "still at " << frame.clock - pressed << " ms";
+                goneInTime = true;
+            }
         }
+        EXPECT_GT(shown, 290);
+        EXPECT_TRUE(goneInTime);
     }
-    EXPECT_GT(shown, 290);
-    EXPECT_TRUE(goneInTime);
 }
 
 TEST_F(SolutionTest, ARunThatCouldNotBeKeptSaysSoInSmallPrintForThreeSeconds) {

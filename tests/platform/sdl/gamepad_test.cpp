@@ -19,10 +19,6 @@
 
 namespace tarvel {
 
-static bool operator==(const JoystickReading& a, const JoystickReading& b) {
-    return a.x == b.x && a.y == b.y && a.buttons == b.buttons;
-}
-
 static void PrintTo(const JoystickReading& r, std::ostream* os) {
     *os << "{" << r.x << ", " << r.y << ", buttons " << r.buttons << "}";
 }
