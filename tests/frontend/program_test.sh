@@ -579,14 +579,15 @@ case_scale_choice() {
       wait_for_end 0
       continue
     fi
-    sleep 1.5
-    xdotool key Home
-    sleep 1
-    xdotool type --delay 40 "$typed"
-    xdotool key Return
-    deadline=$(($(now_ms) + 10000))
+    # Keys pressed before the run has begun are lost on a busy machine: typed again (the same
+    # command does the same) until the choice is stored.
+    deadline=$(($(now_ms) + 60000))
     until grep -q "\"Scale\": *\"$stored\"" "$settings" || [ "$(now_ms)" -gt "$deadline" ]; do
-      sleep 0.05
+      xdotool key Home
+      sleep 0.5
+      xdotool type --delay 40 "$typed"
+      xdotool key Return
+      sleep 1
     done
     grep -q "\"Scale\": *\"$stored\"" "$settings" ||
       fail "$typed: Scale $stored not stored: $(cat "$settings")"
