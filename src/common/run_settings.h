@@ -1,6 +1,7 @@
 #pragma once
 // The run settings: program-wide, given their start values when the program starts, changed by
-// the console and by the run itself. None of them is stored between program starts.
+// the console and by the run itself. Only the ghost's switch is stored between program starts
+// (by the program, in its settings file).
 
 #include <cstdint>
 
@@ -16,6 +17,7 @@ struct RunSettings {
     std::int16_t consoleheight = 210; // where an opening console stops
     bool paused = false;              // toggled by the Pause key, never reset by a run
     bool cheatmode = false;           // decided at every run start
+    bool ghost = true;                // the level's best run is shown beside the runner
 };
 
 } // namespace tarvel

@@ -91,6 +91,24 @@ std::optional<GameTime> RunArchive::best(std::string_view levelName,
     return records_.best(levelName, contentHash);
 }
 
+std::optional<Replay> RunArchive::bestRun(std::string_view levelName,
+                                          std::uint64_t contentHash) const {
+    ReplayHead head;
+    head.level = std::string(levelName);
+    head.levelHash = contentHash;
+    const fs::path file = folder_.bestFile(head);
+    std::error_code ec;
+    if (file.empty() || !fs::exists(file, ec)) {
+        return std::nullopt;
+    }
+    ReplayReading reading = loadReplayFile(file.string());
+    if (!reading.replay || reading.replay->head.level != levelName ||
+        reading.replay->head.levelHash != contentHash || !reading.replay->head.won) {
+        return std::nullopt;
+    }
+    return std::move(reading.replay);
+}
+
 void RunArchive::tellFailure(const std::string& line, std::string& failure, ConsoleState& console) {
     std::fprintf(errors_, "tarvel: %s\n", line.c_str());
     std::fflush(errors_);

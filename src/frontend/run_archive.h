@@ -41,6 +41,9 @@ class RunArchive {
                          ConsoleState& console);
 
     std::optional<GameTime> best(std::string_view levelName, std::uint64_t contentHash) const;
+    // The level's best run from replays/best/, when one is kept and reads as a win of that
+    // level and content.
+    std::optional<Replay> bestRun(std::string_view levelName, std::uint64_t contentHash) const;
 
   private:
     // The win offered to the records with its run kept as the best first (in `best`); when the

@@ -23,6 +23,7 @@ enum Key : int {
     Down = 40,
     Digit0 = 48, // "1" to "7" are Digit0 + 1 ... Digit0 + 7
     F1 = 112,
+    F2 = 113,
 };
 
 // How many codes there are: the size of a key-state table.

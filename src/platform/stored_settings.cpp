@@ -13,6 +13,9 @@ constexpr std::string_view kModeKeyPrefix = "mode";
 constexpr std::string_view kWindowSection = "Window";
 constexpr std::string_view kWindowedKey = "Windowed";
 
+constexpr std::string_view kGhostSection = "Ghost";
+constexpr std::string_view kGhostShownKey = "Shown";
+
 constexpr std::string_view kMusicSection = "Settings";
 constexpr std::string_view kMusicFolderKey = "MusicPath";
 
@@ -67,6 +70,18 @@ bool DisplayModeSettings::windowed() const {
 
 bool DisplayModeSettings::setWindowed(bool windowed) {
     return store_.set(kWindowSection, kWindowedKey, windowed ? "1" : "0");
+}
+
+GhostSettings::GhostSettings() : store_(DisplayModeSettings::kApplication) {}
+
+GhostSettings::GhostSettings(SettingsStore store) : store_(std::move(store)) {}
+
+bool GhostSettings::shown() const {
+    return store_.get(kGhostSection, kGhostShownKey, "1") != "0";
+}
+
+bool GhostSettings::setShown(bool shown) {
+    return store_.set(kGhostSection, kGhostShownKey, shown ? "1" : "0");
 }
 
 MusicSettings::MusicSettings() : store_(kApplication) {}

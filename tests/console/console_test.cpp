@@ -21,7 +21,8 @@ const std::string kUnknown = "Unbekannter Befehl";
 bool sameSettings(const RunSettings& a, const RunSettings& b) {
     return a.soundon == b.soundon && a.viewdepth == b.viewdepth && a.levelstep == b.levelstep &&
            a.showfps == b.showfps && a.levelkeys == b.levelkeys && a.showboxes == b.showboxes &&
-           a.consoleheight == b.consoleheight && a.paused == b.paused && a.cheatmode == b.cheatmode;
+           a.consoleheight == b.consoleheight && a.paused == b.paused &&
+           a.cheatmode == b.cheatmode && a.ghost == b.ghost;
 }
 
 class ConsoleTest : public ::testing::Test {
@@ -47,9 +48,12 @@ TEST_F(ConsoleTest, UnknownCommandScrollsExactly) {
 }
 
 TEST_F(ConsoleTest, HelpWordsFillTheLogWithTheHelpText) {
-    const Lines help = {"Befehle der Tarvel-Console", "help, h, ?    height=n",
-                        "viewdepth=nn  sound=[0|1]",  "level=[+1|-1] fps=[0|1]  ",
-                        "keys=[0|1]    boxes=[0|1]",  ">_"};
+    const Lines help = {"Befehle der Tarvel-Console",
+                        "help, h, ?    height=n",
+                        "viewdepth=nn  sound=[0|1]",
+                        "level=[+1|-1] fps=[0|1]  ",
+                        "keys=[0|1]    boxes=[0|1]   ghost=[0|1]",
+                        ">_"};
     for (const std::u32string word : {U"help", U"h", U"?"}) {
         SCOPED_TRACE(utf8::encode(word));
         console.consolelines = {"A", "B", "C", "D", "E", ">_"};
@@ -88,6 +92,8 @@ TEST_F(ConsoleTest, CommandTable) {
         {U"boxes=0|b=1", none, 0},
         {U"f=1", [](RunSettings& s) { s.showfps = true; }, 0},
         {U"K=x", [](RunSettings& s) { s.levelkeys = true; }, 0},
+        {U"ghost=0", [](RunSettings& s) { s.ghost = false; }, 0},
+        {U"G=0|g=1", none, 0},
         // Heights: 0 < n < 6 lines, else nothing and no word.
         {U"height=6", none, 0},
         {U"height=0", none, 0},

@@ -108,12 +108,18 @@ TEST_F(RunArchiveTest, EveryRunIsKeptAndOnlyAFasterHonestWinIsANewBest) {
     } cases[] = {
         {"a run left", {false, 120.0, false}, {}, -1},
         {"the first win", {true, 423.1, false}, {"Zeit 0:42,31 – neue Bestzeit!"}, 42310},
-        {"a slower win", {true, 450.0, false}, {"Zeit 0:45,00 – Bestzeit 0:42,31"}, 42310},
+        {"a slower win",
+         {true, 450.0, false},
+         {"Zeit 0:45,00 – 2,69 s langsamer als die Bestzeit"},
+         42310},
         {"a faster win with cheats",
          {true, 300.0, true},
          {"Zeit 0:30,00 – mit Cheats, zählt nicht"},
          42310},
-        {"a faster win", {true, 401.5, false}, {"Zeit 0:40,15 – neue Bestzeit!"}, 40150},
+        {"a faster win",
+         {true, 401.5, false},
+         {"Zeit 0:40,15 – 2,16 s schneller als die Bestzeit"},
+         40150},
     };
     std::size_t runs = 0;
     for (const auto& c : cases) {

@@ -34,6 +34,9 @@ class ScreenHost {
     // Plays the level's solution in the window, if it has one (a built-in level); returns when
     // it ended or the viewer left it with Esc, or at once with false when there is none.
     virtual bool playSolution(const std::string& levelName) = 0;
+    // One run of the loaded level with its solution as the ghost, played as spiel() plays; at
+    // once false when the level has none.
+    virtual bool raceSolution() = 0;
     // What the last run left for the player to read (its replay or best time not kept), once;
     // empty when there is nothing.
     virtual std::string takeRunNote() = 0;
@@ -107,11 +110,13 @@ class Screens {
     int levelcount() const { return static_cast<int>(host_.levelnames().size()); }
     void stepPrevious(float& slideoffset);
     void stepNext(float& slideoffset);
-    // Plays the selected level; true when the selection stays open afterwards.
-    bool playSelected();
+    // Plays the selected level (against its solution as the ghost: F2); true when the selection
+    // stays open afterwards.
+    bool playSelected(bool againstSolution = false);
     // Shows the selected level's solution (F1); back in the selection afterwards.
     void watchSolution();
-    // The arrows step, Enter plays, F1 shows the solution; false when the selection is left.
+    // The arrows step, Enter plays, F1 shows the solution, F2 races it; false when the
+    // selection is left.
     bool selectionKeys(float& slideoffset);
     // A click: the arrows step, the name plays; false when the selection is left.
     bool selectionClick(VirtualPoint p, float& slideoffset);
