@@ -127,6 +127,11 @@ TEST_F(RunArchiveTest, EveryRunIsKeptAndOnlyAFasterHonestWinIsANewBest) {
         EXPECT_EQ(end(c.run), c.lines);
         EXPECT_EQ(runFiles(), ++runs);
         EXPECT_EQ(bestRunMs(), c.bestAfter);
+        // The ghost's run: the best one kept, of this name and content only.
+        const std::optional<Replay> bestRun = archive.bestRun("Tunnel", kHash);
+        EXPECT_EQ(bestRun ? bestRun->head.gameTimeMs : -1, c.bestAfter);
+        EXPECT_FALSE(archive.bestRun("Tunnel", kHash + 1));
+        EXPECT_FALSE(archive.bestRun("Tunnel 2", kHash));
     }
     const std::optional<GameTime> best = archive.best("Tunnel", kHash);
     ASSERT_TRUE(best.has_value());
