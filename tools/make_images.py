@@ -545,7 +545,8 @@ def select_screen():
     d = ImageDraw.Draw(img)
     d.text((320, 282), "Pfeile oder Klick auf die Symbole: blättern", font=fnt, fill=LABEL, anchor="mm")
     d.text((320, 304), "Enter oder Klick auf den Namen: spielen", font=fnt, fill=LABEL, anchor="mm")
-    d.text((320, 326), "F1: Lösung ansehen      Esc: zurück", font=fnt, fill=LABEL, anchor="mm")
+    d.text((320, 326), "F1: Lösung ansehen    F2: gegen die Lösung fahren    Esc: zurück", font=fnt,
+           fill=LABEL, anchor="mm")
     return img
 
 
