@@ -12,6 +12,8 @@
 //   background, track, runner and shadow, overlays), each step's cost the difference to the
 //   one before. Differences, not timers: a software rasteriser draws a frame's phases
 //   together at the end, and timing each apart would change what is timed.
+// - Ghost (--ghost): the run frame without and with a ghost standing two rows ahead in the
+//   next lane (the same run, the ghost's figure blended over the track).
 // - Paced (--paced): processor time of the whole process (the rasteriser's threads included)
 //   per frame of the real run with the flip paced at the refresh rate, full screen.
 
@@ -125,10 +127,10 @@ struct Spent {
 };
 
 Spent runFrames(tarvel::GlDisplay& display, CountingPlatform& platform, tarvel::GameState& state,
-                int frames) {
+                int frames, tarvel::RunWatcher* ghost = nullptr) {
     NoSound silence;
     tarvel::SoundEffects effects(state.settings, silence);
-    tarvel::Game game(state, tarvel::Services{platform, display, effects, nullptr});
+    tarvel::Game game(state, tarvel::Services{platform, display, effects, nullptr, nullptr, ghost});
     Clock::time_point start;
     double processorStart = 0;
     Spent spent;
@@ -239,6 +241,30 @@ bool rates(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs)
     return allMet;
 }
 
+// The run frame without and with a ghost, the same run.
+void ghostRates(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs) {
+    std::printf("run frame without and with a ghost (median of %d runs)\n", runs);
+    for (const Config& c : kConfigs) {
+        Bench b(platform, c.w, c.h, c.windowed, false);
+        tarvel::GhostTrack track;
+        track.add({0,
+                   {2, tarvel::bhoehe(b.state.level, tarvel::RunnerState{}), 30,
+                    tarvel::Rect{0, 192, 64, 256}}});
+        std::vector<double> without;
+        std::vector<double> with;
+        for (int i = 0; i < runs; ++i) {
+            without.push_back(kMeasuredFrames /
+                              runFrames(b.display, platform, b.state, kMeasuredFrames).wall);
+            tarvel::Ghost ghost(track, b.state.level.lines[0].size());
+            with.push_back(kMeasuredFrames /
+                           runFrames(b.display, platform, b.state, kMeasuredFrames, &ghost).wall);
+        }
+        std::printf("%4dx%-4d  %-22s without %7.1f fps (%6.3f ms)   with %7.1f fps (%6.3f ms)\n",
+                    c.w, c.h, shownAs(c.w, c.h, c.windowed, desktop).c_str(), median(without),
+                    1000 / median(without), median(with), 1000 / median(with));
+    }
+}
+
 // The scene's draws passed on, the runner's and its shadow's left out where asked: the
 // runner has texture 0, its shadow texture 4.
 class SceneFilter : public tarvel::ForwardingDrawing {
@@ -344,6 +370,7 @@ struct Options {
     bool rates = true;
     bool phases = false;
     bool paced = false;
+    bool ghost = false;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -352,18 +379,21 @@ bool parse(int argc, char** argv, Options& o) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) {
             o.runs = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--phases" || a == "--paced" || a == "--rates") {
+        } else if (a == "--phases" || a == "--paced" || a == "--rates" || a == "--ghost") {
             if (!any) {
                 o.rates = false;
                 any = true;
             }
-            (a == "--phases" ? o.phases : a == "--paced" ? o.paced : o.rates) = true;
+            (a == "--phases"  ? o.phases
+             : a == "--paced" ? o.paced
+             : a == "--ghost" ? o.ghost
+                              : o.rates) = true;
         } else if (a == "--all") {
             o.rates = o.phases = o.paced = true;
             any = true;
         } else {
-            std::fprintf(stderr, "usage: bench_draw [--rates] [--phases] [--paced] [--all] "
-                                 "[--runs N]\n");
+            std::fprintf(stderr, "usage: bench_draw [--rates] [--phases] [--paced] [--ghost] "
+                                 "[--all] [--runs N]\n");
             return false;
         }
     }
@@ -393,6 +423,9 @@ int main(int argc, char** argv) {
     }
     if (options.paced) {
         paced(platform, desktop, options.runs);
+    }
+    if (options.ghost) {
+        ghostRates(platform, desktop, options.runs);
     }
     return allMet ? 0 : 2;
 }
