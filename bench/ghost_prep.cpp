@@ -3,6 +3,7 @@
 // stand in for the player's best runs. Each figure is the median of --runs runs (5):
 //   build/bench/bench_ghost_prep [--runs N]
 
+#include "game/game_time.h"
 #include "levels/catalogue.h"
 #include "replay/ghost_track.h"
 #include "replay/solutions.h"
