@@ -12,6 +12,8 @@
 //   background, track, runner and shadow, overlays), each step's cost the difference to the
 //   one before. Differences, not timers: a software rasteriser draws a frame's phases
 //   together at the end, and timing each apart would change what is timed.
+// - Ghost (--ghost): the run frame without and with a ghost standing two rows ahead in the
+//   next lane (the same run, the ghost's figure blended over the track).
 // - Paced (--paced): processor time of the whole process (the rasteriser's threads included)
 //   per frame of the real run with the flip paced at the refresh rate, full screen; the paced
 //   rate, the share of frames that missed it and the longest frame.
@@ -127,10 +129,10 @@ struct Spent {
 };
 
 Spent runFrames(tarvel::GlDisplay& display, CountingPlatform& platform, tarvel::GameState& state,
-                int frames) {
+                int frames, tarvel::RunWatcher* ghost = nullptr) {
     NoSound silence;
     tarvel::SoundEffects effects(state.settings, silence);
-    tarvel::Game game(state, tarvel::Services{platform, display, effects, nullptr});
+    tarvel::Game game(state, tarvel::Services{platform, display, effects, nullptr, nullptr, ghost});
     Clock::time_point start;
     double processorStart = 0;
     Clock::time_point last;
@@ -238,6 +240,30 @@ void rates(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs)
                     "ratio %.2f\n",
                     c.w, c.h, shownAs(c.w, c.h, c.windowed, desktop).c_str(), median(bare),
                     median(run), median(ratio));
+    }
+}
+
+// The run frame without and with a ghost, the same run.
+void ghostRates(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs) {
+    std::printf("run frame without and with a ghost (median of %d runs)\n", runs);
+    for (const Config& c : kConfigs) {
+        Bench b(platform, c.w, c.h, c.windowed, false);
+        tarvel::GhostTrack track;
+        track.add({0,
+                   {2, tarvel::bhoehe(b.state.level, tarvel::RunnerState{}), 30,
+                    tarvel::Rect{0, 192, 64, 256}}});
+        std::vector<double> without;
+        std::vector<double> with;
+        for (int i = 0; i < runs; ++i) {
+            without.push_back(kMeasuredFrames /
+                              runFrames(b.display, platform, b.state, kMeasuredFrames).wall);
+            tarvel::Ghost ghost(track, b.state.level.lines[0].size());
+            with.push_back(kMeasuredFrames /
+                           runFrames(b.display, platform, b.state, kMeasuredFrames, &ghost).wall);
+        }
+        std::printf("%4dx%-4d  %-22s without %7.1f fps (%6.3f ms)   with %7.1f fps (%6.3f ms)\n",
+                    c.w, c.h, shownAs(c.w, c.h, c.windowed, desktop).c_str(), median(without),
+                    1000 / median(without), median(with), 1000 / median(with));
     }
 }
 
@@ -380,6 +406,7 @@ struct Options {
     bool paced = false;
     // The scales of the paced rows: the fitted (weich) and the sharp (scharf) one.
     std::vector<bool> scales{false, true};
+    bool ghost = false;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -388,12 +415,15 @@ bool parse(int argc, char** argv, Options& o) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) {
             o.runs = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--phases" || a == "--paced" || a == "--rates") {
+        } else if (a == "--phases" || a == "--paced" || a == "--rates" || a == "--ghost") {
             if (!any) {
                 o.rates = false;
                 any = true;
             }
-            (a == "--phases" ? o.phases : a == "--paced" ? o.paced : o.rates) = true;
+            (a == "--phases"  ? o.phases
+             : a == "--paced" ? o.paced
+             : a == "--ghost" ? o.ghost
+                              : o.rates) = true;
         } else if (a == "--scale" && i + 1 < argc &&
                    (std::strcmp(argv[i + 1], "weich") == 0 ||
                     std::strcmp(argv[i + 1], "scharf") == 0)) {
@@ -402,8 +432,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.rates = o.phases = o.paced = true;
             any = true;
         } else {
-            std::fprintf(stderr, "usage: bench_draw [--rates] [--phases] [--paced] [--all] "
-                                 "[--runs N] [--scale weich|scharf]\n");
+            std::fprintf(stderr, "usage: bench_draw [--rates] [--phases] [--paced] [--ghost] "
+                                 "[--all] [--runs N] [--scale weich|scharf]\n");
             return false;
         }
     }
@@ -433,6 +463,9 @@ int main(int argc, char** argv) {
     }
     if (options.paced) {
         paced(platform, desktop, options.runs, options.scales);
+    }
+    if (options.ghost) {
+        ghostRates(platform, desktop, options.runs);
     }
     return 0;
 }

@@ -544,8 +544,10 @@ def select_screen():
     fnt = artlib.sans(15)
     d = ImageDraw.Draw(img)
     d.text((320, 282), "Pfeile oder Klick auf die Symbole: blättern", font=fnt, fill=LABEL, anchor="mm")
-    d.text((320, 304), "Enter oder Klick auf den Namen: spielen", font=fnt, fill=LABEL, anchor="mm")
-    d.text((320, 326), "F1: Lösung ansehen    R: Bestfahrt ansehen    Esc: zurück", font=fnt, fill=LABEL, anchor="mm")
+    d.text((320, 304), "Enter oder Klick auf den Namen: spielen    R: Bestfahrt ansehen", font=fnt,
+           fill=LABEL, anchor="mm")
+    d.text((320, 326), "F1: Lösung ansehen    F2: gegen die Lösung fahren    Esc: zurück", font=fnt,
+           fill=LABEL, anchor="mm")
     return img
 
 

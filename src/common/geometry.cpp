@@ -36,7 +36,7 @@ Color tint(const Material& m) {
         return std::min(1.0f, single(0.5 * ambient + emissive));
     };
     return Color{channel(m.ambient.r, m.emissive.r), channel(m.ambient.g, m.emissive.g),
-                 channel(m.ambient.b, m.emissive.b), 1.0f};
+                 channel(m.ambient.b, m.emissive.b), m.opacity};
 }
 
 } // namespace tarvel

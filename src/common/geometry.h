@@ -44,6 +44,9 @@ struct Material {
     Color specular;
     Color emissive;
     float power = 0;
+    // How much of the face's colour covers what lies behind it (1: all of it). Only faces of
+    // textures with transparent texels are blended; the scene's own faces are all opaque.
+    float opacity = 1;
     friend bool operator==(const Material&, const Material&) = default;
 };
 
@@ -52,7 +55,8 @@ Material makematerial(const Color& ambient, const Color& diffuse, const Color& e
                       const Color& specular, double power);
 
 // The colour a face shows with the scene's grey ambient light of 0.5 and no other lights:
-// 0.5 x ambient + emissive per channel, capped at 1 (the texture is multiplied by it).
+// 0.5 x ambient + emissive per channel, capped at 1 (the texture is multiplied by it); its
+// alpha is the material's opacity.
 Color tint(const Material& m);
 
 // An 8-bit-per-channel colour for text and outlines.

@@ -1,7 +1,7 @@
 #pragma once
 // The run settings: program-wide, given their start values when the program starts, changed by
-// the console and by the run itself. None of them but the scale is stored between program
-// starts.
+// the console and by the run itself. Only the scale and the ghost's switch are stored between
+// program starts (by the program, in its settings file).
 
 #include <cstdint>
 
@@ -21,6 +21,7 @@ struct RunSettings {
     // sampling (console "scale=scharf") instead of fitted smoothly. Stored by the main form;
     // a replay's start leaves it as it is.
     bool sharpscale = false;
+    bool ghost = true; // the level's best run is shown beside the runner
     friend bool operator==(const RunSettings&, const RunSettings&) = default;
 };
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace tarvel {
 
@@ -150,30 +152,32 @@ constexpr Command kCommands[] = {
     {"keys", "k", {}, true, setSwitch<&RunSettings::levelkeys>, "keys=[0|1]"},
     {"boxes", "b", {}, true, setSwitch<&RunSettings::showboxes>, "boxes=[0|1]"},
     {"scale", "sc", {}, true, setScale, "scale=[weich|scharf]"},
+    {"ghost", "g", {}, true, setSwitch<&RunSettings::ghost>, "ghost=[0|1]"},
     {kCheatLong, kCheatShort, {}, true, setCheatMode, {}},
 };
 
-// The help: a heading, then the cells two to a line, the first padded to this many columns.
+// The help: a heading, then the cells two to a line in columns this wide; the heading and the
+// lines under it fill the log, so cells beyond them join the last line.
 constexpr std::size_t kHelpColumn = 14;
+constexpr std::size_t kHelpLines = 4;
 
 void showHelp(ConsoleState& console, RunSettings&, std::string_view) {
     consoleadd(console, "Befehle der Tarvel-Console");
-    std::string line;
-    bool second = false;
+    std::vector<std::string_view> cells;
     for (const Command& command : kCommands) {
-        if (command.help.empty()) {
-            continue;
+        if (!command.help.empty()) {
+            cells.push_back(command.help);
         }
-        if (second) {
-            consoleadd(console, line + std::string(command.help));
-        } else {
-            line = std::string(command.help);
-            line.resize(std::max(line.size(), kHelpColumn), ' ');
-        }
-        second = !second;
     }
-    if (second) {
-        consoleadd(console, line);
+    std::size_t at = 0;
+    for (std::size_t line = 1; line <= kHelpLines && at < cells.size(); ++line) {
+        const std::size_t end = line == kHelpLines ? cells.size() : std::min(at + 2, cells.size());
+        std::string text;
+        for (std::size_t column = 0; at < end; ++at, ++column) {
+            text.resize(std::max(text.size(), column * kHelpColumn), ' ');
+            text += cells[at];
+        }
+        consoleadd(console, text);
     }
 }
 

@@ -29,6 +29,7 @@ void MainForm::Form_Load() {
     state.settings = RunSettings{};
     storedSharpScale_ = DisplayModeSettings().sharpScale();
     state.settings.sharpscale = storedSharpScale_;
+    state.settings.ghost = GhostSettings().shown();
 
     DisplayOptions displayOptions;
     displayOptions.windowed = options_.windowed;
@@ -103,19 +104,53 @@ const std::vector<std::string>& MainForm::levelnames() const {
 }
 
 void MainForm::spiel() {
+    std::optional<GhostTrack> track;
+    if (state.settings.ghost) {
+        if (const auto best = archive_.bestRun(levelName_, levelContentHash(state.level))) {
+            track = ghostTrackOf(*best, state);
+        }
+    }
+    spielBeside(track);
+}
+
+bool MainForm::raceSolution() {
+    const auto solution = solutionReplay(levelName_, state.level);
+    if (!solution) {
+        return false;
+    }
+    // Asked for by the player: shown even when ghosts are switched off, the choice kept.
+    const bool choice = state.settings.ghost;
+    state.settings.ghost = true;
+    spielBeside(ghostTrackOf(*solution, state));
+    if (state.settings.ghost) {
+        state.settings.ghost = choice;
+    }
+    return true;
+}
+
+void MainForm::spielBeside(const std::optional<GhostTrack>& track) {
     recorder_->replay().clear();
     const std::uint32_t seed = seeds_();
     const RunStart start = runStartOf(state);
-    const RunReport report = playRun(*recorder_, recorder_.get(), seed);
+    std::optional<Ghost> ghost;
+    if (track) {
+        ghost.emplace(*track, state.level.lines[0].size());
+    }
+    const bool ghostShown = state.settings.ghost;
+    const RunReport report = playRun(*recorder_, recorder_.get(), seed, ghost ? &*ghost : nullptr);
+    if (state.settings.ghost != ghostShown) {
+        GhostSettings().setShown(state.settings.ghost);
+    }
     Replay& replay = recorder_->replay();
     replay.head = recordedHead(levelName_, state.level, report, seed, start);
     runEnded(replay, report);
 }
 
-RunReport MainForm::playRun(Platform& platform, FrameObserver* frames, std::uint32_t seed) {
+RunReport MainForm::playRun(Platform& platform, FrameObserver* frames, std::uint32_t seed,
+                            RunWatcher* ghost) {
     // A run of its own over the same state: the long-lived game pumps messages for the
     // screens, this one reads its platform.
-    Game run(state, Services{platform, *display_, *effects_, music_.get(), frames});
+    Game run(state, Services{platform, *display_, *effects_, music_.get(), frames, ghost});
     run.random().seed(seed);
     return play(run);
 }

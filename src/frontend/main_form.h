@@ -11,6 +11,7 @@
 #include "graphics/gl/gl_display.h"
 #include "levels/catalogue.h"
 #include "platform/sdl/sdl_platform.h"
+#include "replay/ghost_track.h"
 #include "replay/playback_platform.h"
 #include "replay/recording_platform.h"
 #include "replay/replay_viewer.h"
@@ -55,6 +56,7 @@ class MainForm : public ScreenHost {
     std::optional<GameTime> bestTime(const std::string& levelName) override;
     bool playSolution(const std::string& levelName) override;
     bool playBest(const std::string& levelName) override;
+    bool raceSolution() override;
     std::string takeRunNote() override;
 
     // Plays a replay of the loaded level in the window, neither recorded nor offered to the
@@ -73,8 +75,13 @@ class MainForm : public ScreenHost {
     // start when it changed.
     bool scaleChoice();
     // One run of the loaded level on the given platform (the recorder for a played run), with
-    // the dissolve's random source seeded; returns how it went.
-    RunReport playRun(Platform& platform, FrameObserver* frames, std::uint32_t seed);
+    // the dissolve's random source seeded, beside a ghost when there is one; returns how it
+    // went.
+    RunReport playRun(Platform& platform, FrameObserver* frames, std::uint32_t seed,
+                      RunWatcher* ghost = nullptr);
+    // A played run, recorded and kept, beside the ghost of the given run when there is one; a
+    // ghost switched on or off on the console is stored for the next start.
+    void spielBeside(const std::optional<GhostTrack>& track);
     RunReport play(Game& run);
     // A played run has ended: its recording is complete; it is kept, and a win is offered to
     // the best times.

@@ -94,16 +94,16 @@ std::optional<GameTime> RunArchive::best(std::string_view levelName,
 std::optional<Replay> RunArchive::bestRun(std::string_view levelName,
                                           std::uint64_t contentHash) const {
     ReplayHead head;
-    head.level = levelName;
+    head.level = std::string(levelName);
     head.levelHash = contentHash;
-    const std::filesystem::path file = folder_.bestFile(head);
-    if (file.empty()) {
+    const fs::path file = folder_.bestFile(head);
+    std::error_code ec;
+    if (file.empty() || !fs::exists(file, ec)) {
         return std::nullopt;
     }
     ReplayReading reading = loadReplayFile(file.string());
-    // A file of another level or content under the name is not this level's best run.
     if (!reading.replay || reading.replay->head.level != levelName ||
-        reading.replay->head.levelHash != contentHash) {
+        reading.replay->head.levelHash != contentHash || !reading.replay->head.won) {
         return std::nullopt;
     }
     return std::move(reading.replay);

@@ -41,7 +41,8 @@ class RunArchive {
                          ConsoleState& console);
 
     std::optional<GameTime> best(std::string_view levelName, std::uint64_t contentHash) const;
-    // The level's best run as kept in replays/best/, when there is one of this content.
+    // The level's best run from replays/best/, when one is kept and reads as a win of that
+    // level and content.
     std::optional<Replay> bestRun(std::string_view levelName, std::uint64_t contentHash) const;
 
   private:

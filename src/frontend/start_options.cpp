@@ -85,6 +85,7 @@ In the level selection:
   Left, Right  choose a level
   Enter        plays it
   F1           shows a winning run of the chosen built-in level; Esc returns
+  F2           plays it against that winning run as the ghost
   R            shows your best run of the chosen level
 
 Watching a replay (--replay, F1, R):
@@ -103,7 +104,9 @@ ${XDG_CONFIG_HOME:-~/.config}/tarvel/gamecontrollerdb.txt):
 
 Every run is saved as a replay in ${XDG_DATA_HOME:-~/.local/share}/tarvel/replays (the newest
 100, and each level's fastest win in best/); the best times are kept in tarvel/records.json
-there, and the level selection shows the chosen level's.
+there, and the level selection shows the chosen level's. A level's fastest win runs beside you
+as a see-through ghost, with the gap to it at each tenth of the track; the console's ghost=0
+hides it (kept for the next start).
 )";
 
 std::optional<std::string> informationText(std::string_view commandLine, std::string_view version,

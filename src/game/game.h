@@ -6,6 +6,7 @@
 #include "audio/sound_effects.h"
 #include "game/game_state.h"
 #include "game/game_time.h"
+#include "game/ghost.h"
 #include "game/run_rules.h"
 #include "graphics/drawing.h"
 #include "platform/frame_observer.h"
@@ -23,6 +24,8 @@ struct Services {
     SoundEffects& sound;
     MusicService* music = nullptr;   // polled by the message pump when there is one
     FrameObserver* frames = nullptr; // told when each frame begins, when there is one
+    // Told of each drawn frame, when there is one; draws its ghost (never read by the rules).
+    RunWatcher* watcher = nullptr;
 };
 
 // How a played run went, for its replay and the best times. Only counted, never read back by

@@ -96,8 +96,17 @@ template <Game::FrameMode mode> Game::FrameEnd Game::frame(float frametime) {
     }
     rules_.forwardMove();
     animationStep(mode.draw);
+    const GhostView* ghost = nullptr;
     if constexpr (mode.draw) {
-        sceneStart(drawing, rules_.runnerCell(), state_.level.bgimg, state_.mode);
+        if (services_.watcher != nullptr) {
+            ghost = services_.watcher->frameDrawn(r, rules_.runnerCell());
+        }
+        // Switched off on the console: hidden at once, its clock going on.
+        if (!settings.ghost) {
+            ghost = nullptr;
+        }
+        sceneStart(drawing, rules_.runnerCell(), state_.level.bgimg, state_.mode,
+                   ghost != nullptr ? &ghost->figure : nullptr);
     }
     // Tested before this frame's motion: the frame that crosses the end moves no further.
     if (rules_.winTest()) {
@@ -109,7 +118,7 @@ template <Game::FrameMode mode> Game::FrameEnd Game::frame(float frametime) {
         return FrameEnd::Won;
     }
     if constexpr (mode.draw) {
-        drawTrack(drawing, state_.level, r, settings);
+        drawTrack(drawing, state_.level, r, settings, ghost != nullptr ? &ghost->figure : nullptr);
     }
     if (!r.crashed) {
         rules_.motionStep();
@@ -119,6 +128,9 @@ template <Game::FrameMode mode> Game::FrameEnd Game::frame(float frametime) {
     }
     if constexpr (mode.draw) {
         drawFirstOverlays(drawing, state_.mode, r, state_.level, settings);
+        if (ghost != nullptr) {
+            drawGhostGap(drawing, state_.mode, ghost->gap, ghost->ahead);
+        }
     }
     consoleOpenCloseKeys(state_.console, platform, state_.typedkeys);
     if constexpr (mode.pump) {

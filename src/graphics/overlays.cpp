@@ -3,6 +3,7 @@
 #include "common/numeric.h"
 #include "common/utf8.h"
 #include "graphics/drawing.h"
+#include "graphics/scene.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,6 +20,8 @@ constexpr std::string_view kPausedText = "PAUSED";
 
 // Width of the frame-rate text, in characters.
 constexpr std::size_t kFrameRateWidth = 9;
+
+constexpr Rgb kAheadColor{0, 230, 0};
 
 float minus(double a, double b) {
     return single(a - b);
@@ -60,6 +63,15 @@ void drawFirstOverlays(Drawing& drawing, const DisplayMode& mode, const RunnerSt
         drawing.drawText(SurfaceId::Backbuffer, roundToInt32(myx(mode, 250)),
                          roundToInt32(myy(mode, 210)), kPausedText);
     }
+}
+
+void drawGhostGap(Drawing& drawing, const DisplayMode& mode, std::string_view gap, bool ahead) {
+    if (gap.empty()) {
+        return;
+    }
+    drawing.setTextColor(SurfaceId::Backbuffer, ahead ? kAheadColor : kRunTextColor);
+    drawing.drawSmallText(SurfaceId::Backbuffer, roundToInt32(myx(mode, 300)), 4, gap);
+    drawing.setTextColor(SurfaceId::Backbuffer, kRunTextColor);
 }
 
 std::string frameRateText(float frametime, std::string_view decimalSeparator) {

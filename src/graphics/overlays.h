@@ -19,6 +19,10 @@ class Drawing;
 void drawFirstOverlays(Drawing& drawing, const DisplayMode& mode, const RunnerState& runner,
                        const LevelRecord& level, const RunSettings& settings);
 
+// A ghost's gap in small print at the top of the picture, green when ahead, red when behind;
+// nothing for an empty text.
+void drawGhostGap(Drawing& drawing, const DisplayMode& mode, std::string_view gap, bool ahead);
+
 // "  40.0 fps" right-aligned in 9 characters, with the user's decimal separator.
 std::string frameRateText(float frametime);
 // The same with a given decimal separator.

@@ -16,6 +16,7 @@ constexpr int kLanes = 7;
 
 // Texture slots of the scene.
 constexpr int kRunnerTexture = 0;
+constexpr int kGhostTexture = 1;
 constexpr int kSideTexture = 2;
 constexpr int kTopTexture = 3;
 constexpr int kShadowTexture = 4;
@@ -44,13 +45,17 @@ constexpr std::size_t kTunnelRoof = kTileLooks;
 constexpr std::size_t kSide = kTileLooks + 1;
 constexpr std::size_t kRunner = kTileLooks + 2;
 constexpr std::size_t kShadow = kTileLooks + 3;
-constexpr std::size_t kFinishes = kTileLooks + 4;
+constexpr std::size_t kGhost = kTileLooks + 4;
+constexpr std::size_t kFinishes = kTileLooks + 5;
+
+// How much of a ghost's colour covers what lies behind it.
+constexpr double kGhostOpacity = 0.45;
 
 constexpr Rgba kGreyEmissive = {0.1, 0.1, 0.1, 1};
 constexpr Rgba kGreyDiffuse = {0.5, 0.5, 0.5, 0.5};
 
-// Tile tops in the order of TileLook, then the tunnel roof, the boxes' sides, the runner and
-// its shadow.
+// Tile tops in the order of TileLook, then the tunnel roof, the boxes' sides, the runner, its
+// shadow and the ghost (a pale blue).
 constexpr std::array<Finish, kFinishes> kFinishTable = {{
     {{1, 2, 1, 1}, kGreyEmissive, kGreyDiffuse, 0},                      // floor
     {{1, 0, 1, 1}, kGreyEmissive, kGreyDiffuse, 0},                      // block
@@ -67,6 +72,7 @@ constexpr std::array<Finish, kFinishes> kFinishTable = {{
     {{0.8, 0.8, 0.8, 1}, kGreyEmissive, kGreyDiffuse, 0},                // sides
     {{2, 2, 2, 1}, {0, 0, 0.1, 1}, {0.1, 0.1, 1, 0.1}, 1},               // runner
     {{1, 1, 1, 0.1}, {1, 1, 1, 0.1}, {1, 1, 1, 0.1}, 0, {1, 1, 1, 0.1}}, // shadow
+    {{0.8, 1.4, 2, 1}, {0.1, 0.2, 0.3, 1}, {0.1, 0.1, 1, 0.1}, 0},       // ghost
 }};
 
 Color colorOf(const Rgba& c) {
@@ -81,6 +87,7 @@ const Material& finish(std::size_t which) {
             built[i] = makematerial(colorOf(f.ambient), colorOf(f.diffuse), colorOf(f.emissive),
                                     colorOf(f.specular), f.power);
         }
+        built[kGhost].opacity = static_cast<float>(kGhostOpacity);
         return built;
     }();
     return materials[which];
@@ -108,12 +115,20 @@ Material shadowMaterial() {
     return finish(kShadow);
 }
 
-void sceneSetup(Drawing& drawing) {
-    drawing.setTextColor(SurfaceId::Backbuffer, Rgb{255, 0, 0});
+Material ghostMaterial() {
+    return finish(kGhost);
 }
 
-void sceneStart(Drawing& drawing, const Rect& runnerCell, int bgimg, const DisplayMode& mode) {
+void sceneSetup(Drawing& drawing) {
+    drawing.setTextColor(SurfaceId::Backbuffer, kRunTextColor);
+}
+
+void sceneStart(Drawing& drawing, const Rect& runnerCell, int bgimg, const DisplayMode& mode,
+                const GhostFigure* ghost) {
     drawing.copy(SurfaceId::Texture0, 0, 0, SurfaceId::Tiles, runnerCell, false);
+    if (ghost != nullptr) {
+        drawing.copy(textureSurface(kGhostTexture), 0, 0, SurfaceId::Tiles, ghost->cell, false);
+    }
     drawing.clearDepth();
     // The backgrounds are made at the screen's size, so the whole picture is the screen.
     const Rect whole{0, 0, mode.screenw, mode.screenh};
@@ -200,10 +215,20 @@ void drawRunner(Drawing& drawing, const LevelRecord& level, const RunnerState& r
     }
 }
 
+// The ghost stands where the runner would at its place: the runner is drawn 3.5 ahead of the
+// camera, and a track unit is a fifth of a scene unit.
+void drawGhost(Drawing& drawing, const RunnerState& runner, const GhostFigure& ghost) {
+    const double ahead = (static_cast<double>(ghost.zpos) - runner.zpos) / 5.0;
+    drawing.setTexture(kGhostTexture);
+    drawing.setMaterial(ghostMaterial());
+    drawing.setWorld(WorldTransform{0, Vec3{ghost.xpos, ghost.ypos, single(3.5 + ahead)}});
+    drawing.draw(Mesh::Billboard);
+}
+
 } // namespace
 
 void drawTrack(Drawing& drawing, const LevelRecord& level, const RunnerState& runner,
-               const RunSettings& settings) {
+               const RunSettings& settings, const GhostFigure* ghost) {
     const float zpos = runner.zpos;
     const std::int64_t first = tileRow(zpos) - 3;
     // Wide arithmetic so that no view depth can overflow, and no row past the longest lane:
@@ -219,6 +244,9 @@ void drawTrack(Drawing& drawing, const LevelRecord& level, const RunnerState& ru
     }
     drawTops(drawing, level, zpos, rows);
     drawRunner(drawing, level, runner);
+    if (ghost != nullptr) {
+        drawGhost(drawing, runner, *ghost);
+    }
     drawing.setTexture(-1);
     drawing.endScene();
 }

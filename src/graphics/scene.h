@@ -13,18 +13,31 @@ namespace tarvel {
 
 class Drawing;
 
+// The text colour of the run's overlays.
+inline constexpr Rgb kRunTextColor{255, 0, 0};
+
 // Run start: the back buffer's text colour becomes red (for the overlays).
 void sceneSetup(Drawing& drawing);
 
+// A ghost's figure: its place in track coordinates (as the runner's) and its sprite-sheet cell.
+struct GhostFigure {
+    float xpos = 0;
+    float ypos = 0;
+    float zpos = 10;
+    Rect cell;
+};
+
 // Frame start: the runner's sprite-sheet cell into texture 0, depth cleared, the background of
 // picture bgimg (1 or 2; other numbers have none and get black) copied to the back buffer,
-// scene begun.
-void sceneStart(Drawing& drawing, const Rect& runnerCell, int bgimg, const DisplayMode& mode);
+// scene begun; a ghost's cell into texture 1 (the tile face there is not drawn by the scene).
+void sceneStart(Drawing& drawing, const Rect& runnerCell, int bgimg, const DisplayMode& mode,
+                const GhostFigure* ghost = nullptr);
 
 // Tiles from the runner's row to viewdepth rows beyond, the runner and (unless exploding) its
+// shadow, and a ghost when there is one: the runner's figure, see-through and tinted, without a
 // shadow; ends the scene.
 void drawTrack(Drawing& drawing, const LevelRecord& level, const RunnerState& runner,
-               const RunSettings& settings);
+               const RunSettings& settings, const GhostFigure* ghost = nullptr);
 
 // The material of a tile's top, and of the other drawn objects.
 Material topMaterial(int tile);
@@ -32,5 +45,6 @@ Material tunnelRoofMaterial();
 Material sideMaterial();
 Material runnerMaterial();
 Material shadowMaterial();
+Material ghostMaterial();
 
 } // namespace tarvel

@@ -73,7 +73,8 @@ void placeDraws(Mesh mesh, std::span<const QueuedDraw> draws, std::vector<Placed
         }
         for (const MeshVertex& m : vertices) {
             out.push_back(PlacedVertex{m.x * c - m.y * s + queued.x, m.x * s + m.y * c + queued.y,
-                                       m.z + queued.z, m.u, m.v, queued.r, queued.g, queued.b});
+                                       m.z + queued.z, m.u, m.v, queued.r, queued.g, queued.b,
+                                       queued.a});
         }
     }
 }
@@ -87,7 +88,7 @@ void SceneQueue::resetState() {
 void SceneQueue::draw(Mesh mesh) {
     queued_[slotOf(texture_, mesh)].push_back(QueuedDraw{world_.angleZ, world_.translation.x,
                                                          world_.translation.y, world_.translation.z,
-                                                         tint_.r, tint_.g, tint_.b});
+                                                         tint_.r, tint_.g, tint_.b, tint_.a});
     any_ = true;
 }
 

@@ -22,14 +22,15 @@ struct MeshVertex {
 struct QueuedDraw {
     float angle;
     float x, y, z;
-    float r, g, b;
+    float r, g, b, a;
 };
 
-// A vertex of the scene as drawn: placed in the scene, with its texture coordinate and tint.
+// A vertex of the scene as drawn: placed in the scene, with its texture coordinate and tint
+// (whose alpha is the face's opacity).
 struct PlacedVertex {
     float x, y, z;
     float u, v;
-    float r, g, b;
+    float r, g, b, a;
 };
 
 // The vertices of a mesh, in the order they are drawn (as triangles).

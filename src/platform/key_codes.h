@@ -24,6 +24,7 @@ enum Key : int {
     Digit0 = 48, // "1" to "7" are Digit0 + 1 ... Digit0 + 7
     R = 'R',     // a letter key's code is its capital's
     F1 = 112,
+    F2 = 113,
 };
 
 // How many codes there are: the size of a key-state table.

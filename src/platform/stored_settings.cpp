@@ -16,6 +16,9 @@ constexpr std::string_view kScaleKey = "Scale";
 constexpr std::string_view kSharpScale = "scharf";
 constexpr std::string_view kSmoothScale = "weich";
 
+constexpr std::string_view kGhostSection = "Ghost";
+constexpr std::string_view kGhostShownKey = "Shown";
+
 constexpr std::string_view kMusicSection = "Settings";
 constexpr std::string_view kMusicFolderKey = "MusicPath";
 
@@ -78,6 +81,18 @@ bool DisplayModeSettings::sharpScale() const {
 
 bool DisplayModeSettings::setSharpScale(bool sharp) {
     return store_.set(kWindowSection, kScaleKey, sharp ? kSharpScale : kSmoothScale);
+}
+
+GhostSettings::GhostSettings() : store_(DisplayModeSettings::kApplication) {}
+
+GhostSettings::GhostSettings(SettingsStore store) : store_(std::move(store)) {}
+
+bool GhostSettings::shown() const {
+    return store_.get(kGhostSection, kGhostShownKey, "1") != "0";
+}
+
+bool GhostSettings::setShown(bool shown) {
+    return store_.set(kGhostSection, kGhostShownKey, shown ? "1" : "0");
 }
 
 MusicSettings::MusicSettings() : store_(kApplication) {}

@@ -68,6 +68,22 @@ class DisplayModeSettings {
     SettingsStore store_;
 };
 
+// Whether a run shows the level's best run as a ghost: "Shown" of section "Ghost" in the store
+// of "Tarvel", "0" for not. Nothing stored (older stores) means shown.
+class GhostSettings {
+  public:
+    // The user's store.
+    GhostSettings();
+    explicit GhostSettings(SettingsStore store);
+
+    bool shown() const;
+    // False when nothing could be written.
+    bool setShown(bool shown);
+
+  private:
+    SettingsStore store_;
+};
+
 // The music folder of the store of "WEXA2003", key "MusicPath" of section "Settings": empty or
 // "none" for no music. tunewick writes it, the game reads it.
 class MusicSettings {

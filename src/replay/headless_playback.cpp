@@ -43,8 +43,9 @@ HeadlessRun::HeadlessRun(GameState& state) : state_(state), sound_(state.setting
     drawing.recording = false;
 }
 
-RunReport HeadlessRun::play(Platform& platform, FrameObserver* frames, std::uint32_t seed) {
-    Game game(state_, Services{platform, drawing, sound_, nullptr, frames});
+RunReport HeadlessRun::play(Platform& platform, FrameObserver* frames, std::uint32_t seed,
+                            RunWatcher* watcher) {
+    Game game(state_, Services{platform, drawing, sound_, nullptr, frames, watcher});
     game.random().seed(seed);
     if (onStart) {
         onStart(game);

@@ -21,8 +21,9 @@ class HeadlessRun {
   public:
     explicit HeadlessRun(GameState& state);
     // One run of the level in the state on this platform, the dissolve seeded; a run that
-    // ends the program (a console command) ends there.
-    RunReport play(Platform& platform, FrameObserver* frames, std::uint32_t seed);
+    // ends the program (a console command) ends there. A watcher is told of its drawn frames.
+    RunReport play(Platform& platform, FrameObserver* frames, std::uint32_t seed,
+                   RunWatcher* watcher = nullptr);
 
     RecordingDrawing drawing;
     // Called with the run's game before its first frame (a frame observer that reads it).

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tarvel {
 
@@ -52,19 +53,19 @@ WinResult RecordsStore::offerWin(std::string_view levelName, std::uint64_t conte
                                  GameTime gameTime, bool cheatWasOn,
                                  const std::function<bool()>& keepRun) {
     if (cheatWasOn) {
-        return {WinOutcome::CheatRun, std::nullopt};
+        return {WinOutcome::CheatRun, std::nullopt, std::nullopt};
     }
     JsonDocument doc = loadJsonFile(file_);
     const std::optional<GameTime> standing = storedBest(doc, levelName, contentHash);
     // A time below zero or NaN cannot come from a run's frame times; it is never stored.
     if (!validTime(gameTime)) {
-        return {WinOutcome::NotSaved, standing};
+        return {WinOutcome::NotSaved, standing, standing};
     }
     if (standing && !gameTime.fasterThan(*standing)) {
-        return {WinOutcome::NotFaster, standing};
+        return {WinOutcome::NotFaster, standing, standing};
     }
     if (keepRun && !keepRun()) {
-        return {WinOutcome::NotSaved, standing};
+        return {WinOutcome::NotSaved, standing, standing};
     }
     Json& level = doc.root[recordKey(levelName)];
     if (!level.is_object()) {
@@ -72,9 +73,9 @@ WinResult RecordsStore::offerWin(std::string_view levelName, std::uint64_t conte
     }
     level[levelHashText(contentHash)] = gameTime.tenths();
     if (!saveJsonFile(doc, file_)) {
-        return {WinOutcome::NotSaved, standing};
+        return {WinOutcome::NotSaved, standing, standing};
     }
-    return {WinOutcome::NewBest, gameTime};
+    return {WinOutcome::NewBest, gameTime, standing};
 }
 
 std::filesystem::path RecordsStore::defaultDataHome() {
@@ -129,13 +130,38 @@ std::string levelNameOfKey(std::string_view key) {
     return name;
 }
 
+namespace {
+
+// "0,41 s schneller als die Bestzeit": the difference of the times as the game shows them
+// (whole hundredths, cut); empty when they show the same.
+std::string differenceWords(GameTime gameTime, GameTime best) {
+    const std::int32_t shown = gameTime.milliseconds() / 10;
+    const std::int32_t shownBest = best.milliseconds() / 10;
+    if (shown == shownBest) {
+        return {};
+    }
+    const std::int32_t apart = std::abs(shown - shownBest);
+    char number[24];
+    std::snprintf(number, sizeof number, "%d,%02d s ", static_cast<int>(apart / 100),
+                  static_cast<int>(apart % 100));
+    return number + std::string(shown < shownBest ? "schneller" : "langsamer") +
+           " als die Bestzeit";
+}
+
+} // namespace
+
 std::string winConsoleLine(GameTime gameTime, const WinResult& result) {
     const std::string head = "Zeit " + formatGameTime(gameTime) + " – ";
     switch (result.outcome) {
-    case WinOutcome::NewBest:
-        return head + "neue Bestzeit!";
-    case WinOutcome::NotFaster:
-        return head + formatBestTime(result.best.value_or(gameTime));
+    case WinOutcome::NewBest: {
+        const std::string faster =
+            result.previous ? differenceWords(gameTime, *result.previous) : std::string();
+        return head + (faster.empty() ? "neue Bestzeit!" : faster);
+    }
+    case WinOutcome::NotFaster: {
+        const std::string slower = differenceWords(gameTime, result.best.value_or(gameTime));
+        return head + (slower.empty() ? "genau die Bestzeit" : slower);
+    }
     case WinOutcome::CheatRun:
         return head + "mit Cheats, zählt nicht";
     case WinOutcome::NotSaved:

@@ -31,6 +31,8 @@ struct WinResult {
     WinOutcome outcome = WinOutcome::NotSaved;
     // The level's best after the offer: the new time, the standing record, or none.
     std::optional<GameTime> best;
+    // The level's best before the offer (none for a cheat run, which reads nothing).
+    std::optional<GameTime> previous;
 };
 
 class RecordsStore {
@@ -65,8 +67,11 @@ class RecordsStore {
 std::string recordKey(std::string_view levelName);
 std::string levelNameOfKey(std::string_view key);
 
-// The console line after a win: "Zeit 0:42,31 – neue Bestzeit!", "Zeit 0:45,00 – Bestzeit
-// 0:42,31", "Zeit 0:42,31 – mit Cheats, zählt nicht" or "Zeit 0:42,31 – nicht gespeichert".
+// The console line after a win: "Zeit 0:42,31 – neue Bestzeit!" (the first, or faster by less
+// than shows), "Zeit 0:41,90 – 0,41 s schneller als die Bestzeit", "Zeit 0:45,00 – 2,69 s
+// langsamer als die Bestzeit", "Zeit 0:42,31 – genau die Bestzeit", "Zeit 0:42,31 – mit
+// Cheats, zählt nicht" or "Zeit 0:42,31 – nicht gespeichert". The difference is that of the
+// two times as shown.
 std::string winConsoleLine(GameTime gameTime, const WinResult& result);
 
 } // namespace tarvel

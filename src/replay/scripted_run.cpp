@@ -19,7 +19,7 @@ Replay recordScriptedRun(GameState& state, const ScriptedRun& run,
     scripted.pressKey(run.maxFrames, vk::Escape);
 
     const RunStart start = runStartOf(state);
-    const RunReport report = headless.play(recorder, &recorder, run.seed);
+    const RunReport report = headless.play(recorder, &recorder, run.seed, run.watcher);
     Replay replay = recorder.replay();
     replay.head = recordedHead(run.levelName, state.level, report, run.seed, start);
     return replay;

@@ -4,6 +4,7 @@
 // --save-replay, the solutions the game shows with F1) and the recorded runs of the tests.
 
 #include "game/game_state.h"
+#include "game/ghost.h"
 #include "platform/scripted_platform.h"
 #include "replay/replay_file.h"
 
@@ -22,6 +23,8 @@ struct ScriptedRun {
     // Escape is pressed on this frame if the run has not ended before, so that every script
     // ends.
     int maxFrames = 200000;
+    // Told of each drawn frame (a ghost beside the run), when there is one.
+    RunWatcher* watcher = nullptr;
 };
 
 // Plays the level in `state` (which the run starts from, as a player's run starts from the

@@ -22,7 +22,7 @@ bool sameSettings(const RunSettings& a, const RunSettings& b) {
     return a.soundon == b.soundon && a.viewdepth == b.viewdepth && a.levelstep == b.levelstep &&
            a.showfps == b.showfps && a.levelkeys == b.levelkeys && a.showboxes == b.showboxes &&
            a.consoleheight == b.consoleheight && a.paused == b.paused &&
-           a.cheatmode == b.cheatmode && a.sharpscale == b.sharpscale;
+           a.cheatmode == b.cheatmode && a.sharpscale == b.sharpscale && a.ghost == b.ghost;
 }
 
 class ConsoleTest : public ::testing::Test {
@@ -90,6 +90,8 @@ TEST_F(ConsoleTest, CommandTable) {
         {U"boxes=0|b=1", none, 0},
         {U"f=1", [](RunSettings& s) { s.showfps = true; }, 0},
         {U"K=x", [](RunSettings& s) { s.levelkeys = true; }, 0},
+        {U"ghost=0", [](RunSettings& s) { s.ghost = false; }, 0},
+        {U"G=0|g=1", none, 0},
         // Heights: 0 < n < 6 lines, else nothing and no word.
         {U"height=6", none, 0},
         {U"height=0", none, 0},

@@ -108,12 +108,18 @@ TEST_F(RunArchiveTest, EveryRunIsKeptAndOnlyAFasterHonestWinIsANewBest) {
     } cases[] = {
         {"a run left", {false, 120.0, false}, {}, -1},
         {"the first win", {true, 423.1, false}, {"Zeit 0:42,31 – neue Bestzeit!"}, 42310},
-        {"a slower win", {true, 450.0, false}, {"Zeit 0:45,00 – Bestzeit 0:42,31"}, 42310},
+        {"a slower win",
+         {true, 450.0, false},
+         {"Zeit 0:45,00 – 2,69 s langsamer als die Bestzeit"},
+         42310},
         {"a faster win with cheats",
          {true, 300.0, true},
          {"Zeit 0:30,00 – mit Cheats, zählt nicht"},
          42310},
-        {"a faster win", {true, 401.5, false}, {"Zeit 0:40,15 – neue Bestzeit!"}, 40150},
+        {"a faster win",
+         {true, 401.5, false},
+         {"Zeit 0:40,15 – 2,16 s schneller als die Bestzeit"},
+         40150},
     };
     std::size_t runs = 0;
     for (const auto& c : cases) {
@@ -121,6 +127,11 @@ TEST_F(RunArchiveTest, EveryRunIsKeptAndOnlyAFasterHonestWinIsANewBest) {
         EXPECT_EQ(end(c.run), c.lines);
         EXPECT_EQ(runFiles(), ++runs);
         EXPECT_EQ(bestRunMs(), c.bestAfter);
+        // The ghost's run: the best one kept, of this name and content only.
+        const std::optional<Replay> bestRun = archive.bestRun("Tunnel", kHash);
+        EXPECT_EQ(bestRun ? bestRun->head.gameTimeMs : -1, c.bestAfter);
+        EXPECT_FALSE(archive.bestRun("Tunnel", kHash + 1));
+        EXPECT_FALSE(archive.bestRun("Tunnel 2", kHash));
     }
     const std::optional<GameTime> best = archive.best("Tunnel", kHash);
     ASSERT_TRUE(best.has_value());

@@ -21,6 +21,7 @@ void expectVertex(const PlacedVertex& got, const PlacedVertex& expected) {
     EXPECT_EQ(got.r, expected.r);
     EXPECT_EQ(got.g, expected.g);
     EXPECT_EQ(got.b, expected.b);
+    EXPECT_EQ(got.a, expected.a);
 }
 
 TEST(PlaceDraws, EachVertexIsTurnedAboutTheLaneThenMovedAndTinted) {
@@ -34,34 +35,34 @@ TEST(PlaceDraws, EachVertexIsTurnedAboutTheLaneThenMovedAndTinted) {
     const Case cases[] = {
         {"top face corner, moved only",
          Mesh::TopFace,
-         {0, 2, 0, 4, 1, 0.6f, 0},
+         {0, 2, 0, 4, 1, 0.6f, 0, 1},
          1,
-         {1, 0, 6, 1, 0, 1, 0.6f, 0}},
+         {1, 0, 6, 1, 0, 1, 0.6f, 0, 1}},
         {"top face corner, its texture turned",
          Mesh::TopFace,
-         {0, 0, 0, 0, 1, 1, 1},
+         {0, 0, 0, 0, 1, 1, 1, 1},
          2,
-         {1, 0, 0, 0, 1, 1, 1, 1}},
+         {1, 0, 0, 0, 1, 1, 1, 1, 1}},
         {"front face, bottom corner",
          Mesh::SideFaces,
-         {0, 0, 0, 0, 1, 1, 1},
+         {0, 0, 0, 0, 1, 1, 1, 1},
          2,
-         {-1, -1, 0, 0, 1, 1, 1, 1}},
+         {-1, -1, 0, 0, 1, 1, 1, 1, 1}},
         {"right face turned a quarter",
          Mesh::SideFaces,
-         {kQuarterTurn, 0, 0, 0, 1, 1, 1},
+         {kQuarterTurn, 0, 0, 0, 1, 1, 1, 1},
          8,
-         {1, 1, 2, 1, 1, 1, 1, 1}},
-        {"billboard top left, moved",
+         {1, 1, 2, 1, 1, 1, 1, 1, 1}},
+        {"billboard top left, moved, see-through",
          Mesh::Billboard,
-         {0, -4, 0.5f, 1.8f, 0.5f, 0.5f, 0.5f},
+         {0, -4, 0.5f, 1.8f, 0.5f, 0.5f, 0.5f, 0.45f},
          0,
-         {-4.5f, 1.5f, 1.8f, 0, 0, 0.5f, 0.5f, 0.5f}},
+         {-4.5f, 1.5f, 1.8f, 0, 0, 0.5f, 0.5f, 0.5f, 0.45f}},
         {"billboard turned half",
          Mesh::Billboard,
-         {2 * kQuarterTurn, 0, 0, 0, 1, 1, 1},
+         {2 * kQuarterTurn, 0, 0, 0, 1, 1, 1, 1},
          3,
-         {-0.5f, 0, 0, 1, 1, 1, 1, 1}},
+         {-0.5f, 0, 0, 1, 1, 1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,14 +80,14 @@ TEST(PlaceDraws, MeshesHaveWholeTrianglesAndADrawNeverKeepsTheLastOnesAngle) {
 
     // Turned, back to straight, turned again: each draw by its own angle.
     const QueuedDraw draws[] = {
-        {0.5f, 0, 0, 0, 1, 1, 1}, {0, 0, 0, 0, 1, 1, 1}, {kQuarterTurn, 0, 0, 0, 1, 1, 1}};
+        {0.5f, 0, 0, 0, 1, 1, 1, 1}, {0, 0, 0, 0, 1, 1, 1, 1}, {kQuarterTurn, 0, 0, 0, 1, 1, 1, 1}};
     std::vector<PlacedVertex> placed;
     placeDraws(Mesh::TopFace, draws, placed);
     ASSERT_EQ(placed.size(), 18u);
     // Vertex 2 of the top face lies at (1, 0, 0).
-    expectVertex(placed[2], {std::cos(0.5f), std::sin(0.5f), 0, 0, 1, 1, 1, 1});
-    expectVertex(placed[6 + 2], {1, 0, 0, 0, 1, 1, 1, 1});
-    expectVertex(placed[12 + 2], {0, 1, 0, 0, 1, 1, 1, 1});
+    expectVertex(placed[2], {std::cos(0.5f), std::sin(0.5f), 0, 0, 1, 1, 1, 1, 1});
+    expectVertex(placed[6 + 2], {1, 0, 0, 0, 1, 1, 1, 1, 1});
+    expectVertex(placed[12 + 2], {0, 1, 0, 0, 1, 1, 1, 1, 1});
 }
 
 // The camera stands at (0, 4, -1) looking along +z; boxes are two units wide.
@@ -98,37 +99,40 @@ TEST(MayShow, TrianglesBehindTheNearPlaneOrTurnedAwayAreDropped) {
         std::vector<bool> shown; // per triangle, in the mesh's order
     };
     const Case cases[] = {
-        {"a top ahead, seen from above", Mesh::TopFace, {0, 0, 0, 4, 1, 1, 1}, {true, true}},
+        {"a top ahead, seen from above", Mesh::TopFace, {0, 0, 0, 4, 1, 1, 1, 1}, {true, true}},
         {"a top above the camera, seen from below",
          Mesh::TopFace,
-         {0, 0, 5, 4, 1, 1, 1},
+         {0, 0, 5, 4, 1, 1, 1, 1},
          {false, false}},
         {"a top wholly behind the near plane",
          Mesh::TopFace,
-         {0, 0, 0, -5, 1, 1, 1},
+         {0, 0, 0, -5, 1, 1, 1, 1},
          {false, false}},
         {"a top reaching over the near plane",
          Mesh::TopFace,
-         {0, 0, 0, -1.5f, 1, 1, 1},
+         {0, 0, 0, -1.5f, 1, 1, 1, 1},
          {true, true}},
         // Front, right and left face, two triangles each.
         {"a box left of the camera shows its right face",
          Mesh::SideFaces,
-         {0, -6, 0, 4, 1, 1, 1},
+         {0, -6, 0, 4, 1, 1, 1, 1},
          {true, true, true, true, false, false}},
         {"a box right of the camera shows its left face",
          Mesh::SideFaces,
-         {0, 6, 0, 4, 1, 1, 1},
+         {0, 6, 0, 4, 1, 1, 1, 1},
          {true, true, false, false, true, true}},
         {"a box straight ahead shows its front only",
          Mesh::SideFaces,
-         {0, 0, 0, 4, 1, 1, 1},
+         {0, 0, 0, 4, 1, 1, 1, 1},
          {true, true, false, false, false, false}},
         {"a pusher tilted a quarter left of the camera",
          Mesh::SideFaces,
-         {kQuarterTurn, -6, 0, 4, 1, 1, 1},
+         {kQuarterTurn, -6, 0, 4, 1, 1, 1, 1},
          {true, true, true, true, false, false}},
-        {"the runner facing the camera", Mesh::Billboard, {0, 0, 1, 3.5f, 1, 1, 1}, {true, true}},
+        {"the runner facing the camera",
+         Mesh::Billboard,
+         {0, 0, 1, 3.5f, 1, 1, 1, 1},
+         {true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

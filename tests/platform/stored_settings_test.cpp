@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,6 +168,36 @@ TEST_F(WindowChoiceTest, ScaleChoiceIsScaleOfWindow) {
                true,
                {{"Scale", "scharf"}, {"Windowed", "1"}}},
           });
+}
+
+TEST_F(StoredSettingsTest, GhostChoiceIsShownOfGhost) {
+    const struct {
+        const char* name;
+        const char* stored; // nullptr: nothing stored
+        std::optional<bool> chosen;
+        bool shown;
+        Entries after;
+    } cases[] = {
+        {"an old store means shown", nullptr, std::nullopt, true, {}},
+        {"switched off", "0", std::nullopt, false, {{"Shown", "0"}}},
+        {"anything but 0 is shown", "no", std::nullopt, true, {{"Shown", "no"}}},
+        {"switched off by the player", nullptr, false, false, {{"Shown", "0"}}},
+        {"switched on again", "0", true, true, {{"Shown", "1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarvel.deleteSection("Ghost");
+        if (c.stored != nullptr) {
+            ASSERT_TRUE(tarvel.set("Ghost", "Shown", c.stored));
+        }
+        if (c.chosen) {
+            EXPECT_TRUE(GhostSettings().setShown(*c.chosen));
+        }
+        EXPECT_EQ(GhostSettings().shown(), c.shown);
+        EXPECT_EQ(tarvel.entries("Ghost"), c.after);
+        // A section of its own: the display's sections stay as they are.
+        EXPECT_TRUE(tarvel.entries("Window").empty());
+    }
 }
 
 TEST_F(StoredSettingsTest, MusicFolderIsTheMusicPathOfSettings) {

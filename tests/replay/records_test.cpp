@@ -256,10 +256,20 @@ TEST(GameTimeText, WinConsoleLines) {
         const char* line;
     };
     for (const Case& c :
-         {Case{{WinOutcome::NewBest, won}, "Zeit 0:45,00 – neue Bestzeit!"},
-          Case{{WinOutcome::NotFaster, record}, "Zeit 0:45,00 – Bestzeit 0:42,31"},
-          Case{{WinOutcome::CheatRun, {}}, "Zeit 0:45,00 – mit Cheats, zählt nicht"},
-          Case{{WinOutcome::NotSaved, {}}, "Zeit 0:45,00 – nicht gespeichert"}}) {
+         {Case{{WinOutcome::NewBest, won, {}}, "Zeit 0:45,00 – neue Bestzeit!"},
+          Case{{WinOutcome::NewBest, won, GameTime::fromTenths(454.1)},
+               "Zeit 0:45,00 – 0,41 s schneller als die Bestzeit"},
+          // The times as shown: 0:45,00 and 0:45,00 (the thousandth cut off).
+          Case{{WinOutcome::NewBest, won, GameTime::fromTenths(450.09)},
+               "Zeit 0:45,00 – neue Bestzeit!"},
+          Case{{WinOutcome::NotFaster, won, GameTime::fromTenths(450.09)},
+               "Zeit 0:45,00 – genau die Bestzeit"},
+          Case{{WinOutcome::NotFaster, record, record},
+               "Zeit 0:45,00 – 2,69 s langsamer als die Bestzeit"},
+          Case{{WinOutcome::NewBest, won, GameTime::fromTenths(1062.0)},
+               "Zeit 0:45,00 – 61,20 s schneller als die Bestzeit"},
+          Case{{WinOutcome::CheatRun, {}, {}}, "Zeit 0:45,00 – mit Cheats, zählt nicht"},
+          Case{{WinOutcome::NotSaved, {}, {}}, "Zeit 0:45,00 – nicht gespeichert"}}) {
         EXPECT_EQ(winConsoleLine(won, c.result), c.line);
     }
 }

@@ -32,8 +32,7 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBestTimeText{240, 210, 120};
 constexpr std::int16_t kBestTimeX = 105;
 constexpr std::int16_t kBestTimeY = 350;
-// Under it for a while after F1 on a level without a solution (a level of the player's own).
-// A note stands under it for a while: F1 on a level without a solution (a level of the
+// A note stands under it for a while: F1 or F2 on a level without a solution (a level of the
 // player's own), or a run whose replay or best time could not be kept.
 constexpr Rgb kNoteText{200, 205, 225};
 constexpr std::int16_t kNoteY = 372;
@@ -43,7 +42,7 @@ constexpr const char* kNoBestRun = "Zu diesem Level ist keine Bestfahrt gespeich
 
 // Every key the selection reads: a press of one while the selection was not asking (in a run,
 // on the start screen) is not meant for it.
-constexpr int kSelectionKeys[] = {vk::Left, vk::Right,  vk::Enter, vk::F1,
+constexpr int kSelectionKeys[] = {vk::Left, vk::Right,  vk::Enter, vk::F1,     vk::F2,
                                   vk::R,    vk::Escape, vk::Shift, vk::Control};
 
 } // namespace
@@ -58,10 +57,19 @@ void Screens::stepNext(float& slideoffset) {
     slideoffset = kSlideDistance;
 }
 
-bool Screens::playSelected() {
+bool Screens::playSelected(bool againstSolution) {
     const std::string name = host_.levelnames()[static_cast<std::size_t>(levelindex)];
     host_.loadlevel(name);
-    host_.spiel();
+    if (againstSolution && !host_.raceSolution()) {
+        note_ = Note{kNoSolution, levelindex, platform_.msclock()};
+        // One press, one request.
+        releaseWait(vk::F2);
+        forgetPresses();
+        return true;
+    }
+    if (!againstSolution) {
+        host_.spiel();
+    }
     forgetPresses();
     if (std::string note = host_.takeRunNote(); !note.empty()) {
         note_ = Note{std::move(note), -1, platform_.msclock()};
@@ -180,6 +188,9 @@ bool Screens::selectionKeys(float& slideoffset) {
         if (pressed(key)) {
             watchReplay(key);
         }
+    }
+    if (pressed(vk::F2) && !playSelected(true)) {
+        return false;
     }
     return true;
 }

@@ -36,6 +36,9 @@ class ScreenHost {
     virtual bool playSolution(const std::string& levelName) = 0;
     // The same with the player's best run of the level (R), if one of its content is kept.
     virtual bool playBest(const std::string& levelName) = 0;
+    // One run of the loaded level with its solution as the ghost, played as spiel() plays; at
+    // once false when the level has none.
+    virtual bool raceSolution() = 0;
     // What the last run left for the player to read (its replay or best time not kept), once;
     // empty when there is nothing.
     virtual std::string takeRunNote() = 0;
@@ -109,12 +112,14 @@ class Screens {
     int levelcount() const { return static_cast<int>(host_.levelnames().size()); }
     void stepPrevious(float& slideoffset);
     void stepNext(float& slideoffset);
-    // Plays the selected level; true when the selection stays open afterwards.
-    bool playSelected();
+    // Plays the selected level (against its solution as the ghost: F2); true when the selection
+    // stays open afterwards.
+    bool playSelected(bool againstSolution = false);
     // Shows the selected level's solution (F1) or the player's best run of it (R); back in the
     // selection afterwards.
     void watchReplay(int key);
-    // The arrows step, Enter plays, F1 shows the solution, R the best run; false when the
+    // The arrows step, Enter plays, F1 shows the solution, F2 races it, R shows the best run;
+    // false when the
     // selection is left.
     bool selectionKeys(float& slideoffset);
     // A click: the arrows step, the name plays; false when the selection is left.

@@ -9,14 +9,14 @@ namespace tarvel {
 
 namespace {
 
-// The vertices come placed in the scene, each with its face's tint.
+// The vertices come placed in the scene, each with its face's tint and opacity.
 const char* const kVertex3d = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 texCoordIn;
-layout(location = 2) in vec3 tintIn;
+layout(location = 2) in vec4 tintIn;
 uniform mat4 viewProjection;
 out vec2 texCoord;
-flat out vec3 tint;
+flat out vec4 tint;
 void main() {
     gl_Position = viewProjection * vec4(position, 1.0);
     texCoord = texCoordIn;
@@ -24,10 +24,11 @@ void main() {
 }
 )";
 
-// Magenta (transparent) texels leave no pixel and no depth.
+// Magenta (transparent) texels leave no pixel and no depth; the others cover what lies behind
+// by the face's opacity (a ghost's figure is see-through).
 const char* const kFragment3d = R"(#version 330 core
 in vec2 texCoord;
-flat in vec3 tint;
+flat in vec4 tint;
 uniform sampler2D image;
 out vec4 result;
 void main() {
@@ -35,18 +36,18 @@ void main() {
     if (texel.a < 0.5) {
         discard;
     }
-    result = vec4(texel.rgb * tint, 1.0);
+    result = vec4(texel.rgb * tint.rgb, tint.a);
 }
 )";
 
 // The same for textures without transparent texels.
 const char* const kFragment3dOpaque = R"(#version 330 core
 in vec2 texCoord;
-flat in vec3 tint;
+flat in vec4 tint;
 uniform sampler2D image;
 out vec4 result;
 void main() {
-    result = vec4(texture(image, texCoord).rgb * tint, 1.0);
+    result = vec4(texture(image, texCoord).rgb * tint.rgb, 1.0);
 }
 )";
 
@@ -107,7 +108,7 @@ bool SceneRenderer::build() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(PlacedVertex),
                           reinterpret_cast<const void*>(offsetof(PlacedVertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(PlacedVertex),
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(PlacedVertex),
                           reinterpret_cast<const void*>(offsetof(PlacedVertex, r)));
     glBindVertexArray(0);
     return glGetError() == GL_NO_ERROR;
@@ -199,13 +200,18 @@ void SceneRenderer::drawSlots(const std::array<int, SceneQueue::kSlots + 1>& bou
             }
         }
     }
+    // Blended by their opacity, the back buffer's alpha left as it is; an opacity of 1 gives
+    // the face's colour exactly.
     glUseProgram(program_.get());
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, camera_.data());
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     for (std::size_t slot = 0; slot < SceneQueue::kSlots; ++slot) {
         if (!opaque(slot)) {
             drawSlot(slot);
         }
     }
+    glDisable(GL_BLEND);
 }
 
 } // namespace tarvel

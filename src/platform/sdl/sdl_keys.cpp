@@ -20,7 +20,7 @@ constexpr KeyRow kKeys[] = {
     {SDLK_ESCAPE, vk::Escape}, {SDLK_PAUSE, vk::Pause},    {SDLK_HOME, vk::Home},
     {SDLK_END, vk::End},       {SDLK_PAGEUP, vk::PageUp},  {SDLK_PAGEDOWN, vk::PageDown},
     {SDLK_RETURN, vk::Enter},  {SDLK_KP_ENTER, vk::Enter}, {SDLK_BACKSPACE, vk::Backspace},
-    {SDLK_F1, vk::F1},
+    {SDLK_F1, vk::F1},         {SDLK_F2, vk::F2},
 };
 
 } // namespace

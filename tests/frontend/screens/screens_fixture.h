@@ -113,6 +113,13 @@ class FakeHost : public ScreenHost {
         }
         return hasBest;
     }
+    bool raceSolution() override {
+        calls.emplace_back("raceSolution");
+        if (hasSolution && onSpiel) {
+            onSpiel();
+        }
+        return hasSolution;
+    }
     std::string takeRunNote() override { return std::exchange(runNote, {}); }
 
     std::vector<std::string> names;

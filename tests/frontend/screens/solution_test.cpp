@@ -1,6 +1,6 @@
 // F1 and R in the level selection: the selected level's solution or best run is asked of the
 // host, and the Esc that ended it leads back to the selection instead of out of it; a level
-// without one says so.
+// without one says so. F2 races the solution as the ghost.
 // A run whose replay or time could not be kept says so in the same small print.
 
 #include "recorded_frames.h"
@@ -134,6 +134,34 @@ TEST_F(SolutionTest, ARunThatCouldNotBeKeptSaysSoInSmallPrintForThreeSeconds) {
     }
     // On the next level too: the note is about the run, not the level.
     EXPECT_GT(shown, 290);
+}
+
+TEST_F(SolutionTest, F2RacesTheSolutionAsAGhostOrSaysThereIsNone) {
+    const std::string note = "smalltext Worksurf 205 472 Zu diesem Level gibt es keine Lösung.";
+    for (const bool hasSolution : {true, false}) {
+        SCOPED_TRACE(hasSolution ? "with a solution" : "without one");
+        host.names = catalogueOf(3);
+        host.calls.clear();
+        host.hasSolution = hasSolution;
+        // A lost run: the selection stays on the level.
+        host.onSpiel = [&] { state.settings.levelstep = 0; };
+        screens.levelindex = 2;
+        frames.clear();
+        recordFrames();
+        const int start = platform.frame();
+        platform.at(start + 5, [&] { platform.tap(vk::F2); });
+        platform.at(start + 60, [&] { platform.tap(vk::Escape); });
+        screens.selectlevel();
+
+        EXPECT_EQ(host.calls,
+                  (std::vector<std::string>{"loadlevel ", "loadlevel L2", "raceSolution"}));
+        EXPECT_EQ(screens.levelindex, 2);
+        int shown = 0;
+        for (const Frame& frame : frames) {
+            shown += std::count(frame.texts.begin(), frame.texts.end(), note) == 1 ? 1 : 0;
+        }
+        EXPECT_EQ(shown > 0, !hasSolution) << "the note under the name";
+    }
 }
 
 } // namespace

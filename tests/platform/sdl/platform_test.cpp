@@ -197,7 +197,8 @@ TEST(SdlKeys, KeysTheGameAsksAbout) {
         // Letters by the layout: "z" where the layout has it.
         {SDLK_z, SDL_SCANCODE_Y, 90},
         {SDLK_F1, SDL_SCANCODE_F1, vk::F1},
-        {SDLK_F2, SDL_SCANCODE_F2, 0},
+        {SDLK_F2, SDL_SCANCODE_F2, vk::F2},
+        {SDLK_F3, SDL_SCANCODE_F3, 0},
         {SDLK_KP_1, SDL_SCANCODE_KP_1, 0},
     };
     for (const Case& c : cases) {
