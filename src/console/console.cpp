@@ -151,15 +151,17 @@ constexpr Command kCommands[] = {
     {"fps", "f", {}, true, setSwitch<&RunSettings::showfps>, "fps=[0|1]  "},
     {"keys", "k", {}, true, setSwitch<&RunSettings::levelkeys>, "keys=[0|1]"},
     {"boxes", "b", {}, true, setSwitch<&RunSettings::showboxes>, "boxes=[0|1]"},
-    {"scale", "sc", {}, true, setScale, "scale=[weich|scharf]"},
     {"ghost", "g", {}, true, setSwitch<&RunSettings::ghost>, "ghost=[0|1]"},
+    {"scale", "sc", {}, true, setScale, "scale=[weich|scharf]"},
     {kCheatLong, kCheatShort, {}, true, setCheatMode, {}},
 };
 
-// The help: a heading, then the cells two to a line in columns this wide; the heading and the
-// lines under it fill the log, so cells beyond them join the last line.
+// The help: a heading, then the cells two to a line in columns this wide; from the last of
+// these lines on, cells join a line as long as they fit the console's width, and further lines
+// follow (the heading then scrolls out of the log).
 constexpr std::size_t kHelpColumn = 14;
 constexpr std::size_t kHelpLines = 4;
+constexpr std::size_t kHelpWidth = 40; // the console's width in the screen font's cells
 
 void showHelp(ConsoleState& console, RunSettings&, std::string_view) {
     consoleadd(console, "Befehle der Tarvel-Console");
@@ -170,11 +172,19 @@ void showHelp(ConsoleState& console, RunSettings&, std::string_view) {
         }
     }
     std::size_t at = 0;
-    for (std::size_t line = 1; line <= kHelpLines && at < cells.size(); ++line) {
-        const std::size_t end = line == kHelpLines ? cells.size() : std::min(at + 2, cells.size());
+    for (std::size_t line = 1; at < cells.size(); ++line) {
+        const std::size_t pairEnd = std::min(at + 2, cells.size());
         std::string text;
-        for (std::size_t column = 0; at < end; ++at, ++column) {
-            text.resize(std::max(text.size(), column * kHelpColumn), ' ');
+        for (std::size_t column = 0; at < cells.size(); ++at, ++column) {
+            // A cell wider than its column still stands apart from the next.
+            const std::size_t start =
+                std::max(text.size() + (column > 0 ? 1 : 0), column * kHelpColumn);
+            const bool joins = at < pairEnd || (line >= kHelpLines && column > 0 &&
+                                                start + cells[at].size() <= kHelpWidth);
+            if (column > 0 && !joins) {
+                break;
+            }
+            text.resize(start, ' ');
             text += cells[at];
         }
         consoleadd(console, text);
