@@ -18,6 +18,8 @@ packages=(
   clang-format
   # install checks
   desktop-file-utils appstream
+  # the English catalogue (msgfmt when building; xgettext and msgmerge for scripts/update_po.sh)
+  gettext
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include "common/language.h"
 #include "common/numeric.h"
 #include "common/utf8.h"
 #include "platform/key_codes.h"
@@ -13,7 +14,7 @@ namespace tarvel {
 namespace {
 
 constexpr std::string_view kPrompt = ">_";
-constexpr std::string_view kUnknown = "Unbekannter Befehl";
+constexpr const char* kUnknown = translatable("Unbekannter Befehl");
 
 constexpr std::string_view kCheatLong = "glühwürm";
 constexpr std::string_view kCheatShort = "µß";
@@ -146,7 +147,7 @@ constexpr Command kCommands[] = {
 constexpr std::size_t kHelpColumn = 14;
 
 void showHelp(ConsoleState& console, RunSettings&, std::string_view) {
-    consoleadd(console, "Befehle der Tarvel-Console");
+    consoleadd(console, translated("Befehle der Tarvel-Console"));
     std::string line;
     bool second = false;
     for (const Command& command : kCommands) {
@@ -182,7 +183,7 @@ void runCommand(ConsoleState& console, RunSettings& settings, std::string_view c
             return;
         }
     }
-    consoleadd(console, kUnknown);
+    consoleadd(console, translated(kUnknown));
 }
 
 std::int16_t clampToInt16(int value) {

@@ -1,6 +1,7 @@
 // tarvel-edit: draws tarvel levels and proves them winnable while they are drawn.
 
 #include "common/info_words.h"
+#include "common/language.h"
 #include "editor/main_window.h"
 #include "editor/model/level_file.h"
 #include "editor/model/recovery.h"
@@ -66,6 +67,7 @@ std::unique_ptr<tarvel::editor::EditorDocument> offerRecovery() {
 } // namespace
 
 int main(int argc, char** argv) {
+    tarvel::setLanguage(tarvel::languageFromEnvironment());
     if (const auto status =
             tarvel::answerInfoWords(argc, argv, kHelp, "tarvel-edit", TARVEL_VERSION)) {
         return *status;

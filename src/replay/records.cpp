@@ -1,5 +1,6 @@
 #include "replay/records.h"
 
+#include "common/language.h"
 #include "platform/json_file.h"
 #include "platform/user_folders.h"
 #include "replay/replay_file.h"
@@ -130,18 +131,19 @@ std::string levelNameOfKey(std::string_view key) {
 }
 
 std::string winConsoleLine(GameTime gameTime, const WinResult& result) {
-    const std::string head = "Zeit " + formatGameTime(gameTime) + " – ";
+    const std::string time = formatGameTime(gameTime);
     switch (result.outcome) {
     case WinOutcome::NewBest:
-        return head + "neue Bestzeit!";
+        return filled(translated("Zeit %1 – neue Bestzeit!"), {time});
     case WinOutcome::NotFaster:
-        return head + formatBestTime(result.best.value_or(gameTime));
+        return filled(translated("Zeit %1 – %2"),
+                      {time, formatBestTime(result.best.value_or(gameTime))});
     case WinOutcome::CheatRun:
-        return head + "mit Cheats, zählt nicht";
+        return filled(translated("Zeit %1 – mit Cheats, zählt nicht"), {time});
     case WinOutcome::NotSaved:
         break;
     }
-    return head + "nicht gespeichert";
+    return filled(translated("Zeit %1 – nicht gespeichert"), {time});
 }
 
 } // namespace tarvel
