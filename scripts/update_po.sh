@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort > "$work/files"
-xgettext --from-code=UTF-8 --language=C++ --keyword=translated --keyword=translatable \
+xgettext --from-code=UTF-8 --language=C++ --keyword=translated --keyword=translatable --keyword=qTranslated \
   --add-comments=TRANSLATORS: --no-wrap --add-location=file --package-name=tarvel \
   --files-from="$work/files" -o "$work/words.pot" 2> "$work/xgettext.log" ||
   { cat "$work/xgettext.log"; exit 1; }
@@ -36,7 +36,8 @@ report() { # <what> <msgattrib option> <file>
   rm -f "$work/found.po"
   msgattrib "$2" --no-wrap "$3" -o "$work/found.po"
   touch "$work/found.po" # msgattrib writes nothing when it finds nothing
-  found=$(grep -E '^(#~ )?msgid "' "$work/found.po" | grep -v '^msgid ""$' || true)
+  # Each entry but the header has its place (#:), an obsolete one is all #~ lines.
+  found=$(grep -A3 -E '^(#: |#~ msgid)' "$work/found.po" | grep -v '^--$' || true)
   if [ -n "$found" ]; then
     echo "$1:"
     echo "$found"
@@ -48,11 +49,22 @@ report "fuzzy (check the English, then drop the fuzzy mark)" --only-fuzzy po/en.
 report "stale, no source uses them (run scripts/update_po.sh)" --only-obsolete "$work/merged.po"
 if ! /usr/bin/python3 - po/en.po <<'PY'
 import re, sys
-text = open(sys.argv[1], encoding="utf-8").read()
+entries, field = [], None
+for line in open(sys.argv[1], encoding="utf-8"):
+    if line.startswith(("msgid ", "msgstr ")):
+        field = line.split(" ", 1)[0]
+        if field == "msgid":
+            entries.append({"msgid": "", "msgstr": ""})
+        line = line.split(" ", 1)[1]
+    elif not line.startswith('"'):
+        field = None
+        continue
+    if field:
+        entries[-1][field] += line.strip()[1:-1]
 bad = 0
-for m in re.finditer(r'^msgid "(.*)"\nmsgstr "(.*)"$', text, re.M):
-    if sorted(re.findall(r"%[1-9]", m[1])) != sorted(re.findall(r"%[1-9]", m[2])):
-        print("other placeholders than the German:", m[1])
+for e in entries:
+    if sorted(re.findall(r"%[1-9]", e["msgid"])) != sorted(re.findall(r"%[1-9]", e["msgstr"])):
+        print("other placeholders than the German:", e["msgid"])
         bad = 1
 sys.exit(bad)
 PY

@@ -16,7 +16,8 @@ namespace {
 
 Language current = Language::German;
 
-std::string_view firstSet(const EnvironmentLookup& lookup, std::initializer_list<const char*> names) {
+std::string_view firstSet(const EnvironmentLookup& lookup,
+                          std::initializer_list<const char*> names) {
     for (const char* name : names) {
         const char* value = lookup(name);
         if (value != nullptr && *value != '\0') {
@@ -111,9 +112,13 @@ Language languageFromEnvironment() {
     return languageFromEnvironment([](const char* name) { return std::getenv(name); });
 }
 
-Language language() { return current; }
+Language language() {
+    return current;
+}
 
-void setLanguage(Language chosen) { current = chosen; }
+void setLanguage(Language chosen) {
+    current = chosen;
+}
 
 const char* translated(const char* german) {
     if (current == Language::German || *german == '\0') {
@@ -131,7 +136,7 @@ std::string_view translated(std::string_view german) {
     return english != nullptr ? std::string_view{english} : german;
 }
 
-std::string filled(std::string_view text, std::initializer_list<std::string_view> args) {
+std::string withValues(std::string_view text, std::initializer_list<std::string_view> args) {
     const std::vector<std::string_view> values(args);
     std::string out;
     out.reserve(text.size());

@@ -33,10 +33,12 @@ const char* translated(const char* german);
 std::string_view translated(std::string_view german);
 
 // Marks words for the catalogue where they sit in a table; translated() them when shown.
-constexpr const char* translatable(const char* german) { return german; }
+constexpr const char* translatable(const char* german) {
+    return german;
+}
 
 // The text with %1 to %9 replaced by the arguments, in their order in the text of the language:
 // the German and English sentences may place them differently.
-std::string filled(std::string_view text, std::initializer_list<std::string_view> args);
+std::string withValues(std::string_view text, std::initializer_list<std::string_view> args);
 
 } // namespace tarvel

@@ -1,10 +1,10 @@
 // tarvel-edit: draws tarvel levels and proves them winnable while they are drawn.
 
 #include "common/info_words.h"
-#include "common/language.h"
 #include "editor/main_window.h"
 #include "editor/model/level_file.h"
 #include "editor/model/recovery.h"
+#include "editor/model/translated_text.h"
 #include "platform/quit_signal.h"
 
 #include <QApplication>
@@ -45,7 +45,8 @@ std::unique_ptr<tarvel::editor::EditorDocument> offerRecovery() {
     const Recovery& newest = kept.back();
     const auto answer = QMessageBox::question(
         nullptr, QStringLiteral("tarvel-edit"),
-        QStringLiteral("Ungespeicherte Änderungen an „%1“ wurden aufbewahrt. Wiederherstellen?")
+        tarvel::qTranslated(
+            "Ungespeicherte Änderungen an „%1“ wurden aufbewahrt. Wiederherstellen?")
             .arg(QString::fromStdString(newest.name)),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Discard, QMessageBox::Yes);
     if (answer == QMessageBox::Discard) {

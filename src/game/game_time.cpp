@@ -39,7 +39,7 @@ std::string formatGameTime(GameTime time) {
 }
 
 std::string formatBestTime(GameTime time) {
-    return filled(translated("Bestzeit %1"), {formatGameTime(time)});
+    return withValues(translated("Bestzeit %1"), {formatGameTime(time)});
 }
 
 } // namespace tarvel

@@ -134,16 +134,16 @@ std::string winConsoleLine(GameTime gameTime, const WinResult& result) {
     const std::string time = formatGameTime(gameTime);
     switch (result.outcome) {
     case WinOutcome::NewBest:
-        return filled(translated("Zeit %1 – neue Bestzeit!"), {time});
+        return withValues(translated("Zeit %1 – neue Bestzeit!"), {time});
     case WinOutcome::NotFaster:
-        return filled(translated("Zeit %1 – %2"),
-                      {time, formatBestTime(result.best.value_or(gameTime))});
+        return withValues(translated("Zeit %1 – %2"),
+                          {time, formatBestTime(result.best.value_or(gameTime))});
     case WinOutcome::CheatRun:
-        return filled(translated("Zeit %1 – mit Cheats, zählt nicht"), {time});
+        return withValues(translated("Zeit %1 – mit Cheats, zählt nicht"), {time});
     case WinOutcome::NotSaved:
         break;
     }
-    return filled(translated("Zeit %1 – nicht gespeichert"), {time});
+    return withValues(translated("Zeit %1 – nicht gespeichert"), {time});
 }
 
 } // namespace tarvel

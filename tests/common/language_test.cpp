@@ -14,7 +14,7 @@ struct EnvironmentCase {
 };
 
 class LanguageTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { setLanguage(Language::German); }
 
     static Language choose(const std::map<std::string, std::string>& environment) {
@@ -74,7 +74,7 @@ TEST_F(LanguageTest, EnglishComesFromTheCatalogueAndGermanStaysAsItIs) {
     EXPECT_STREQ(translated(""), "");
 }
 
-TEST_F(LanguageTest, FilledPlacesTheArgumentsWhereTheTextSays) {
+TEST_F(LanguageTest, WithValuesPlacesTheArgumentsWhereTheTextSays) {
     struct Case {
         std::string_view text;
         std::string expected;
@@ -86,7 +86,7 @@ TEST_F(LanguageTest, FilledPlacesTheArgumentsWhereTheTextSays) {
         {"%1%1", "33"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(filled(c.text, {"3", "12"}), c.expected) << c.text;
+        EXPECT_EQ(withValues(c.text, {"3", "12"}), c.expected) << c.text;
     }
 }
 

@@ -157,7 +157,7 @@ TEST(Crashes, DescribedByWhereTheRunnerWas) {
         EXPECT_EQ(describeCrash(c.crash), c.text);
         Proof proof;
         proof.death = c.crash;
-        EXPECT_EQ(describeDeathGerman(proof), c.german);
+        EXPECT_EQ(describeDeathInWords(proof), c.german);
     }
 }
 
@@ -185,7 +185,7 @@ TEST(Crashes, GermanWordsTellTheRestOfTheProof) {
          "fällt in Reihe 212 in eine Lücke; ab Reihe 215 erreicht kein Lauf mehr den Boden"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(describeDeathGerman(c.proof), c.german);
+        EXPECT_EQ(describeDeathInWords(c.proof), c.german);
     }
 }
 
