@@ -6,7 +6,7 @@
 #   LANG=en_US.UTF-8 tools/language_session.sh [build folder] [screenshot folder]
 #
 # The language comes from the environment as for any start (LANG, LC_ALL, LANGUAGE, ...).
-# Needs Xvfb, xdotool and ImageMagick's import. Settings and levels live in a temporary home.
+# Needs Xvfb, xdotool and Debian's python3-pil (the screenshots). Settings and levels live in a temporary home.
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -37,7 +37,7 @@ shot() {
     step=$((step + 1))
     local file
     file=$(printf '%s/%02d-%s.png' "$SHOTS" "$step" "$1")
-    import -window root "$file"
+    /usr/bin/python3 -c "from PIL import ImageGrab; ImageGrab.grab(xdisplay='$DISPLAY').save('$file')"
     say "screenshot $file"
 }
 click() {
@@ -100,10 +100,11 @@ press Return
 sleep 2
 press Home
 sleep 1
-xdotool type --delay 120 "help"
-press Return
-sleep 0.5
 xdotool type --delay 120 "hello"
+press Return
+sleep 1
+shot run-console-unknown
+xdotool type --delay 120 "help"
 press Return
 sleep 1.5
 shot run-console-help
@@ -117,7 +118,7 @@ sleep 1.5
 click $MID_X $OPTIONS_Y
 sleep 2
 shot options
-press Escape
+click 536 720 # the cancel button, virtual (335, 450)
 sleep 1.5
 click $MID_X $INFO_Y
 sleep 2
@@ -129,7 +130,7 @@ wait_for_exit
 
 "$TUNEWICK" >"$HOME_DIR/tunewick.log" 2>&1 &
 APP_PID=$!
-tunewick=$(wait_for_window ".")
+wait_for_window "." >/dev/null
 sleep 1.5
 shot tunewick
 kill "$APP_PID"
