@@ -22,8 +22,9 @@ namespace {
 const char* const kHelp = R"(Usage: tarvel-edit [--help | --version | FILE.tvl]
 
 Opens the level editor of tarvel: the track seen from above, a palette of tiles, and below it
-the proof, played with the game's own rules while you draw: "Gewinnbar" with the winning path
-over the map, or "Nicht gewinnbar" with the row where the best attempt dies and why.
+the proof, played with the game's own rules while you draw: "Winnable" ("Gewinnbar" in German)
+with the winning path over the map, or "Not winnable" ("Nicht gewinnbar") with the row where
+the best attempt dies and why.
 
 Levels are saved in ${XDG_DATA_HOME:-~/.local/share}/tarvel/levels, where the game's level
 selection finds them. F5 plays the level in the game, F6 plays it from the selected row.
