@@ -142,8 +142,9 @@ edit=$(wait_for_window "tarvel-edit")
 xdotool windowsize "$edit" 1000 740
 sleep 6
 shot editor
-xdotool key --window "$edit" alt+e
-sleep 1
+# The second menu of the bar (there is no window manager: the window sits at the top left).
+xdotool mousemove --window "$edit" 56 8 click 1
+sleep 1.5
 shot editor-menu
 xdotool key Escape
 kill "$APP_PID"
