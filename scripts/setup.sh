@@ -20,6 +20,8 @@ packages=(
   desktop-file-utils appstream man-db shared-mime-info
   # the package test (scripts/package.sh installs what building the package needs)
   lintian xdg-utils libfile-mimeinfo-perl
+  # the English catalogue (msgfmt when building; xgettext and msgmerge for scripts/update_po.sh)
+  gettext
 )
 
 source scripts/install_missing.sh

@@ -1,6 +1,9 @@
 #!/usr/bin/python3
 """Draw every bitmap of the game into assets/images/.
 
+The pictures that carry words come twice: in German (START.bmp) and in English
+(START_EN.bmp, same size and look), which the game shows when it speaks English.
+
     /usr/bin/python3 tools/make_images.py [--preview DIR]
 
 Needs python3-pil and the DejaVu fonts. Fixed seeds: every run writes the same
@@ -492,14 +495,66 @@ def band(img, y0, label, hot, size=30):
     return img
 
 
-MENU = [("START", 200), ("OPTIONEN", 250), ("ENDE", 300), ("INFO", 400)]
+# The words on the pictures, German and English; W is the set being drawn.
+GERMAN = {
+    "menu": ["START", "OPTIONEN", "ENDE", "INFO"],
+    "choose": "Level wählen",
+    "select_help": ["Pfeile oder Klick auf die Symbole: blättern",
+                    "Enter oder Klick auf den Namen: spielen    R: Bestfahrt ansehen",
+                    "F1: Lösung ansehen    F2: gegen die Lösung fahren    Esc: zurück"],
+    "mode": "Grafikmodus:",
+    "cancel": "Abbrechen",
+    "story": ["Der Schultag ist vorbei! Jetzt musst du nur noch über den Schulhof nach",
+              "Hause kommen, ohne dir die Zehen anzustoßen. Wo es nötig ist, springst du."],
+    "floor": "Der Boden",
+    "floors": [("Grüner Boden:", "schnell"), ("Blauer Boden:", "langsam"),
+               ("Schwarzer Boden:", "ölig und rutschig"), ("Roter Boden:", "tödlich")],
+    "slant": "Schräge Bodenteile lassen dich leicht abdriften.",
+    "holes": "Vorsicht: Im Boden sind Löcher!",
+    "keys": "Die Tasten",
+    "key_rows": [(["\u2190", "\u2192"], "nach links / rechts lenken"),
+                 (["\u2191", "\u2193"], "beschleunigen / bremsen"),
+                 (["Leertaste"], "springen"),
+                 (["Pos1", "Ende"], "Konsole öffnen / schließen"),
+                 (["Esc"], "Level abbrechen")],
+    "go_on": "Weiter mit Klick, Leertaste oder Esc",
+}
+ENGLISH = {
+    "menu": ["START", "OPTIONS", "QUIT", "INFO"],
+    "choose": "Choose a level",
+    "select_help": ["Arrows or click on the symbols: browse",
+                    "Enter or click on the name: play    R: watch your best run",
+                    "F1: watch the solution    F2: race the solution    Esc: back"],
+    "mode": "Display mode:",
+    "cancel": "Cancel",
+    "story": ["School is out! Now all you have to do is get home across the schoolyard",
+              "without stubbing your toes. Where you have to, you jump."],
+    "floor": "The floor",
+    "floors": [("Green floor:", "fast"), ("Blue floor:", "slow"),
+               ("Black floor:", "oily and slippery"), ("Red floor:", "deadly")],
+    "slant": "Slanted floor parts make you drift a little.",
+    "holes": "Watch out: there are holes in the floor!",
+    "keys": "The keys",
+    "key_rows": [(["\u2190", "\u2192"], "steer left / right"),
+                 (["\u2191", "\u2193"], "speed up / brake"),
+                 (["Space"], "jump"),
+                 (["Home", "End"], "open / close the console"),
+                 (["Esc"], "leave the level")],
+    "go_on": "Go on with a click, Space or Esc",
+}
+W = GERMAN
+MENU_Y = [200, 250, 300, 400]
+
+
+def menu():
+    return list(zip(W["menu"], MENU_Y))
 
 
 def start_screen(hot_label=None):
     img = backdrop(301)
     img = title(img, 320, 92, 104)
     img = tile_colours_bar(img, 320, 158)
-    for label, y in MENU:
+    for label, y in menu():
         img = band(img, y, label, label == hot_label)
     return img
 
@@ -508,7 +563,7 @@ def make_start():
     """640x680: the screen, then the four highlighted bands, 50 rows each, in menu order."""
     out = Image.new("RGB", (640, 680))
     out.paste(start_screen(), (0, 0))
-    for i, (label, y) in enumerate(MENU):
+    for i, (label, y) in enumerate(menu()):
         hot = start_screen(label)
         out.paste(hot.crop((0, y, 640, y + 50)), (0, 480 + 50 * i))
     return out
@@ -530,7 +585,7 @@ def select_screen():
     img = backdrop(401)
     img = title(img, 320, 66, 76)
     d = ImageDraw.Draw(img)
-    d.text((320, 150), "Level wählen", font=artlib.sans_bold(24), fill=LABEL, anchor="mm")
+    d.text((320, 150), W["choose"], font=artlib.sans_bold(24), fill=LABEL, anchor="mm")
     img = glass(img, (0, 200, 640, 250), False)
     # the name slot: a dark display for the red level names
     d = ImageDraw.Draw(img)
@@ -543,11 +598,8 @@ def select_screen():
     img = arrow_plate(img, 540, 1)
     fnt = artlib.sans(15)
     d = ImageDraw.Draw(img)
-    d.text((320, 282), "Pfeile oder Klick auf die Symbole: blättern", font=fnt, fill=LABEL, anchor="mm")
-    d.text((320, 304), "Enter oder Klick auf den Namen: spielen    R: Bestfahrt ansehen", font=fnt,
-           fill=LABEL, anchor="mm")
-    d.text((320, 326), "F1: Lösung ansehen    F2: gegen die Lösung fahren    Esc: zurück", font=fnt,
-           fill=LABEL, anchor="mm")
+    for line, y in zip(W["select_help"], (282, 304, 326)):
+        d.text((320, y), line, font=fnt, fill=LABEL, anchor="mm")
     return img
 
 
@@ -566,7 +618,7 @@ def make_options():
     img = backdrop(501, limb_y=470)
     img = title(img, 320, 54, 72)
     d = ImageDraw.Draw(img)
-    d.text((12, 128), "Grafikmodus:", font=artlib.sans_bold(20), fill=LABEL, anchor="lm")
+    d.text((12, 128), W["mode"], font=artlib.sans_bold(20), fill=LABEL, anchor="lm")
     # list box with a scroll bar on the right
     d.rectangle((7, 147, 630, 402), fill=(40, 60, 110))
     d.rectangle((8, 148, 629, 401), fill=(150, 160, 180))
@@ -589,8 +641,8 @@ def make_options():
     img = glass(img, btn, False)
     d = ImageDraw.Draw(img)
     d.rounded_rectangle(btn, radius=8, outline=LINE, width=2)
-    d.text((336, 452), "Abbrechen", font=artlib.sans_bold(22), fill=(0, 0, 10), anchor="mm")
-    d.text((335, 450), "Abbrechen", font=artlib.sans_bold(22), fill=LABEL, anchor="mm")
+    d.text((336, 452), W["cancel"], font=artlib.sans_bold(22), fill=(0, 0, 10), anchor="mm")
+    d.text((335, 450), W["cancel"], font=artlib.sans_bold(22), fill=LABEL, anchor="mm")
     return img
 
 
@@ -633,16 +685,14 @@ def make_info():
     head = artlib.sans_bold(17)
     white = (236, 240, 250)
     y = 80
-    for line in ("Der Schultag ist vorbei! Jetzt musst du nur noch über den Schulhof nach",
-                 "Hause kommen, ohne dir die Zehen anzustoßen. Wo es nötig ist, springst du."):
+    for line in W["story"]:
         d.text((28, y), line, font=body, fill=white)
         y += 20
     y += 10
-    d.text((28, y), "Der Boden", font=head, fill=LABEL_HOT)
+    d.text((28, y), W["floor"], font=head, fill=LABEL_HOT)
     y += 26
-    floors = [((0, 1, 0), "Grüner Boden:", "schnell"), ((0, 0, 1), "Blauer Boden:", "langsam"),
-              ((0.12, 0.12, 0.12), "Schwarzer Boden:", "ölig und rutschig"), ((1, 0, 0), "Roter Boden:", "tödlich")]
-    for i, (tint, name, meaning) in enumerate(floors):
+    tints = [(0, 1, 0), (0, 0, 1), (0.12, 0.12, 0.12), (1, 0, 0)]
+    for i, (tint, (name, meaning)) in enumerate(zip(tints, W["floors"])):
         x = 28 + (i % 2) * 340
         yy = y + (i // 2) * 30
         img.paste(tinted_tile(tint, 22), (x, yy))
@@ -651,23 +701,18 @@ def make_info():
         d.text((x + 32 + d.textlength(name + " ", font=bold), yy + 11), meaning, font=body, fill=white, anchor="lm")
     y += 64
     paste_keyed(img, tinted_tile((0.95, 0.15, 0.95), 22, slant=8), (26, y))
-    d.text((70, y + 11), "Schräge Bodenteile lassen dich leicht abdriften.", font=body, fill=white, anchor="lm")
+    d.text((70, y + 11), W["slant"], font=body, fill=white, anchor="lm")
     y += 30
     # a hole between two tiles
     img.paste(tinted_tile((0.6, 1, 0.6), 10), (28, y + 6))
     img.paste(tinted_tile((0.6, 1, 0.6), 10), (52, y + 6))
-    d.text((70, y + 11), "Vorsicht: Im Boden sind Löcher!", font=body, fill=white, anchor="lm")
+    d.text((70, y + 11), W["holes"], font=body, fill=white, anchor="lm")
     y += 38
-    d.text((28, y), "Die Tasten", font=head, fill=LABEL_HOT)
+    d.text((28, y), W["keys"], font=head, fill=LABEL_HOT)
     y += 28
     keyf = artlib.sans_bold(13)
     arrowf = artlib.sans_bold(18)
-    rows = [(["\u2190", "\u2192"], "nach links / rechts lenken"),
-            (["\u2191", "\u2193"], "beschleunigen / bremsen"),
-            (["Leertaste"], "springen"),
-            (["Pos1", "Ende"], "Konsole öffnen / schließen"),
-            (["Esc"], "Level abbrechen")]
-    for keys, meaning in rows:
+    for keys, meaning in W["key_rows"]:
         x = 28
         for k, key in enumerate(keys):
             if k:
@@ -684,7 +729,7 @@ def make_info():
     runner, mask = figure.render_frame(3, True, ss=8, size=128)
     img.paste(runner, (470, 282), mask)
     d = ImageDraw.Draw(img)
-    d.text((612, 456), "Weiter mit Klick, Leertaste oder Esc", font=artlib.sans(13), fill=LABEL, anchor="rm")
+    d.text((612, 456), W["go_on"], font=artlib.sans(13), fill=LABEL, anchor="rm")
     return img
 
 
@@ -706,7 +751,12 @@ def main():
         ("OPTIONS", make_options, False, True),
         ("INFO", make_info, False, True),
     ]
+    # The pictures with words once more in English.
+    jobs += [(name + "_EN", make, keyed, dither) for name, make, keyed, dither in jobs
+             if name in ("START", "SELECT", "OPTIONS", "INFO")]
+    global W
     for name, make, keyed, dither in jobs:
+        W = ENGLISH if name.endswith("_EN") else GERMAN
         img = make()
         artlib.save_bmp8(img, os.path.join(OUT, name + ".bmp"), keyed=keyed, dither=dither)
         if preview:

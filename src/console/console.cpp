@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include "common/language.h"
 #include "common/numeric.h"
 #include "common/utf8.h"
 #include "platform/key_codes.h"
@@ -15,7 +16,7 @@ namespace tarvel {
 namespace {
 
 constexpr std::string_view kPrompt = ">_";
-constexpr std::string_view kUnknown = "Unbekannter Befehl";
+constexpr const char* kUnknown = translatable("Unbekannter Befehl");
 
 constexpr std::string_view kCheatLong = "glühwürm";
 constexpr std::string_view kCheatShort = "µß";
@@ -164,7 +165,7 @@ constexpr std::size_t kHelpLines = 4;
 constexpr std::size_t kHelpWidth = 40; // the console's width in the screen font's cells
 
 void showHelp(ConsoleState& console, RunSettings&, std::string_view) {
-    consoleadd(console, "Befehle der Tarvel-Console");
+    consoleadd(console, translated("Befehle der Tarvel-Console"));
     std::vector<std::string_view> cells;
     for (const Command& command : kCommands) {
         if (!command.help.empty()) {
@@ -207,7 +208,7 @@ void runCommand(ConsoleState& console, RunSettings& settings, std::string_view c
             return;
         }
     }
-    consoleadd(console, kUnknown);
+    consoleadd(console, translated(kUnknown));
 }
 
 std::int16_t clampToInt16(int value) {

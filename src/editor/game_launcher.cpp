@@ -1,6 +1,7 @@
 #include "editor/game_launcher.h"
 
 #include "editor/model/level_file.h"
+#include "editor/model/translated_text.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -57,13 +58,14 @@ void GameLauncher::removeCopy() {
 bool GameLauncher::play(const LevelContent& copy, const std::filesystem::path& folder,
                         std::string& error) {
     if (running()) {
-        error = "Das Spiel läuft schon; schließe es zuerst.";
+        error = translated("Das Spiel läuft schon; schließe es zuerst.");
         return false;
     }
     const std::filesystem::path game =
         findGame(QCoreApplication::applicationDirPath().toStdString());
     if (game.empty()) {
-        error = "Das Spiel (tarvel) wurde weder neben dem Editor noch im PATH gefunden.";
+        error =
+            translated("Das Spiel (tarvel) wurde weder neben dem Editor noch im PATH gefunden.");
         return false;
     }
     // The game lists a level file under its file name, so the name becomes the file's.

@@ -1,6 +1,7 @@
 #include "editor/level_fields.h"
 
 #include "editor/model/editor_document.h"
+#include "editor/model/translated_text.h"
 #include "levels/tile.h"
 
 #include <QComboBox>
@@ -17,26 +18,26 @@ LevelFields::LevelFields(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     auto label = [this, layout](const char* text, QWidget* field) {
-        auto* l = new QLabel(QString::fromUtf8(text), this);
+        auto* l = new QLabel(qTranslated(text), this);
         l->setBuddy(field);
         layout->addWidget(l);
         layout->addWidget(field);
     };
     name_->setObjectName(QStringLiteral("name"));
     name_->setMaxLength(static_cast<int>(kMaxNameBytes));
-    label("&Name:", name_);
+    label(translatable("&Name:"), name_);
     grav_->setObjectName(QStringLiteral("grav"));
     grav_->setRange(kMinGrav, kMaxGrav);
     grav_->setDecimals(1);
-    grav_->setToolTip(QStringLiteral("Schwerkraft in Hundertsteln (Grav=); ab %1 kann niemand "
-                                     "springen")
+    grav_->setToolTip(qTranslated("Schwerkraft in Hundertsteln (Grav=); ab %1 kann niemand "
+                                  "springen")
                           .arg(kJumpGravLimit * 100));
-    label("&Schwerkraft:", grav_);
+    label(translatable("&Schwerkraft:"), grav_);
     bgImg_->setObjectName(QStringLiteral("bgimg"));
-    bgImg_->addItem(QStringLiteral("keiner"), 0);
-    bgImg_->addItem(QStringLiteral("Bild 1"), 1);
-    bgImg_->addItem(QStringLiteral("Bild 2"), 2);
-    label("&Hintergrund:", bgImg_);
+    bgImg_->addItem(qTranslated("keiner"), 0);
+    bgImg_->addItem(qTranslated("Bild 1"), 1);
+    bgImg_->addItem(qTranslated("Bild 2"), 2);
+    label(translatable("&Hintergrund:"), bgImg_);
     layout->setStretch(1, 1);
 
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -75,7 +76,7 @@ void LevelFields::refresh() {
     const int index = bgImg_->findData(content.bgimg);
     if (index < 0) {
         // A file may name a background the game does not have: shown as it is.
-        bgImg_->addItem(QStringLiteral("Bild %1").arg(content.bgimg), content.bgimg);
+        bgImg_->addItem(qTranslated("Bild %1").arg(content.bgimg), content.bgimg);
         bgImg_->setCurrentIndex(bgImg_->count() - 1);
     } else {
         bgImg_->setCurrentIndex(index);

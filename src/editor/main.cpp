@@ -4,6 +4,7 @@
 #include "editor/main_window.h"
 #include "editor/model/level_file.h"
 #include "editor/model/recovery.h"
+#include "editor/model/translated_text.h"
 #include "platform/quit_signal.h"
 
 #include <QApplication>
@@ -21,8 +22,9 @@ namespace {
 const char* const kHelp = R"(Usage: tarvel-edit [--help | --version | FILE.tvl]
 
 Opens the level editor of tarvel: the track seen from above, a palette of tiles, and below it
-the proof, played with the game's own rules while you draw: "Gewinnbar" with the winning path
-over the map, or "Nicht gewinnbar" with the row where the best attempt dies and why.
+the proof, played with the game's own rules while you draw: "Winnable" ("Gewinnbar" in German)
+with the winning path over the map, or "Not winnable" ("Nicht gewinnbar") with the row where
+the best attempt dies and why.
 
 Levels are saved in ${XDG_DATA_HOME:-~/.local/share}/tarvel/levels, where the game's level
 selection finds them. F5 plays the level in the game, F6 plays it from the selected row.
@@ -44,7 +46,8 @@ std::unique_ptr<tarvel::editor::EditorDocument> offerRecovery() {
     const Recovery& newest = kept.back();
     const auto answer = QMessageBox::question(
         nullptr, QStringLiteral("tarvel-edit"),
-        QStringLiteral("Ungespeicherte Änderungen an „%1“ wurden aufbewahrt. Wiederherstellen?")
+        tarvel::qTranslated(
+            "Ungespeicherte Änderungen an „%1“ wurden aufbewahrt. Wiederherstellen?")
             .arg(QString::fromStdString(newest.name)),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Discard, QMessageBox::Yes);
     if (answer == QMessageBox::Discard) {
@@ -66,6 +69,7 @@ std::unique_ptr<tarvel::editor::EditorDocument> offerRecovery() {
 } // namespace
 
 int main(int argc, char** argv) {
+    tarvel::setLanguage(tarvel::languageFromEnvironment());
     if (const auto status =
             tarvel::answerInfoWords(argc, argv, kHelp, "tarvel-edit", TARVEL_VERSION)) {
         return *status;

@@ -3,6 +3,7 @@
 #include "editor/game_launcher.h"
 #include "editor/level_fields.h"
 #include "editor/map_widget.h"
+#include "editor/model/translated_text.h"
 #include "editor/palette.h"
 #include "editor/played_level.h"
 #include "editor/proof_runner.h"
@@ -48,9 +49,8 @@ MainWindow::MainWindow(std::unique_ptr<EditorDocument> document, std::filesystem
                                                before.y());
     });
     connect(game_, &GameLauncher::ended, this, [this](int code) {
-        statusBar()->showMessage(code == 0
-                                     ? QStringLiteral("Das Spiel ist beendet.")
-                                     : QStringLiteral("Das Spiel endete mit Code %1.").arg(code),
+        statusBar()->showMessage(code == 0 ? qTranslated("Das Spiel ist beendet.")
+                                           : qTranslated("Das Spiel endete mit Code %1.").arg(code),
                                  5000);
     });
     setDocument(std::move(document));
@@ -81,7 +81,7 @@ void MainWindow::buildLayout() {
     column->addWidget(verdict_);
     allVerdicts_->setObjectName(QStringLiteral("allVerdicts"));
     column->addWidget(allVerdicts_);
-    progress_->setFormat(QStringLiteral("Prüfe … Reihe %v von %m"));
+    progress_->setFormat(qTranslated("Prüfe … Reihe %v von %m"));
     progress_->hide();
     column->addWidget(progress_);
     setCentralWidget(central);
@@ -91,55 +91,54 @@ void MainWindow::buildMenus() {
     buildFileMenu();
     buildEditMenu();
     buildProofMenu();
-    QMenu* test = menuBar()->addMenu(QStringLiteral("&Spielen"));
-    QAction* play = test->addAction(QStringLiteral("&Testen"), this, [this] { playTest(false); });
+    QMenu* test = menuBar()->addMenu(qTranslated("&Spielen"));
+    QAction* play = test->addAction(qTranslated("&Testen"), this, [this] { playTest(false); });
     play->setShortcut(Qt::Key_F5);
     QAction* from =
-        test->addAction(QStringLiteral("&Ab hier testen"), this, [this] { playTest(true); });
+        test->addAction(qTranslated("&Ab hier testen"), this, [this] { playTest(true); });
     from->setShortcut(Qt::Key_F6);
-    from->setToolTip(QStringLiteral("Spielt eine Kopie ab der gewählten Reihe"));
+    from->setToolTip(qTranslated("Spielt eine Kopie ab der gewählten Reihe"));
 }
 
 void MainWindow::buildEditMenu() {
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
-    QAction* undo = edit->addAction(QStringLiteral("&Rückgängig"));
+    QMenu* edit = menuBar()->addMenu(qTranslated("&Bearbeiten"));
+    QAction* undo = edit->addAction(qTranslated("&Rückgängig"));
     undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = edit->addAction(QStringLiteral("&Wiederholen"));
+    QAction* redo = edit->addAction(qTranslated("&Wiederholen"));
     redo->setShortcuts({QKeySequence::Redo, QKeySequence(QStringLiteral("Ctrl+Y"))});
     connect(undo, &QAction::triggered, this, [this] { document_->undoStack().undo(); });
     connect(redo, &QAction::triggered, this, [this] { document_->undoStack().redo(); });
     edit->addSeparator();
-    edit->addAction(QStringLiteral("&Ausschneiden"), QKeySequence::Cut, this,
+    edit->addAction(qTranslated("&Ausschneiden"), QKeySequence::Cut, this,
                     &MainWindow::cutSelection);
-    edit->addAction(QStringLiteral("&Kopieren"), QKeySequence::Copy, this,
-                    &MainWindow::copySelection);
-    edit->addAction(QStringLiteral("&Einfügen"), QKeySequence::Paste, this,
+    edit->addAction(qTranslated("&Kopieren"), QKeySequence::Copy, this, &MainWindow::copySelection);
+    edit->addAction(qTranslated("&Einfügen"), QKeySequence::Paste, this,
                     &MainWindow::pasteClipboard);
-    edit->addAction(QStringLiteral("Auswahl &leeren"), QKeySequence::Delete, this, [this] {
+    edit->addAction(qTranslated("Auswahl &leeren"), QKeySequence::Delete, this, [this] {
         if (map_->selection()) {
             document_->eraseRange(*map_->selection());
         }
     });
     edit->addSeparator();
-    edit->addAction(QStringLiteral("Reihen ein&fügen"), QKeySequence(QStringLiteral("Ctrl+I")),
-                    this, &MainWindow::insertRows);
-    edit->addAction(QStringLiteral("Reihen &löschen"), QKeySequence(QStringLiteral("Ctrl+D")), this,
+    edit->addAction(qTranslated("Reihen ein&fügen"), QKeySequence(QStringLiteral("Ctrl+I")), this,
+                    &MainWindow::insertRows);
+    edit->addAction(qTranslated("Reihen &löschen"), QKeySequence(QStringLiteral("Ctrl+D")), this,
                     &MainWindow::deleteRows);
-    edit->addAction(QStringLiteral("Links–rechts &spiegeln"),
-                    QKeySequence(QStringLiteral("Ctrl+M")), this, &MainWindow::flip);
+    edit->addAction(qTranslated("Links–rechts &spiegeln"), QKeySequence(QStringLiteral("Ctrl+M")),
+                    this, &MainWindow::flip);
     edit->addSeparator();
-    QAction* select = edit->addAction(QStringLiteral("Auswählen mit der Maus"));
+    QAction* select = edit->addAction(qTranslated("Auswählen mit der Maus"));
     select->setCheckable(true);
     select->setShortcut(QKeySequence(QStringLiteral("A")));
-    select->setToolTip(QStringLiteral("Ziehen wählt ein Rechteck; Umschalt+Ziehen immer"));
+    select->setToolTip(qTranslated("Ziehen wählt ein Rechteck; Umschalt+Ziehen immer"));
     connect(select, &QAction::toggled, map_, &MapWidget::setSelecting);
 }
 
 void MainWindow::buildProofMenu() {
-    QMenu* proof = menuBar()->addMenu(QStringLiteral("&Prüfen"));
+    QMenu* proof = menuBar()->addMenu(qTranslated("&Prüfen"));
     frameTimes_ = new QActionGroup(this);
     for (const int ms : kFrameTimes) {
-        QAction* action = proof->addAction(QStringLiteral("Bildzeit %1 ms").arg(ms));
+        QAction* action = proof->addAction(qTranslated("Bildzeit %1 ms").arg(ms));
         action->setCheckable(true);
         action->setChecked(ms == kDefaultFrameTime);
         frameTimes_->addAction(action);
@@ -149,8 +148,8 @@ void MainWindow::buildProofMenu() {
         });
     }
     proof->addSeparator();
-    QAction* all = proof->addAction(QStringLiteral("&Alle prüfen"), this, [this] {
-        allVerdicts_->setText(QStringLiteral("Alle prüfen: läuft …"));
+    QAction* all = proof->addAction(qTranslated("&Alle prüfen"), this, [this] {
+        allVerdicts_->setText(qTranslated("Alle prüfen: läuft …"));
         proofs_->proveAll();
     });
     all->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
@@ -178,7 +177,7 @@ void MainWindow::contentChanged() {
     map_->setLanes(content.lanes);
     // What the proof found no longer holds for the changed track.
     map_->setOverlay({});
-    verdict_->setText(QStringLiteral("Prüfe …"));
+    verdict_->setText(qTranslated("Prüfe …"));
     fields_->refresh();
     proofs_->levelChanged(playedRecord(content));
     updateTitle();
@@ -186,8 +185,8 @@ void MainWindow::contentChanged() {
 
 void MainWindow::updateTitle() {
     const std::filesystem::path& path = document_->path();
-    const QString file = path.empty() ? QStringLiteral("Unbenannt")
-                                      : QString::fromStdString(path.filename().string());
+    const QString file =
+        path.empty() ? qTranslated("Unbenannt") : QString::fromStdString(path.filename().string());
     // Qt puts the mark where "[*]" stands while the window is modified.
     setWindowTitle(file + QStringLiteral("[*] – tarvel-edit"));
     setWindowModified(document_->isModified());
@@ -248,7 +247,8 @@ void MainWindow::pasteClipboard() {
     const std::optional<TileBlock> block =
         data == nullptr ? std::nullopt : blockFromMimeData(*data, error);
     if (!block) {
-        message(QString::fromStdString(error.empty() ? "Die Zwischenablage ist leer." : error));
+        message(QString::fromStdString(error.empty() ? translated("Die Zwischenablage ist leer.")
+                                                     : error));
         return;
     }
     map_->setSelection(document_->paste(*block, target()));

@@ -5,6 +5,7 @@
 #include "editor/map_widget.h"
 #include "editor/model/level_file.h"
 #include "editor/model/recovery.h"
+#include "editor/model/translated_text.h"
 #include "editor/played_level.h"
 
 #include <QApplication>
@@ -20,23 +21,23 @@
 namespace tarvel::editor {
 
 namespace {
-const QString kFilter = QStringLiteral("tarvel-Level (*.tvl);;Alle Dateien (*)");
+const QString kFilter = qTranslated("tarvel-Level (*.tvl);;Alle Dateien (*)");
 } // namespace
 
 void MainWindow::buildFileMenu() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
-    file->addAction(QStringLiteral("&Neu"), QKeySequence::New, this, &MainWindow::newLevel);
-    file->addAction(QStringLiteral("Ö&ffnen …"), QKeySequence::Open, this, &MainWindow::openDialog);
-    QMenu* templates = file->addMenu(QStringLiteral("&Vorlage"));
+    QMenu* file = menuBar()->addMenu(qTranslated("&Datei"));
+    file->addAction(qTranslated("&Neu"), QKeySequence::New, this, &MainWindow::newLevel);
+    file->addAction(qTranslated("Ö&ffnen …"), QKeySequence::Open, this, &MainWindow::openDialog);
+    QMenu* templates = file->addMenu(qTranslated("&Vorlage"));
     for (const std::string& name : templateNames()) {
         const QString title = QString::fromStdString(name);
         templates->addAction(title, this, [this, title] { chooseTemplate(title); });
     }
-    file->addAction(QStringLiteral("&Speichern"), QKeySequence::Save, this, [this] { save(); });
-    file->addAction(QStringLiteral("Speichern &unter …"), QKeySequence::SaveAs, this,
+    file->addAction(qTranslated("&Speichern"), QKeySequence::Save, this, [this] { save(); });
+    file->addAction(qTranslated("Speichern &unter …"), QKeySequence::SaveAs, this,
                     [this] { saveAs(); });
     file->addSeparator();
-    file->addAction(QStringLiteral("&Beenden"), QKeySequence::Quit, this, &QWidget::close);
+    file->addAction(qTranslated("&Beenden"), QKeySequence::Quit, this, &QWidget::close);
 }
 
 void MainWindow::message(const QString& text) {
@@ -50,7 +51,7 @@ bool MainWindow::maySpoil() {
         return true;
     }
     const auto answer = QMessageBox::question(
-        this, QStringLiteral("tarvel-edit"), QStringLiteral("Änderungen speichern?"),
+        this, QStringLiteral("tarvel-edit"), qTranslated("Änderungen speichern?"),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (closingForSignal_) {
         return false; // a quit signal closed the question; the recovery file keeps them
@@ -70,7 +71,7 @@ bool MainWindow::save() {
         message(QString::fromStdString(error));
         return false;
     }
-    statusBar()->showMessage(QStringLiteral("Gespeichert."), 3000);
+    statusBar()->showMessage(qTranslated("Gespeichert."), 3000);
     return true;
 }
 
@@ -80,9 +81,8 @@ bool MainWindow::saveAs() {
     const std::filesystem::path suggestion =
         document_->path().empty() ? levelFolder_ / suggestedFileName(document_->content().name)
                                   : document_->path();
-    const QString chosen =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Speichern unter"),
-                                     QString::fromStdString(suggestion.string()), kFilter);
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, qTranslated("Speichern unter"), QString::fromStdString(suggestion.string()), kFilter);
     if (chosen.isEmpty()) {
         return false;
     }
@@ -95,7 +95,7 @@ bool MainWindow::saveAs() {
         message(QString::fromStdString(error));
         return false;
     }
-    statusBar()->showMessage(QStringLiteral("Gespeichert."), 3000);
+    statusBar()->showMessage(qTranslated("Gespeichert."), 3000);
     return true;
 }
 
@@ -123,9 +123,8 @@ void MainWindow::openDialog() {
     if (!maySpoil()) {
         return;
     }
-    const QString chosen =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Level öffnen"),
-                                     QString::fromStdString(levelFolder_.string()), kFilter);
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, qTranslated("Level öffnen"), QString::fromStdString(levelFolder_.string()), kFilter);
     if (!chosen.isEmpty()) {
         openFile(chosen.toStdString());
     }
@@ -157,7 +156,8 @@ bool MainWindow::closeForSignal() {
         std::string error;
         kept = writeRecovery(*document_, error);
         std::fprintf(stderr, "tarvel-edit: %s\n",
-                     kept ? "ungespeicherte Änderungen im Wiederherstellungsordner aufbewahrt"
+                     kept ? translated("ungespeicherte Änderungen im Wiederherstellungsordner "
+                                       "aufbewahrt")
                           : error.c_str());
     }
     // A question box that is up goes first; the window follows.
@@ -177,7 +177,7 @@ void MainWindow::playTest(bool fromSelection) {
         message(QString::fromStdString(error));
         return;
     }
-    statusBar()->showMessage(QStringLiteral("Das Spiel läuft mit „%1“ …")
+    statusBar()->showMessage(qTranslated("Das Spiel läuft mit „%1“ …")
                                  .arg(QString::fromStdString(game_->copyFile().stem().string())));
 }
 

@@ -1,6 +1,7 @@
 #include "editor/map_widget.h"
 
 #include "editor/map_painter.h"
+#include "editor/model/translated_text.h"
 #include "editor/tile_style.h"
 #include "levels/tile.h"
 
@@ -162,7 +163,7 @@ bool MapWidget::event(QEvent* event) {
         const std::optional<CellPos> cell = geometry().cellAt(help->pos());
         if (cell) {
             const int tile = tileAt(lanes_[static_cast<std::size_t>(cell->lane)], cell->row);
-            QToolTip::showText(help->globalPos(), QStringLiteral("%1\nReihe %2, Spur %3")
+            QToolTip::showText(help->globalPos(), qTranslated("%1\nReihe %2, Spur %3")
                                                       .arg(tileName(tile))
                                                       .arg(cell->row + 1)
                                                       .arg(cell->lane));

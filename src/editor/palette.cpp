@@ -2,6 +2,7 @@
 
 #include "editor/map_geometry.h"
 #include "editor/map_painter.h"
+#include "editor/model/translated_text.h"
 #include "editor/tile_style.h"
 
 #include <QAction>
@@ -17,10 +18,10 @@ namespace tarvel::editor {
 namespace {
 
 constexpr std::array<PaletteEntry, 20> kEntries = {{
-    {'.', "Lücke", "0"},
-    {'G', "Boden grün", "G"},
-    {'B', "Boden blau", "B"},
-    {'R', "Boden rot", "R"},
+    {'.', translatable("Lücke"), "0"},
+    {'G', translatable("Boden grün"), "G"},
+    {'B', translatable("Boden blau"), "B"},
+    {'R', translatable("Boden rot"), "R"},
     {'1', "Block 1", "1"},
     {'2', "Block 2", "2"},
     {'3', "Block 3", "3"},
@@ -30,13 +31,13 @@ constexpr std::array<PaletteEntry, 20> kEntries = {{
     {'7', "Block 7", "7"},
     {'8', "Block 8", "8"},
     {'9', "Block 9", "9"},
-    {'g', "Beschleuniger", "S"},
-    {'b', "Bremse", "E"},
-    {'r', "Tödlich", "X"},
-    {'O', "Eis", "O"},
-    {'T', "Tunnel", "T"},
-    {'<', "Schieber nach links", "L"},
-    {'>', "Schieber nach rechts", "K"},
+    {'g', translatable("Beschleuniger"), "S"},
+    {'b', translatable("Bremse"), "E"},
+    {'r', translatable("Tödlich"), "X"},
+    {'O', translatable("Eis"), "O"},
+    {'T', translatable("Tunnel"), "T"},
+    {'<', translatable("Schieber nach links"), "L"},
+    {'>', translatable("Schieber nach rechts"), "K"},
 }};
 
 QIcon tileIcon(char tile) {
@@ -69,8 +70,8 @@ Palette::Palette(QWidget* parent) : QWidget(parent), group_(new QButtonGroup(thi
         button->setCheckable(true);
         button->setIcon(tileIcon(entry.tile));
         button->setIconSize(QSize(28, 28));
-        const QString label = QString::fromUtf8(entry.label);
-        button->setToolTip(QStringLiteral("%1 (Taste %2)\n%3")
+        const QString label = qTranslated(entry.label);
+        button->setToolTip(qTranslated("%1 (Taste %2)\n%3")
                                .arg(label, QString::fromLatin1(entry.key),
                                     tileName(static_cast<unsigned char>(entry.tile))));
         button->setAccessibleName(label);

@@ -1,6 +1,7 @@
 #include "editor/played_level.h"
 
 #include "editor/model/level_file.h"
+#include "editor/model/translated_text.h"
 #include "levels/tile.h"
 
 namespace tarvel::editor {
@@ -23,9 +24,9 @@ LevelContent testCopy(const LevelContent& content, int fromRow) {
 std::string testName(const std::string& name, int fromRow) {
     const std::string base = name.empty() ? std::string("Level") : name;
     if (fromRow <= 0) {
-        return base + " (Test)";
+        return base + translated(" (Test)");
     }
-    return base + " (Test ab Reihe " + std::to_string(fromRow + 1) + ")";
+    return base + withValues(translated(" (Test ab Reihe %1)"), {std::to_string(fromRow + 1)});
 }
 
 } // namespace tarvel::editor

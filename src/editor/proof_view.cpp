@@ -1,38 +1,42 @@
 #include "editor/proof_view.h"
 
+#include "editor/model/translated_text.h"
+
 #include <QLocale>
 
 namespace tarvel::editor {
 
 namespace {
 QString seconds(double s) {
-    return QLocale(QLocale::German).toString(s, 'f', 1) + QStringLiteral(" s");
+    // The decimal mark of the language the editor speaks: 12,5 s or 12.5 s.
+    const QLocale locale(language() == Language::German ? QLocale::German : QLocale::English);
+    return locale.toString(s, 'f', 1) + QStringLiteral(" s");
 }
 } // namespace
 
 QString verdictText(const levelcheck::Proof& proof) {
     switch (proof.verdict) {
     case levelcheck::Verdict::Winnable:
-        return QStringLiteral("Gewinnbar – %1 Spielzeit").arg(seconds(proof.gameSeconds));
+        return qTranslated("Gewinnbar – %1 Spielzeit").arg(seconds(proof.gameSeconds));
     case levelcheck::Verdict::NotWinnable:
-        return QStringLiteral("Nicht gewinnbar: %1")
-            .arg(QString::fromStdString(levelcheck::describeDeathGerman(proof)));
+        return qTranslated("Nicht gewinnbar: %1")
+            .arg(QString::fromStdString(levelcheck::describeDeathInWords(proof)));
     case levelcheck::Verdict::Cancelled:
         break;
     }
-    return QStringLiteral("Abgebrochen");
+    return qTranslated("Abgebrochen");
 }
 
 QString shortVerdict(int msPerFrame, const levelcheck::Proof& proof) {
     const QString head = QStringLiteral("%1 ms: ").arg(msPerFrame);
     if (proof.verdict == levelcheck::Verdict::Winnable) {
-        return head + QStringLiteral("gewinnbar (%1)").arg(seconds(proof.gameSeconds));
+        return head + qTranslated("gewinnbar (%1)").arg(seconds(proof.gameSeconds));
     }
     if (proof.verdict == levelcheck::Verdict::NotWinnable) {
-        return head + QStringLiteral("nicht gewinnbar (Reihe %1)")
+        return head + qTranslated("nicht gewinnbar (Reihe %1)")
                           .arg(proof.death ? proof.death->row : proof.furthestRow);
     }
-    return head + QStringLiteral("abgebrochen");
+    return head + qTranslated("abgebrochen");
 }
 
 MapOverlay overlayOf(const levelcheck::Proof& proof) {

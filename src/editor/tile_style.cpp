@@ -1,5 +1,6 @@
 #include "editor/tile_style.h"
 
+#include "editor/model/translated_text.h"
 #include "levels/tile.h"
 
 #include <array>
@@ -70,11 +71,11 @@ TileStyle tileStyle(int tile) {
 
 QString tileName(int tile) {
     const TileKind& kind = tileKind(tile);
-    QString name = QString::fromUtf8(kind.germanName);
+    QString name = qTranslated(kind.germanName);
     if (tile != kNoTile && kind.look == TileLook::Block) {
         name += QStringLiteral(" %1").arg(kind.stack);
     } else if (tile == kNoTile) {
-        name = QStringLiteral("kein Feld (ebener Boden)");
+        name = qTranslated("kein Feld (ebener Boden)");
     }
     return name;
 }

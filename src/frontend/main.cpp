@@ -3,7 +3,9 @@
 // to play (--replay FILE) is read and matched with its level, and a level named on the command
 // line is looked up, before any window opens.
 
+#include "common/language.h"
 #include "frontend/dialog/message_box.h"
+
 #include "frontend/dialog/sdl_mode_source.h"
 #include "frontend/dialog/select_mode.h"
 #include "frontend/main_form.h"
@@ -79,6 +81,7 @@ int replayStatus(const tarvel::PlaybackOutcome& outcome) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tarvel::setLanguage(tarvel::languageFromEnvironment());
     // The frame-rate text shows the user's decimal separator; nothing else reads numbers
     // through the locale.
     std::setlocale(LC_NUMERIC, "");
@@ -106,7 +109,7 @@ int main(int argc, char** argv) {
     tarvel::SdlVideo video;
     if (!video.started()) {
         std::fprintf(stderr, "tarvel: no display: %s\n", video.error().c_str());
-        tarvel::showMessage(tarvel::kNoDisplayMessage);
+        tarvel::showMessage(tarvel::translated(tarvel::kNoDisplayMessage));
         return 1;
     }
 

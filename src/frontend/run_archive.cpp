@@ -1,5 +1,7 @@
 #include "frontend/run_archive.h"
 
+#include "common/language.h"
+
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -10,8 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kNotSaved = "Replay nicht gespeichert: ";
-constexpr const char* kTimeNotSaved = "Bestzeit nicht gespeichert: ";
+constexpr const char* kNotSaved = translatable("Replay nicht gespeichert: ");
+constexpr const char* kTimeNotSaved = translatable("Bestzeit nicht gespeichert: ");
 
 } // namespace
 
@@ -30,14 +32,14 @@ std::string RunArchive::runEnded(const Replay& replay, const RunReport& report,
     try {
         const ReplaySave run = folder_.saveRun(replay, clock_());
         if (!run.saved()) {
-            tellFailure(kNotSaved + run.error, failure, console);
+            tellFailure(translated(kNotSaved) + run.error, failure, console);
         }
         if (report.won) {
             consoleadd(console, offerWin(replay, report, failure));
         }
     } catch (const std::exception& e) {
         // Whatever went wrong here, the game goes on.
-        tellFailure(kNotSaved + std::string(e.what()), failure, console);
+        tellFailure(translated(kNotSaved) + std::string(e.what()), failure, console);
     }
     return failure;
 }
@@ -50,9 +52,9 @@ std::string RunArchive::offerWin(const Replay& replay, const RunReport& report,
     if (result.outcome == WinOutcome::NotSaved) {
         const std::string why =
             best.saved() ? "cannot be written (" + records_.file().string() + ")" : best.error;
-        std::fprintf(errors_, "tarvel: %s%s\n", kTimeNotSaved, why.c_str());
+        std::fprintf(errors_, "tarvel: %s%s\n", translated(kTimeNotSaved), why.c_str());
         if (failure.empty()) {
-            failure = kTimeNotSaved + why;
+            failure = translated(kTimeNotSaved) + why;
         }
     }
     return line;

@@ -1,5 +1,6 @@
 #include "game/game_time.h"
 
+#include "common/language.h"
 #include "common/numeric.h"
 
 #include <cstdio>
@@ -38,7 +39,7 @@ std::string formatGameTime(GameTime time) {
 }
 
 std::string formatBestTime(GameTime time) {
-    return "Bestzeit " + formatGameTime(time);
+    return withValues(translated("Bestzeit %1"), {formatGameTime(time)});
 }
 
 } // namespace tarvel

@@ -9,4 +9,11 @@ PictureSize pictureSize(const Picture& picture, const DisplayMode& mode) {
     return PictureSize{picture.w, picture.h};
 }
 
+std::string_view pictureFile(const Picture& picture, Language language) {
+    if (language == Language::English && !picture.englishFile.empty()) {
+        return picture.englishFile;
+    }
+    return picture.file;
+}
+
 } // namespace tarvel

@@ -5,6 +5,7 @@
 
 #include "common/display_mode.h"
 #include "common/geometry.h"
+#include "common/language.h"
 #include "graphics/drawing.h"
 
 #include <array>
@@ -19,14 +20,17 @@ struct Picture {
     int w;
     int h;
     bool keyed; // magenta is transparent
+    // The picture with English words (tools/make_images.py draws both); empty for a picture
+    // without words.
+    std::string_view englishFile = {};
 };
 
 inline constexpr std::array<Picture, 7> kPictures{{
     {SurfaceId::Tiles, "TILES.bmp", 640, 480, true},
-    {SurfaceId::Select, "SELECT.bmp", 640, 530, true},
-    {SurfaceId::Start, "START.bmp", 640, 680, false},
-    {SurfaceId::Options, "OPTIONS.bmp", 640, 480, false},
-    {SurfaceId::Info, "INFO.bmp", 640, 480, false},
+    {SurfaceId::Select, "SELECT.bmp", 640, 530, true, "SELECT_EN.bmp"},
+    {SurfaceId::Start, "START.bmp", 640, 680, false, "START_EN.bmp"},
+    {SurfaceId::Options, "OPTIONS.bmp", 640, 480, false, "OPTIONS_EN.bmp"},
+    {SurfaceId::Info, "INFO.bmp", 640, 480, false, "INFO_EN.bmp"},
     {SurfaceId::Background1, "BACK1.bmp", 0, 0, false},
     {SurfaceId::Background2, "BACK2.bmp", 0, 0, false},
 }};
@@ -58,5 +62,8 @@ struct PictureSize {
 
 // The size of the picture's surface in the given mode.
 PictureSize pictureSize(const Picture& picture, const DisplayMode& mode);
+
+// The image file of the picture in the given language.
+std::string_view pictureFile(const Picture& picture, Language language);
 
 } // namespace tarvel

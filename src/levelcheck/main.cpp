@@ -1,6 +1,7 @@
 // tarvel-levelcheck: shows that levels can be won, by searching for a winning run with the
 // game's own run logic, at one or more frame times.
 
+#include "common/language.h"
 #include "levelcheck/help_text.h"
 #include "levelcheck/level_source.h"
 #include "levelcheck/proof.h"
@@ -379,6 +380,7 @@ int runWith(Options& options, const std::vector<std::string>& positional) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tarvel::setLanguage(tarvel::languageFromEnvironment());
     Options options;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {

@@ -1,5 +1,6 @@
 #include "levelcheck/proof.h"
 
+#include "common/language.h"
 #include "common/numeric.h"
 #include "game/game_time.h"
 #include "levelcheck/simulator.h"
@@ -68,49 +69,50 @@ Proof proveLevel(const LevelRecord& level, int msPerFrame, const ProofControl& c
 
 namespace {
 
-std::string germanCrash(const Crash& crash) {
-    const std::string row = "in Reihe " + std::to_string(crash.row);
+std::string crashWords(const Crash& crash) {
+    const std::string row = std::to_string(crash.row);
     switch (crashKind(crash)) {
     case CrashKind::OffTheSide:
-        return "fällt " + row + " seitlich von der Bahn";
+        return withValues(translated("fällt in Reihe %1 seitlich von der Bahn"), {row});
     case CrashKind::TunnelSide:
-        return "prallt " + row + " gegen die Seite eines Tunnels";
+        return withValues(translated("prallt in Reihe %1 gegen die Seite eines Tunnels"), {row});
     case CrashKind::FloorEdge:
-        return "prallt " + row + " im Fallen gegen die Kante des Bodens";
+        return withValues(translated("prallt in Reihe %1 im Fallen gegen die Kante des Bodens"),
+                          {row});
     case CrashKind::Block:
-        return "prallt " + row + " gegen einen Block der Höhe " +
-               std::to_string(static_cast<int>(crash.floor));
+        return withValues(translated("prallt in Reihe %1 gegen einen Block der Höhe %2"),
+                          {row, std::to_string(static_cast<int>(crash.floor))});
     case CrashKind::DeadlyTile:
-        return "tritt " + row + " auf ein tödliches rotes Feld";
+        return withValues(translated("tritt in Reihe %1 auf ein tödliches rotes Feld"), {row});
     case CrashKind::EmptySpace:
         break;
     }
-    return "fällt " + row + " in eine Lücke";
+    return withValues(translated("fällt in Reihe %1 in eine Lücke"), {row});
 }
 
 } // namespace
 
-std::string describeDeathGerman(const Proof& proof) {
+std::string describeDeathInWords(const Proof& proof) {
     switch (proof.verdict) {
     case Verdict::Winnable:
         return {};
     case Verdict::Cancelled:
-        return "Prüfung abgebrochen";
+        return translated("Prüfung abgebrochen");
     case Verdict::NotWinnable:
         break;
     }
-    std::string text =
-        proof.death ? germanCrash(*proof.death)
-                    : "kommt nicht über Reihe " + std::to_string(proof.furthestRow) + " hinaus";
+    std::string text = proof.death ? crashWords(*proof.death)
+                                   : withValues(translated("kommt nicht über Reihe %1 hinaus"),
+                                                {std::to_string(proof.furthestRow)});
     if (proof.death && !proof.jumping) {
         const CrashKind kind = crashKind(*proof.death);
         if (kind == CrashKind::EmptySpace || kind == CrashKind::Block) {
-            text += " – zu schwer zum Springen";
+            text += translated(" – zu schwer zum Springen");
         }
     }
     if (proof.impassableRow > 0) {
-        text += "; ab Reihe " + std::to_string(proof.impassableRow) +
-                " erreicht kein Lauf mehr den Boden";
+        text += withValues(translated("; ab Reihe %1 erreicht kein Lauf mehr den Boden"),
+                           {std::to_string(proof.impassableRow)});
     }
     return text;
 }

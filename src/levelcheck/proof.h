@@ -57,8 +57,9 @@ Proof proveLevel(const LevelRecord& level, int msPerFrame, const ProofControl& c
 // Where the winning run is at each row it reaches, from its keys.
 std::vector<PathPoint> winningPath(const LevelRecord& level, int msPerFrame, const Inputs& keys);
 
-// Why the level is not winnable, in German words for the editor: "fällt in Reihe 212 in eine
-// Lücke", "prallt in Reihe 88 gegen einen Block der Höhe 3", ... Empty for a winnable level.
-std::string describeDeathGerman(const Proof& proof);
+// Why the level is not winnable, in the editor's words in the language of the process: "fällt
+// in Reihe 212 in eine Lücke", "prallt in Reihe 88 gegen einen Block der Höhe 3", ... (in
+// English "falls into a gap in row 212", ...). Empty for a winnable level.
+std::string describeDeathInWords(const Proof& proof);
 
 } // namespace tarvel::levelcheck

@@ -1,5 +1,7 @@
 #include "levels/tile.h"
 
+#include "common/language.h"
+
 #include <array>
 #include <initializer_list>
 
@@ -16,7 +18,7 @@ constexpr TileKind kEmptySpace{.floor = -5,
                                .drawn = false,
                                .effect = TileEffect::Crash,
                                .name = "empty space",
-                               .germanName = "Lücke"};
+                               .germanName = translatable("Lücke")};
 
 // Every byte not listed here is plain floor at height 0, "0" included.
 constexpr std::initializer_list<TileRow> kRows = {
@@ -27,40 +29,42 @@ constexpr std::initializer_list<TileRow> kRows = {
       .tunnel = true,
       .look = TileLook::TunnelFloor,
       .name = "tunnel",
-      .germanName = "Tunnel"}},
+      .germanName = translatable("Tunnel")}},
     {tile::kDeadly,
      {.effect = TileEffect::Crash,
       .look = TileLook::BrightRed,
       .name = "deadly",
-      .germanName = "tödlich"}},
-    {tile::kDarkRed, {.look = TileLook::DarkRed, .name = "floor", .germanName = "roter Boden"}},
+      .germanName = translatable("tödlich")}},
+    {tile::kDarkRed,
+     {.look = TileLook::DarkRed, .name = "floor", .germanName = translatable("roter Boden")}},
     {tile::kBooster,
      {.effect = TileEffect::Boost,
       .look = TileLook::BrightGreen,
       .name = "booster",
-      .germanName = "Beschleuniger"}},
+      .germanName = translatable("Beschleuniger")}},
     {tile::kDarkGreen,
-     {.look = TileLook::DarkGreen, .name = "floor", .germanName = "grüner Boden"}},
+     {.look = TileLook::DarkGreen, .name = "floor", .germanName = translatable("grüner Boden")}},
     {tile::kBrake,
      {.effect = TileEffect::Brake,
       .look = TileLook::BrightBlue,
       .name = "brake",
-      .germanName = "Bremse"}},
-    {tile::kDarkBlue, {.look = TileLook::DarkBlue, .name = "floor", .germanName = "blauer Boden"}},
+      .germanName = translatable("Bremse")}},
+    {tile::kDarkBlue,
+     {.look = TileLook::DarkBlue, .name = "floor", .germanName = translatable("blauer Boden")}},
     {tile::kSlippery,
-     {.slippery = true, .look = TileLook::Black, .name = "ice", .germanName = "Eis"}},
+     {.slippery = true, .look = TileLook::Black, .name = "ice", .germanName = translatable("Eis")}},
     {tile::kPushRight,
      {.effect = TileEffect::PushRight,
       .look = TileLook::Pusher,
       .tilt = 0.5f,
       .name = "pusher to the right",
-      .germanName = "Schieber nach rechts"}},
+      .germanName = translatable("Schieber nach rechts")}},
     {tile::kPushLeft,
      {.effect = TileEffect::PushLeft,
       .look = TileLook::Pusher,
       .tilt = -0.5f,
       .name = "pusher to the left",
-      .germanName = "Schieber nach links"}},
+      .germanName = translatable("Schieber nach links")}},
 };
 
 constexpr std::array<TileKind, 256> makeTable() {
@@ -72,7 +76,7 @@ constexpr std::array<TileKind, 256> makeTable() {
                                                       .look = TileLook::Block,
                                                       .stack = static_cast<std::int16_t>(height),
                                                       .name = "block of height",
-                                                      .germanName = "Block der Höhe"};
+                                                      .germanName = translatable("Block der Höhe")};
     }
     for (const TileRow& row : kRows) {
         table[static_cast<std::size_t>(row.tile)] = row.kind;

@@ -4,6 +4,8 @@
 // scene draws it. Everything else asks this table. A new tile kind is one row in tile.cpp
 // (and, if it does something new to the runner, its case in game/effects.cpp).
 
+#include "common/language.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -66,8 +68,10 @@ struct TileKind {
     TileLook look = TileLook::Floor;
     std::int16_t stack = 0; // the scene's height of its top: boxes stacked below it
     float tilt = 0;         // the scene's sideways tilt of the tile, in radians
-    const char* name = "other (plain floor)";   // for reports; a block's height follows its name
-    const char* germanName = "sonstiger Boden"; // the editor's name; a block's height follows
+    const char* name = "other (plain floor)"; // for reports; a block's height follows its name
+    const char* germanName =
+        translatable("sonstiger Boden"); // the editor's name (German, translated()
+                                         // when shown); a block's height follows
 };
 
 // The table: one kind per tile byte, and the kind of NoTile (defined in tile.cpp).

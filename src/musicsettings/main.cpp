@@ -1,6 +1,7 @@
 // tunewick: chooses the game's background music, no music or the files of one folder.
 
 #include "common/info_words.h"
+#include "common/language.h"
 #include "musicsettings/options_form.h"
 #include "musicsettings/volumes.h"
 #include "platform/quit_signal.h"
@@ -29,6 +30,7 @@ key "MusicPath" of section "Settings" (empty: no music).
 } // namespace
 
 int main(int argc, char** argv) {
+    tarvel::setLanguage(tarvel::languageFromEnvironment());
     if (const auto status =
             tarvel::answerInfoWords(argc, argv, kHelp, "tunewick", TARVEL_VERSION)) {
         return *status;

@@ -1,5 +1,6 @@
 #include "musicsettings/options_form.h"
 
+#include "common/language.h"
 #include "common/twips.h"
 #include "musicsettings/folder_list.h"
 #include "musicsettings/volumes.h"
@@ -110,7 +111,7 @@ class CaptionlessFrame : public QGroupBox {
 FrmOptions::FrmOptions(tarvel::MusicSettings settings, const QStringList& volumes, QWidget* parent)
     : QDialog(parent), settings_(std::move(settings)), volumes_(volumes) {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(QStringLiteral("Einstellungen"));
+    setWindowTitle(QString::fromUtf8(tarvel::translated("Einstellungen")));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tunewick.png")));
     // A fixed tool window with only the close button; a tool window stays out of the taskbar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -129,7 +130,8 @@ FrmOptions::FrmOptions(tarvel::MusicSettings settings, const QStringList& volume
     setAutoFillBackground(true);
     setFont(sansSerif(false));
 
-    frabgMusic = new QGroupBox(QStringLiteral("Hintergrundmusikeinstellungen"), this);
+    frabgMusic =
+        new QGroupBox(QString::fromUtf8(tarvel::translated("Hintergrundmusikeinstellungen")), this);
     frabgMusic->setObjectName(QStringLiteral("frabgMusic"));
     frabgMusic->setGeometry(twipsRect(120, 120, 6015, 3135));
     frabgMusic->setFont(sansSerif(true));
@@ -167,8 +169,8 @@ FrmOptions::FrmOptions(tarvel::MusicSettings settings, const QStringList& volume
 
 void FrmOptions::addMusicOptions() {
     const std::array<QString, 2> captions = {
-        QStringLiteral("Keine Musik verwenden"),
-        QStringLiteral("Musikdateien aus diesem Verzeichnis spielen")};
+        QString::fromUtf8(tarvel::translated("Keine Musik verwenden")),
+        QString::fromUtf8(tarvel::translated("Musikdateien aus diesem Verzeichnis spielen"))};
     const std::array<QRect, 2> places = {twipsRect(240, 240, 5535, 255),
                                          twipsRect(240, 480, 4215, 255)};
     for (int index = 1; index <= 2; ++index) {
@@ -258,8 +260,8 @@ void FrmOptions::cmdOK_Click() {
     if (!settings_.setMusicFolder(value.toStdString())) {
         // Closing now would lose the choice while looking as if it had been kept.
         auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                    QStringLiteral("Die Einstellung konnte nicht gespeichert "
-                                                   "werden."),
+                                    QString::fromUtf8(tarvel::translated(
+                                        "Die Einstellung konnte nicht gespeichert werden.")),
                                     QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();

@@ -1,5 +1,6 @@
 #include "replay/records.h"
 
+#include "common/language.h"
 #include "platform/json_file.h"
 #include "platform/user_folders.h"
 #include "replay/replay_file.h"
@@ -142,32 +143,34 @@ std::string differenceWords(GameTime gameTime, GameTime best) {
     }
     const std::int32_t apart = std::abs(shown - shownBest);
     char number[24];
-    std::snprintf(number, sizeof number, "%d,%02d s ", static_cast<int>(apart / 100),
+    std::snprintf(number, sizeof number, "%d,%02d", static_cast<int>(apart / 100),
                   static_cast<int>(apart % 100));
-    return number + std::string(shown < shownBest ? "schneller" : "langsamer") +
-           " als die Bestzeit";
+    return shown < shownBest ? withValues(translated("%1 s schneller als die Bestzeit"), {number})
+                             : withValues(translated("%1 s langsamer als die Bestzeit"), {number});
 }
 
 } // namespace
 
 std::string winConsoleLine(GameTime gameTime, const WinResult& result) {
-    const std::string head = "Zeit " + formatGameTime(gameTime) + " – ";
+    const std::string time = formatGameTime(gameTime);
     switch (result.outcome) {
     case WinOutcome::NewBest: {
         const std::string faster =
             result.previous ? differenceWords(gameTime, *result.previous) : std::string();
-        return head + (faster.empty() ? "neue Bestzeit!" : faster);
+        return faster.empty() ? withValues(translated("Zeit %1 – neue Bestzeit!"), {time})
+                              : withValues(translated("Zeit %1 – %2"), {time, faster});
     }
     case WinOutcome::NotFaster: {
         const std::string slower = differenceWords(gameTime, result.best.value_or(gameTime));
-        return head + (slower.empty() ? "genau die Bestzeit" : slower);
+        return slower.empty() ? withValues(translated("Zeit %1 – genau die Bestzeit"), {time})
+                              : withValues(translated("Zeit %1 – %2"), {time, slower});
     }
     case WinOutcome::CheatRun:
-        return head + "mit Cheats, zählt nicht";
+        return withValues(translated("Zeit %1 – mit Cheats, zählt nicht"), {time});
     case WinOutcome::NotSaved:
         break;
     }
-    return head + "nicht gespeichert";
+    return withValues(translated("Zeit %1 – nicht gespeichert"), {time});
 }
 
 } // namespace tarvel

@@ -1,7 +1,11 @@
 #include "graphics/pictures.h"
 
+#include "platform/resources.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <set>
 #include <stdexcept>
 
@@ -55,6 +59,36 @@ TEST(Pictures, EachSurfaceHasOnePictureAndEachCellLiesOnTheTileSheet) {
         EXPECT_LE(cell.cell.right, sheet.w);
         EXPECT_LE(cell.cell.bottom, sheet.h);
     }
+}
+
+// Width and height from an embedded BMP's header; 0 by 0 when it is not there.
+PictureSize bmpSize(std::string_view file) {
+    const auto bytes = resource(file);
+    if (bytes.size() < 26) {
+        return {};
+    }
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+    std::memcpy(&w, bytes.data() + 18, sizeof w);
+    std::memcpy(&h, bytes.data() + 22, sizeof h);
+    return {w, h < 0 ? -h : h};
+}
+
+TEST(Pictures, TheEnglishSetIsCarriedWithTheSizesOfTheGermanAndChosenByTheLanguage) {
+    int english = 0;
+    for (const Picture& picture : kPictures) {
+        SCOPED_TRACE(std::string(picture.file));
+        EXPECT_EQ(pictureFile(picture, Language::German), picture.file);
+        if (picture.englishFile.empty()) {
+            EXPECT_EQ(pictureFile(picture, Language::English), picture.file);
+            continue;
+        }
+        ++english;
+        EXPECT_EQ(pictureFile(picture, Language::English), picture.englishFile);
+        EXPECT_NE(bmpSize(picture.file), PictureSize{});
+        EXPECT_EQ(bmpSize(picture.englishFile), bmpSize(picture.file));
+    }
+    EXPECT_EQ(english, 4); // the start screen, the level selection, options and info
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "levelcheck/search.h"
 
+#include "common/language.h"
 #include "levelcheck/level_rows.h"
 #include "levelcheck/proof.h"
 #include "levels/track.h"
@@ -157,7 +158,7 @@ TEST(Crashes, DescribedByWhereTheRunnerWas) {
         EXPECT_EQ(describeCrash(c.crash), c.text);
         Proof proof;
         proof.death = c.crash;
-        EXPECT_EQ(describeDeathGerman(proof), c.german);
+        EXPECT_EQ(describeDeathInWords(proof), c.german);
     }
 }
 
@@ -175,17 +176,25 @@ TEST(Crashes, GermanWordsTellTheRestOfTheProof) {
     const struct {
         Proof proof;
         std::string german;
+        std::string english;
     } cases[] = {
-        {proof(Verdict::Winnable, std::nullopt, true, 0), ""},
-        {proof(Verdict::Cancelled, std::nullopt, true, 0), "Prüfung abgebrochen"},
-        {proof(Verdict::NotWinnable, std::nullopt, true, 0), "kommt nicht über Reihe 40 hinaus"},
+        {proof(Verdict::Winnable, std::nullopt, true, 0), "", ""},
+        {proof(Verdict::Cancelled, std::nullopt, true, 0), "Prüfung abgebrochen",
+         "Check cancelled"},
+        {proof(Verdict::NotWinnable, std::nullopt, true, 0), "kommt nicht über Reihe 40 hinaus",
+         "gets no further than row 40"},
         {proof(Verdict::NotWinnable, gap, false, 0),
-         "fällt in Reihe 212 in eine Lücke – zu schwer zum Springen"},
+         "fällt in Reihe 212 in eine Lücke – zu schwer zum Springen",
+         "falls into a gap in row 212 – too heavy to jump"},
         {proof(Verdict::NotWinnable, gap, true, 215),
-         "fällt in Reihe 212 in eine Lücke; ab Reihe 215 erreicht kein Lauf mehr den Boden"},
+         "fällt in Reihe 212 in eine Lücke; ab Reihe 215 erreicht kein Lauf mehr den Boden",
+         "falls into a gap in row 212; from row 215 on no run reaches the floor"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(describeDeathGerman(c.proof), c.german);
+        EXPECT_EQ(describeDeathInWords(c.proof), c.german);
+        setLanguage(Language::English);
+        EXPECT_EQ(describeDeathInWords(c.proof), c.english);
+        setLanguage(Language::German);
     }
 }
 

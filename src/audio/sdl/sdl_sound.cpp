@@ -1,5 +1,6 @@
 #include "audio/sdl/sdl_sound.h"
 
+#include "common/language.h"
 #include "platform/resources.h"
 
 #include <SDL.h>
@@ -52,7 +53,7 @@ void SdlSound::initsound() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
         std::fprintf(stderr, "tarvel: audio: %s\n", Mix_GetError());
-        platform_.messageBox("Audiohardware nicht gefunden !");
+        platform_.messageBox(translated("Audiohardware nicht gefunden !"));
         platform_.exitProcess(1);
     }
     open_ = true;

@@ -1,5 +1,7 @@
 #include "editor/model/editor_document.h"
 
+#include "editor/model/translated_text.h"
+
 #include "editor/model/tile_text.h"
 #include "levels/tile.h"
 
@@ -117,7 +119,7 @@ EditorDocument::~EditorDocument() = default;
 
 bool EditorDocument::save(std::string& error) {
     if (path_.empty()) {
-        error = "Das Level hat noch keinen Dateinamen.";
+        error = translated("Das Level hat noch keinen Dateinamen.");
         return false;
     }
     return saveAs(path_, error);
@@ -149,23 +151,24 @@ void EditorDocument::setContent(const LevelContent& content) {
 }
 
 void EditorDocument::paint(CellPos cell, int tile, int stroke) {
-    push(tr("Malen"), withCell(content(), cell, tile), kStrokeKey, stroke);
+    push(qTranslated("Malen"), withCell(content(), cell, tile), kStrokeKey, stroke);
 }
 
 void EditorDocument::erase(CellPos cell, int stroke) {
     if (content().cell(cell) != kNoTile) {
-        push(tr("Löschen"), withCell(content(), cell, tile::kHole), kStrokeKey, stroke);
+        push(qTranslated("Löschen"), withCell(content(), cell, tile::kHole), kStrokeKey, stroke);
     }
 }
 
 void EditorDocument::eraseRange(const CellRange& range) {
-    push(tr("Auswahl löschen"), filled(content(), range.clipped(content().rows()), tile::kHole));
+    push(qTranslated("Auswahl löschen"),
+         filled(content(), range.clipped(content().rows()), tile::kHole));
 }
 
 TileBlock EditorDocument::cut(const CellRange& range) {
     const CellRange inside = range.clipped(content().rows());
     TileBlock block = copy(inside);
-    push(tr("Ausschneiden"), filled(content(), inside, tile::kHole));
+    push(qTranslated("Ausschneiden"), filled(content(), inside, tile::kHole));
     return block;
 }
 
@@ -173,7 +176,7 @@ CellRange EditorDocument::paste(const TileBlock& block, CellPos at) {
     if (block.empty()) {
         return {};
     }
-    push(tr("Einfügen"), pasted(content(), block, at));
+    push(qTranslated("Einfügen"), pasted(content(), block, at));
     return pasteRange(block, at);
 }
 
@@ -187,35 +190,35 @@ bool EditorDocument::pasteText(std::string_view text, CellPos at, std::string& e
 }
 
 void EditorDocument::insertRows(int row, int count) {
-    push(count == 1 ? tr("Reihe einfügen") : tr("%1 Reihen einfügen").arg(count),
+    push(count == 1 ? qTranslated("Reihe einfügen") : qTranslated("%1 Reihen einfügen").arg(count),
          withRowsInserted(content(), row, count));
 }
 
 void EditorDocument::deleteRows(int row, int count) {
-    push(count == 1 ? tr("Reihe löschen") : tr("%1 Reihen löschen").arg(count),
+    push(count == 1 ? qTranslated("Reihe löschen") : qTranslated("%1 Reihen löschen").arg(count),
          withRowsDeleted(content(), row, count));
 }
 
 void EditorDocument::flip(std::optional<CellRange> rows) {
-    push(tr("Spiegeln"), flipped(content(), rows));
+    push(qTranslated("Spiegeln"), flipped(content(), rows));
 }
 
 void EditorDocument::setName(std::string_view name) {
     LevelContent after = content();
     after.name = cleanName(name);
-    push(tr("Name ändern"), std::move(after), kNameKey);
+    push(qTranslated("Name ändern"), std::move(after), kNameKey);
 }
 
 void EditorDocument::setGrav(double grav) {
     LevelContent after = content();
     after.grav = clampGrav(grav);
-    push(tr("Schwerkraft ändern"), std::move(after), kGravKey);
+    push(qTranslated("Schwerkraft ändern"), std::move(after), kGravKey);
 }
 
 void EditorDocument::setBgImg(int bgimg) {
     LevelContent after = content();
     after.bgimg = clampBgImg(bgimg);
-    push(tr("Hintergrund ändern"), std::move(after), kBgImgKey);
+    push(qTranslated("Hintergrund ändern"), std::move(after), kBgImgKey);
 }
 
 std::unique_ptr<QMimeData> blockMimeData(const TileBlock& block) {
@@ -232,7 +235,7 @@ std::optional<TileBlock> blockFromMimeData(const QMimeData& data, std::string& e
         }
     }
     if (!data.hasText()) {
-        error = "Die Zwischenablage enthält keine Felder.";
+        error = translated("Die Zwischenablage enthält keine Felder.");
         return std::nullopt;
     }
     return parseBlockText(data.text().toStdString(), error);

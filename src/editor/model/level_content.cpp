@@ -1,5 +1,6 @@
 #include "editor/model/level_content.h"
 
+#include "common/language.h"
 #include "levels/tile.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ int LevelContent::cell(CellPos at) const {
 
 LevelContent newLevelContent(int rows) {
     LevelContent content;
-    content.name = "Neues Level";
+    content.name = translated("Neues Level");
     const auto length = static_cast<std::size_t>(std::clamp(rows, 1, kMaxRows));
     content.lanes[0] = std::string(length, kEmpty);
     for (int lane = kFirstTrackLane; lane <= kLastTrackLane; ++lane) {

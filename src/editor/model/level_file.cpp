@@ -3,6 +3,7 @@
 
 #include "editor/model/level_file.h"
 
+#include "common/language.h"
 #include "editor/model/level_items.h"
 
 #include <array>
@@ -32,8 +33,9 @@ std::vector<SourceLine> splitLines(std::string_view bytes) {
 }
 
 std::string laneNote(int lane, const std::string& from) {
-    return "Die Datei hat keine Zeile „Line" + std::to_string(lane) + "=“: die Spur ist, wie im " +
-           "Spiel, die " + from + "; Speichern schreibt sie dazu.";
+    return withValues(translated("Die Datei hat keine Zeile „Line%1=“: die Spur ist, wie im Spiel, "
+                                 "die %2; Speichern schreibt sie dazu."),
+                      {std::to_string(lane), from});
 }
 
 // The value an item has in the content, as text.
@@ -80,17 +82,19 @@ LevelFile LevelFile::fromBytes(std::string_view bytes, std::string_view stem) {
     }
     const ItemTexts before = itemsBeforeFile(stem);
     const std::string from =
-        builtinItems(stem) ? "des eingebauten Levels „" + std::string(stem) + "“ gleichen Namens"
-                           : "des letzten eingebauten Levels";
+        builtinItems(stem)
+            ? withValues(translated("des eingebauten Levels „%1“ gleichen Namens"), {stem})
+            : std::string(translated("des letzten eingebauten Levels"));
     LevelContent& c = level.content;
     c.name = items[ItemKey::Nam].value_or(std::string(stem));
     if (const auto& grav = items[ItemKey::Grav]) {
         c.grav = gravValue(*grav);
     } else {
         c.grav = gravValue(before[ItemKey::Grav].value_or(""));
-        level.notes_.push_back("Die Datei hat keine Zeile „Grav=“: es gilt, wie im Spiel, die "
-                               "Schwerkraft " +
-                               from + " (" + gravText(c.grav) + "); Speichern schreibt sie dazu.");
+        level.notes_.push_back(
+            withValues(translated("Die Datei hat keine Zeile „Grav=“: es gilt, wie im Spiel, die "
+                                  "Schwerkraft %1 (%2); Speichern schreibt sie dazu."),
+                       {from, gravText(c.grav)}));
     }
     // The loader sets background 1 before it applies a file.
     c.bgimg = bgimgValue(items[ItemKey::BgImg].value_or("1"));

@@ -1,6 +1,7 @@
 // Level files on disk: opening with the checks that refuse what is not a level, templates from
 // the built-in levels, the atomic save, the user's level folder.
 
+#include "common/language.h"
 #include "editor/model/level_file.h"
 
 #include "editor/model/level_items.h"
@@ -23,18 +24,18 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string quoted(const fs::path& file) {
-    return "„" + file.filename().string() + "“";
+    return withValues(translated("„%1“"), {file.filename().string()});
 }
 
 std::string errnoText(int error) {
     if (error == EACCES || error == EPERM) {
-        return "keine Berechtigung";
+        return translated("keine Berechtigung");
     }
     if (error == ENOSPC) {
-        return "kein Platz mehr auf dem Datenträger";
+        return translated("kein Platz mehr auf dem Datenträger");
     }
     if (error == EROFS) {
-        return "der Datenträger ist schreibgeschützt";
+        return translated("der Datenträger ist schreibgeschützt");
     }
     return std::strerror(error);
 }
@@ -43,20 +44,22 @@ std::string readRefusal(FileRead result, const fs::path& file, int error) {
     const std::string name = quoted(file);
     switch (result) {
     case FileRead::Missing:
-        return "Die Datei " + name + " gibt es nicht.";
+        return withValues(translated("Die Datei %1 gibt es nicht."), {name});
     case FileRead::Folder:
-        return name + " ist ein Ordner, keine Level-Datei.";
+        return withValues(translated("%1 ist ein Ordner, keine Level-Datei."), {name});
     case FileRead::NotRegular:
-        return name + " ist keine gewöhnliche Datei (etwa eine Pipe oder ein Gerät) und wird "
-                      "nicht geöffnet.";
+        return withValues(
+            translated("%1 ist keine gewöhnliche Datei (etwa eine Pipe oder ein Gerät) "
+                       "und wird nicht geöffnet."),
+            {name});
     case FileRead::TooLarge:
-        return name + " ist keine Level-Datei: sie ist größer als " +
-               std::to_string(kMaxLevelFileBytes >> 20) + " MiB.";
+        return withValues(translated("%1 ist keine Level-Datei: sie ist größer als %2 MiB."),
+                          {name, std::to_string(kMaxLevelFileBytes >> 20)});
     case FileRead::Failed:
     case FileRead::Read:
         break;
     }
-    return name + " kann nicht gelesen werden: " + errnoText(error) + ".";
+    return withValues(translated("%1 kann nicht gelesen werden: %2."), {name, errnoText(error)});
 }
 
 // Control bytes other than tab and the line ends do not occur in level text.
@@ -100,11 +103,14 @@ std::optional<LevelFile> openLevelFile(const fs::path& file, std::string& error)
         return std::nullopt;
     }
     if (looksBinary(bytes)) {
-        error = quoted(file) + " ist keine Level-Datei: sie enthält Binärdaten.";
+        error = withValues(translated("%1 ist keine Level-Datei: sie enthält Binärdaten."),
+                           {quoted(file)});
         return std::nullopt;
     }
     if (!hasLaneLine(bytes)) {
-        error = quoted(file) + " ist keine Level-Datei: sie hat keine Zeile „Line0=“ bis „Line7=“.";
+        error = withValues(
+            translated("%1 ist keine Level-Datei: sie hat keine Zeile „Line0=“ bis „Line7=“."),
+            {quoted(file)});
         return std::nullopt;
     }
     return LevelFile::fromBytes(bytes, file.stem().string());
@@ -180,7 +186,8 @@ bool saveTextFile(const fs::path& link, std::string_view bytes, std::string& err
     const int code = writeReplacing(temp, file, bytes);
     if (code != 0) {
         ::unlink(temp.c_str());
-        error = quoted(file) + " kann nicht gespeichert werden: " + errnoText(code) + ".";
+        error = withValues(translated("%1 kann nicht gespeichert werden: %2."),
+                           {quoted(file), errnoText(code)});
         return false;
     }
     syncFolder(folder.empty() ? fs::path(".") : folder);

@@ -1,5 +1,6 @@
 #include "editor/model/recovery.h"
 
+#include "common/language.h"
 #include "platform/regular_file.h"
 #include "platform/user_folders.h"
 
@@ -47,7 +48,8 @@ fs::path recoveryFolder() {
 
 bool writeRecovery(const EditorDocument& document, std::string& error, const fs::path& folder) {
     if (folder.empty()) {
-        error = "Es gibt keinen Ordner für die Wiederherstellung (kein Home-Ordner bekannt).";
+        error = translated(
+            "Es gibt keinen Ordner für die Wiederherstellung (kein Home-Ordner bekannt).");
         return false;
     }
     const fs::path file = keptFile(document, folder);

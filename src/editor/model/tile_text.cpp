@@ -1,5 +1,6 @@
 #include "editor/model/tile_text.h"
 
+#include "common/language.h"
 #include "levels/tile.h"
 
 #include <charconv>
@@ -72,7 +73,7 @@ bool readTiles(std::string_view text, std::vector<int>& tiles, std::string& why)
             const int high = i + 3 < text.size() && text[i + 1] == 'x' ? hexDigit(text[i + 2]) : -1;
             const int low = high >= 0 ? hexDigit(text[i + 3]) : -1;
             if (low < 0) {
-                why = "„\\“ muss als „\\xHH“ (zwei Hexziffern) ein Feld angeben";
+                why = translated("„\\“ muss als „\\xHH“ (zwei Hexziffern) ein Feld angeben");
                 return false;
             }
             tiles.push_back(high * 16 + low);
@@ -80,8 +81,8 @@ bool readTiles(std::string_view text, std::vector<int>& tiles, std::string& why)
         } else if (c == kNoTileChar) {
             tiles.push_back(kNoTile);
         } else if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) >= 0x7f) {
-            why = "Leer- und Steuerzeichen und Zeichen außerhalb von ASCII sind keine Felder "
-                  "(leerer Raum ist „.“, jedes andere Byte „\\xHH“)";
+            why = translated("Leer- und Steuerzeichen und Zeichen außerhalb von ASCII sind keine "
+                             "Felder (leerer Raum ist „.“, jedes andere Byte „\\xHH“)");
             return false;
         } else {
             tiles.push_back(static_cast<unsigned char>(c));
@@ -118,7 +119,7 @@ bool isHeader(std::string_view line) {
 }
 
 std::string where(int lineNumber) {
-    return "Zeile " + std::to_string(lineNumber) + ": ";
+    return withValues(translated("Zeile %1: "), {std::to_string(lineNumber)});
 }
 
 } // namespace
@@ -164,27 +165,32 @@ std::optional<TileBlock> parseBlockText(std::string_view text, std::string& erro
         }
         const int count = blank == std::string_view::npos ? 1 : readCount(line.substr(blank));
         if (count == 0) {
-            error = where(lineNumber) + "nach den Feldern einer Reihe darf nur „*Anzahl“ stehen "
-                                        "(eine Anzahl ab 1).";
+            error = where(lineNumber) + translated("nach den Feldern einer Reihe darf nur "
+                                                   "„*Anzahl“ stehen (eine Anzahl ab 1).");
             return std::nullopt;
         }
         const int tileCount = static_cast<int>(tiles.size());
         if (tileCount > kLanes || (width != 0 && tileCount != width)) {
-            error = where(lineNumber) + "die Reihe hat " + std::to_string(tileCount) + " Felder, " +
-                    (width != 0 ? "die Reihen davor " + std::to_string(width)
-                                : std::string("höchstens 8 gehen (7 Spuren und Spur 0)")) +
-                    ".";
+            const std::string count = std::to_string(tileCount);
+            error = where(lineNumber) +
+                    (width != 0
+                         ? withValues(translated("die Reihe hat %1 Felder, die Reihen davor %2."),
+                                      {count, std::to_string(width)})
+                         : withValues(translated("die Reihe hat %1 Felder, höchstens 8 gehen (7 "
+                                                 "Spuren und Spur 0)."),
+                                      {count}));
             return std::nullopt;
         }
         width = tileCount;
         if (static_cast<int>(rows.size()) + count > kMaxTextRows) {
-            error = where(lineNumber) + "mehr als " + std::to_string(kMaxTextRows) + " Reihen.";
+            error = where(lineNumber) +
+                    withValues(translated("mehr als %1 Reihen."), {std::to_string(kMaxTextRows)});
             return std::nullopt;
         }
         rows.insert(rows.end(), static_cast<std::size_t>(count), tiles);
     }
     if (rows.empty()) {
-        error = "Der Text enthält keine Reihe von Feldern (etwa „.GGGGG.“).";
+        error = translated("Der Text enthält keine Reihe von Feldern (etwa „.GGGGG.“).");
         return std::nullopt;
     }
     TileBlock block;

@@ -1,5 +1,6 @@
 #include "frontend/dialog/frm_select_mode.h"
 
+#include "common/language.h"
 #include "common/twips.h"
 #include "frontend/dialog/mode_source.h"
 #include "frontend/dialog/select_mode.h"
@@ -33,7 +34,7 @@ FrmSelectMode::FrmSelectMode(DisplayModeSettings settings, ModeSource& modes,
     : QDialog(parent), settings_(std::move(settings)), modes_(modes),
       commandLine_(std::move(commandLine)) {
     setObjectName(QStringLiteral("frmSelectMode"));
-    setWindowTitle(QStringLiteral("Tarvel - Grafikmodus wählen"));
+    setWindowTitle(QString::fromUtf8(translated("Tarvel - Grafikmodus wählen")));
     // A small fixed tool window with only the close box.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -54,12 +55,12 @@ FrmSelectMode::FrmSelectMode(DisplayModeSettings settings, ModeSource& modes,
     lstModes->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(lstModes, &QListWidget::itemSelectionChanged, this, [this] { lstModes_Click(); });
 
-    cmdRefresh = new QPushButton(QStringLiteral("Liste aktualisieren"), this);
+    cmdRefresh = new QPushButton(QString::fromUtf8(translated("Liste aktualisieren")), this);
     cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
     cmdRefresh->setGeometry(twipsRect(120, 3120, 1695, 495));
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
 
-    cmdStart = new QPushButton(QStringLiteral("Tarvel starten"), this);
+    cmdStart = new QPushButton(QString::fromUtf8(translated("Tarvel starten")), this);
     cmdStart->setObjectName(QStringLiteral("cmdStart"));
     cmdStart->setGeometry(twipsRect(1920, 3120, 1695, 495));
     cmdStart->setDefault(true);

@@ -1,7 +1,9 @@
 // The level selection: the carousel of level names, its keys and clicks, the slide between two
 // names, the best time and the notes in small print under the name.
 
+#include "common/language.h"
 #include "frontend/screens/screen_parts.h"
+
 #include "frontend/screens/screens.h"
 
 #include "common/numeric.h"
@@ -37,8 +39,8 @@ constexpr std::int16_t kBestTimeY = 350;
 constexpr Rgb kNoteText{200, 205, 225};
 constexpr std::int16_t kNoteY = 372;
 constexpr std::int32_t kNoteMs = 3000;
-constexpr const char* kNoSolution = "Zu diesem Level gibt es keine Lösung.";
-constexpr const char* kNoBestRun = "Zu diesem Level ist keine Bestfahrt gespeichert.";
+constexpr const char* kNoSolution = translatable("Zu diesem Level gibt es keine Lösung.");
+constexpr const char* kNoBestRun = translatable("Zu diesem Level ist keine Bestfahrt gespeichert.");
 
 // Every key the selection reads: a press of one while the selection was not asking (in a run,
 // on the start screen) is not meant for it.
@@ -90,7 +92,8 @@ void Screens::watchReplay(int key) {
         // The Esc that ended the playback must not act here as well.
         releaseWait(vk::Escape);
     } else {
-        note_ = Note{solution ? kNoSolution : kNoBestRun, levelindex, platform_.msclock()};
+        note_ =
+            Note{translated(solution ? kNoSolution : kNoBestRun), levelindex, platform_.msclock()};
     }
     // Nor the key still held: one press, one request.
     releaseWait(key);

@@ -1,5 +1,6 @@
 #include "graphics/gl/gl_display.h"
 
+#include "common/language.h"
 #include "common/numeric.h"
 #include "graphics/gl/gl_renderer2d.h"
 #include "graphics/gl/gl_scene.h"
@@ -30,14 +31,14 @@ struct GlDisplay::Parts {
 const char* displayFailureMessage(DisplayFailure failure) {
     switch (failure) {
     case DisplayFailure::Mode:
-        return "Grafikmodus nicht erlaubt.";
+        return translated("Grafikmodus nicht erlaubt.");
     case DisplayFailure::Acceleration:
-        return "Keine 3D-Beschleunigung bei diesem Grafikmodus.";
+        return translated("Keine 3D-Beschleunigung bei diesem Grafikmodus.");
     case DisplayFailure::DepthBuffer:
-        return "Z-Buffer bei diesem Grafikmodus nicht verfügbar.";
+        return translated("Z-Buffer bei diesem Grafikmodus nicht verfügbar.");
     case DisplayFailure::Device:
-        return "Für diesen Grafikmodus ist leider keine 3D-Funktionalität verfügbar. "
-               "Bitte wähle einen anderen.";
+        return translated("Für diesen Grafikmodus ist leider keine 3D-Funktionalität verfügbar. "
+                          "Bitte wähle einen anderen.");
     case DisplayFailure::None:
         break;
     }

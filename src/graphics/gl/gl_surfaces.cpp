@@ -1,5 +1,6 @@
 #include "graphics/gl/gl_surfaces.h"
 
+#include "common/language.h"
 #include "graphics/pictures.h"
 
 #include <algorithm>
@@ -179,7 +180,8 @@ void SurfaceStore::loadsurface(const ImageSource& images, SurfaceId id,
 void SurfaceStore::loadPictures(const ImageSource& images, const DisplayMode& mode) {
     for (const Picture& picture : kPictures) {
         const PictureSize size = pictureSize(picture, mode);
-        loadsurface(images, picture.surface, picture.file, size.w, size.h, picture.keyed);
+        loadsurface(images, picture.surface, pictureFile(picture, language()), size.w, size.h,
+                    picture.keyed);
     }
     for (int i = 0; i < kTextureCount; ++i) {
         if (createTarget((*this)[textureSurface(i)], kTextureSize, kTextureSize, GL_RGBA8)) {

@@ -1,11 +1,13 @@
 #include "platform/sdl/sdl_video.h"
 
+#include "common/language.h"
 #include "platform/quit_signal.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace tarvel {
@@ -34,8 +36,9 @@ std::vector<std::string> compiledInDrivers() {
 // Called by Xlib on the thread that found the connection broken. Only what a signal handler
 // may do: the process is past saving.
 extern "C" int onDisplayGone(Display*) {
-    constexpr char kMessage[] = "tarvel: Die Verbindung zur Anzeige ist abgebrochen.\n";
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    // translated() only reads the catalogue the program carries.
+    const char* message = translated("tarvel: Die Verbindung zur Anzeige ist abgebrochen.\n");
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, message, std::strlen(message));
     ::_exit(1);
 }
 

@@ -5,6 +5,8 @@
 // between the dialog and the game (a server started without -noreset resets then, and the
 // game's window would find no display).
 
+#include "common/language.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +48,6 @@ void takeQuitSignals();
 void endOnLostDisplay();
 
 // The message that ends a start without a usable display.
-inline constexpr std::string_view kNoDisplayMessage = "Grafikmodus nicht erlaubt.";
+inline constexpr const char* kNoDisplayMessage = translatable("Grafikmodus nicht erlaubt.");
 
 } // namespace tarvel
