@@ -1,5 +1,6 @@
 #include "replay/viewer_bar.h"
 
+#include "common/language.h"
 #include "common/numeric.h"
 
 #include <algorithm>
@@ -54,8 +55,8 @@ void smallText(Drawing& drawing, const DisplayMode& mode, std::int16_t x, std::i
 } // namespace
 
 const char* const kViewerHelp[2] = {
-    "Leertaste: weiter   \u2190/\u2192: ein Bild zur\u00fcck/vor   \u2191/\u2193: Tempo",
-    "Pos1: Anfang   Klick auf die Leiste: springen   Esc: Ende"};
+    translatable("Leertaste: weiter   ←/→: ein Bild zurück/vor   ↑/↓: Tempo"),
+    translatable("Pos1: Anfang   Klick auf die Leiste: springen   Esc: Ende")};
 
 std::string barTimes(GameTime now, GameTime total) {
     return formatGameTime(now) + " / " + formatGameTime(total);
@@ -101,8 +102,8 @@ void drawViewerBar(Drawing& drawing, const DisplayMode& mode, const BarView& vie
         kStrip);
     drawing.setTextColor(SurfaceId::Backbuffer, kText);
     if (view.paused) {
-        smallText(drawing, mode, kTextLeft, kHelpTop + 1, kViewerHelp[0]);
-        smallText(drawing, mode, kTextLeft, kHelpTop + kBarHeight + 1, kViewerHelp[1]);
+        smallText(drawing, mode, kTextLeft, kHelpTop + 1, translated(kViewerHelp[0]));
+        smallText(drawing, mode, kTextLeft, kHelpTop + kBarHeight + 1, translated(kViewerHelp[1]));
     }
     smallText(drawing, mode, kTextLeft, kBarTop + 1, barTimes(view.now, view.total));
     smallText(drawing, mode, kSpeedLeft, kBarTop + 1, speedText(view.quarters));
