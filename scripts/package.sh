@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 build_depends=$(sed -n '/^Build-Depends:/,/^[A-Z][A-Za-z-]*:/p' debian/control |
   sed -e '1s/^Build-Depends://' -e '$d' | tr ',' '\n' | sed -e 's/(.*)//' -e 's/ //g' |
   grep -v '^$' | sed 's/^debhelper-compat$/debhelper/')
-packages=(dpkg-dev git $build_depends)
+# build-essential: dpkg-buildpackage insists on it, whatever else is there.
+packages=(build-essential dpkg-dev git $build_depends)
 
 source scripts/install_missing.sh
 install_missing "${packages[@]}"
