@@ -12,12 +12,15 @@ class TimelineRecorder : public FrameObserver {
     TimelineRecorder(ReplayTimeline& timeline, ReplayPlatform& player)
         : timeline_(timeline), player_(player) {}
 
-    void attach(const Game& game) { game_ = &game; }
+    void attach(const Game& game) {
+        game_ = &game;
+        crashesBefore_ = game.rules().crashCount();
+    }
 
     void frameStarts() override {
         player_.frameStarts();
-        note();
         const RunReport& report = game_->report();
+        note(report, game_->rules().crashCount() - crashesBefore_);
         const double tenths = report.gameTime.tenths();
         auto& snapshots = timeline_.snapshots_;
         if (snapshots.empty() || tenths - snapshots.back().run.report.gameTime.tenths() >=
@@ -26,11 +29,10 @@ class TimelineRecorder : public FrameObserver {
         }
     }
 
-    // The game time so far, and a crash when an explosion started in the frame just played.
-    void note() {
-        const RunReport& report = game_->report();
+    // The game time so far, and a crash when an explosion started in the frame just played
+    // (crashes: the run's so far).
+    void note(const RunReport& report, int crashes) {
         timeline_.tenths_.push_back(report.gameTime.tenths());
-        const int crashes = game_->rules().crashCount();
         if (crashes > crashes_) {
             timeline_.crashes_.push_back(report.frames - 1);
         }
@@ -41,6 +43,7 @@ class TimelineRecorder : public FrameObserver {
     ReplayTimeline& timeline_;
     ReplayPlatform& player_;
     const Game* game_ = nullptr;
+    int crashesBefore_ = 0;
     int crashes_ = 0;
 };
 
@@ -50,9 +53,10 @@ ReplayTimeline::ReplayTimeline(const Replay& replay, const GameState& start) {
     TimelineRecorder recorder(*this, player);
     HeadlessRun run(state);
     run.onStart = [&recorder](const Game& game) { recorder.attach(game); };
-    run.play(player, &recorder, replay.head.seed);
-    // The frame that ended the run (the win, Esc) is counted now.
-    recorder.note();
+    // The frame that ended the run (the win, Esc) is counted now, from the report: the run's
+    // game is gone by then.
+    const RunReport last = run.play(player, &recorder, replay.head.seed);
+    recorder.note(last, last.crashes);
 }
 
 GameTime ReplayTimeline::timeAt(int played) const {
