@@ -21,30 +21,7 @@ mkdir -p "$SHOTS"
 SHOTS=$(realpath "$SHOTS")
 PY=/usr/bin/python3
 
-HOME_DIR=$(mktemp -d)
-XVFB_PID=""
-APP_PID=""
-cleanup() {
-    [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null || true
-    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$HOME_DIR"
-}
-trap cleanup EXIT
-
-step=0
-say() { echo "editor session: $*"; }
-fail() {
-    echo "editor session: FAILED: $*" >&2
-    exit 1
-}
-grab() { $PY -c "from PIL import ImageGrab; ImageGrab.grab(xdisplay='$DISPLAY').save('$1')"; }
-shot() {
-    step=$((step + 1))
-    local file
-    file=$(printf '%s/%02d-%s.png' "$SHOTS" "$step" "$1")
-    grab "$file"
-    say "screenshot $file"
-}
+SESSION="editor session"
 # shellcheck source=tools/session_lib.sh
 source "$(dirname "$0")/session_lib.sh"
 
@@ -52,7 +29,7 @@ source "$(dirname "$0")/session_lib.sh"
 # place with the map's floor colour, lanes 1 to 7 side by side, row 0 at the bottom.
 MAP_LEFT=0 MAP_BOTTOM=0 CELL=0
 find_map() {
-    grab "$HOME_DIR/find.png"
+    grab "$HOME_DIR/find.png" || fail "no screenshot: python3-pil is needed"
     read -r MAP_LEFT MAP_BOTTOM CELL < <($PY - "$HOME_DIR/find.png" <<'PYEOF'
 import sys
 from PIL import Image
@@ -108,7 +85,7 @@ wait_for_verdict() {
     local colour=$1
     for _ in $(seq 120); do
         sleep 0.5
-        grab "$HOME_DIR/verdict.png"
+        grab "$HOME_DIR/verdict.png" || fail "no screenshot: python3-pil is needed"
         if $PY - "$HOME_DIR/verdict.png" "$colour" <<'PYEOF'; then return 0; fi
 import sys
 from PIL import Image
@@ -121,23 +98,8 @@ PYEOF
     fail "no verdict in colour $colour"
 }
 
-# --- A virtual display ---------------------------------------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$HOME_DIR/display" 2>/dev/null &
-XVFB_PID=$!
-for _ in $(seq 50); do
-    [[ -s $HOME_DIR/display ]] && break
-    sleep 0.1
-done
-[[ -s $HOME_DIR/display ]] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$HOME_DIR/display")"
-say "Xvfb on $DISPLAY"
+start_display
 
-export XDG_CONFIG_HOME="$HOME_DIR/config"
-export XDG_DATA_HOME="$HOME_DIR/data"
-export SDL_AUDIODRIVER=dummy
-export LIBGL_ALWAYS_SOFTWARE=1
-export QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 LEVELS="$XDG_DATA_HOME/tarvel/levels"
 
 # --- The editor ------------------------------------------------------------------------------

@@ -6,7 +6,8 @@
 #   LANG=en_US.UTF-8 tools/language_session.sh [build folder] [screenshot folder]
 #
 # The language comes from the environment as for any start (LANG, LC_ALL, LANGUAGE, ...).
-# Needs Xvfb, xdotool and Debian's python3-pil (the screenshots). Settings and levels live in a temporary home.
+# Needs Xvfb and xdotool; ImageMagick's import or python3-pil for the screenshots. Settings and
+# levels live in a temporary home.
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -17,54 +18,11 @@ EDIT=$(realpath "$BUILD/src/editor/tarvel-edit")
 mkdir -p "$SHOTS"
 SHOTS=$(realpath "$SHOTS")
 
-HOME_DIR=$(mktemp -d)
-XVFB_PID=""
-APP_PID=""
-cleanup() {
-    [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null || true
-    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$HOME_DIR"
-}
-trap cleanup EXIT
-
-step=0
-say() { echo "language: $*"; }
-fail() {
-    echo "language: FAILED: $*" >&2
-    exit 1
-}
-shot() {
-    step=$((step + 1))
-    local file
-    file=$(printf '%s/%02d-%s.png' "$SHOTS" "$step" "$1")
-    /usr/bin/python3 -c "from PIL import ImageGrab; ImageGrab.grab(xdisplay='$DISPLAY').save('$file')"
-    say "screenshot $file"
-}
-click() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.3
-    xdotool mousedown 1
-    sleep 0.2
-    xdotool mouseup 1
-}
+SESSION=language
 # shellcheck source=tools/session_lib.sh
 source "$(dirname "$0")/session_lib.sh"
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$HOME_DIR/display" 2>/dev/null &
-XVFB_PID=$!
-for _ in $(seq 50); do
-    [[ -s $HOME_DIR/display ]] && break
-    sleep 0.1
-done
-[[ -s $HOME_DIR/display ]] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$HOME_DIR/display")"
-export XDG_CONFIG_HOME="$HOME_DIR/config"
-export XDG_DATA_HOME="$HOME_DIR/data"
-export SDL_AUDIODRIVER=dummy
-export LIBGL_ALWAYS_SOFTWARE=1
-export QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
-say "Xvfb on $DISPLAY, LANG=${LANG:-} LC_ALL=${LC_ALL:-} LANGUAGE=${LANGUAGE:-}"
+start_display
+say "LANG=${LANG:-} LC_ALL=${LC_ALL:-} LANGUAGE=${LANGUAGE:-}"
 
 # Coordinates on the 1024 x 768 picture: virtual units x 1.6 (the start screen's bands).
 MID_X=512

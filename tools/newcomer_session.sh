@@ -11,8 +11,8 @@
 # NEWCOMER_KEYS=tap sends each key as `xdotool key` does (down and up at once, as on-screen
 # keyboards, remote desktops and macro tools do) instead of holding it for 0.2 s.
 #
-# Needs Xvfb and xdotool; ImageMagick's import for the screenshots (without it, none are
-# taken). Settings and levels live in a temporary home, so the user's own are never touched.
+# Needs Xvfb and xdotool; ImageMagick's import or python3-pil for the screenshots (without
+# either, none are taken). Settings and levels live in a temporary home, so the user's own are never touched.
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -21,61 +21,11 @@ TARVEL=$(realpath "$BUILD/src/frontend/tarvel")
 mkdir -p "$SHOTS"
 SHOTS=$(realpath "$SHOTS")
 
-HOME_DIR=$(mktemp -d)
-XVFB_PID=""
-APP_PID=""
-cleanup() {
-    [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null || true
-    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$HOME_DIR"
-}
-trap cleanup EXIT
-
-step=0
-say() { echo "newcomer: $*"; }
-fail() {
-    echo "newcomer: FAILED: $*" >&2
-    exit 1
-}
-shot() {
-    step=$((step + 1))
-    local file
-    file=$(printf '%s/%02d-%s.png' "$SHOTS" "$step" "$1")
-    if ! command -v import >/dev/null; then
-        say "step $step: $1 (no screenshot: ImageMagick's import is not installed)"
-        return
-    fi
-    import -window root "$file"
-    say "screenshot $file"
-}
-# A press long enough for a screen that polls the button between frames.
-click() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.3
-    xdotool mousedown 1
-    sleep 0.2
-    xdotool mouseup 1
-}
+SESSION=newcomer
 # shellcheck source=tools/session_lib.sh
 source "$(dirname "$0")/session_lib.sh"
-
-# --- A virtual display of 1024 x 768: its one display mode --------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$HOME_DIR/display" 2>/dev/null &
-XVFB_PID=$!
-for _ in $(seq 50); do
-    [[ -s $HOME_DIR/display ]] && break
-    sleep 0.1
-done
-[[ -s $HOME_DIR/display ]] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$HOME_DIR/display")"
-say "Xvfb on $DISPLAY"
-
-export XDG_CONFIG_HOME="$HOME_DIR/config"
-export XDG_DATA_HOME="$HOME_DIR/data"
-export SDL_AUDIODRIVER=dummy
-export LIBGL_ALWAYS_SOFTWARE=1
-export QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/tarvel/levels"
+start_display
+mkdir -p "$XDG_DATA_HOME/tarvel/levels"
 
 # A level of the player's own: boosters all the way, 30 rows; holding Up wins it.
 lane() { printf "%${2}s" "" | tr ' ' "$1"; }

@@ -1,6 +1,58 @@
-# The window and key helpers the session scripts share (newcomer_session.sh, editor_session.sh).
-# Sourced after the script has defined fail() and set APP_PID to the program it watches.
+# shellcheck shell=bash
+# What the session scripts share (newcomer, editor, language and viewer sessions): a temporary
+# home cleaned up on exit, messages, screenshots, the mouse and keys, windows, and the virtual
+# display. Sourced right after `set -euo pipefail`, with SESSION set to the name the script's
+# messages carry and SHOTS to the screenshot folder.
 
+HOME_DIR=$(mktemp -d)
+XVFB_PID=""
+APP_PID=""
+cleanup() {
+    if [[ -n $APP_PID ]]; then kill "$APP_PID" 2>/dev/null || true; fi
+    if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+    rm -rf "$HOME_DIR"
+}
+trap cleanup EXIT
+
+say() { echo "$SESSION: $*"; }
+fail() {
+    echo "$SESSION: FAILED: $*" >&2
+    exit 1
+}
+
+# The whole display into a PNG file, with ImageMagick's import or Debian's python3-pil; fails
+# when neither is installed.
+grab() {
+    if command -v import >/dev/null; then
+        import -window root "$1"
+    elif /usr/bin/python3 -c 'from PIL import ImageGrab' 2>/dev/null; then
+        /usr/bin/python3 -c 'import os, sys
+from PIL import ImageGrab
+ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).save(sys.argv[1])' "$1"
+    else
+        return 1
+    fi
+}
+step=0
+shot() {
+    step=$((step + 1))
+    local file
+    file=$(printf '%s/%02d-%s.png' "$SHOTS" "$step" "$1")
+    if ! grab "$file"; then
+        say "step $step: $1 (no screenshot: neither ImageMagick's import nor python3-pil)"
+        return
+    fi
+    say "screenshot $file"
+}
+
+# A press long enough for a screen that polls the button between frames.
+click() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.2
+    xdotool mouseup 1
+}
 # A key press long enough for a screen that polls keys between frames; NEWCOMER_KEYS=tap
 # sends it as `xdotool key` does (down and up at once, as on-screen keyboards do).
 press() {
@@ -12,6 +64,7 @@ press() {
     sleep 0.2
     xdotool keyup "$1"
 }
+
 window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true; }
 wait_for_window() {
     local id=""
@@ -23,6 +76,7 @@ wait_for_window() {
     [[ -n $id ]] || fail "no window \"$1\""
     echo "$id"
 }
+# Waits for the program started as APP_PID to end.
 wait_for_exit() {
     for _ in $(seq 150); do
         kill -0 "$APP_PID" 2>/dev/null || {
@@ -33,4 +87,25 @@ wait_for_exit() {
         sleep 0.2
     done
     fail "the program did not end"
+}
+
+# A virtual display of 1024 x 768 (its one display mode), and settings, levels and replays in
+# the temporary home, so the user's own are never touched.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$HOME_DIR/display" 2>/dev/null &
+    XVFB_PID=$!
+    for _ in $(seq 50); do
+        [[ -s $HOME_DIR/display ]] && break
+        sleep 0.1
+    done
+    [[ -s $HOME_DIR/display ]] || fail "Xvfb did not start"
+    DISPLAY=":$(cat "$HOME_DIR/display")"
+    export DISPLAY
+    export XDG_CONFIG_HOME="$HOME_DIR/config"
+    export XDG_DATA_HOME="$HOME_DIR/data"
+    export SDL_AUDIODRIVER=dummy
+    export LIBGL_ALWAYS_SOFTWARE=1
+    export QT_QPA_PLATFORM=xcb
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+    say "Xvfb on $DISPLAY"
 }

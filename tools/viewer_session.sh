@@ -18,62 +18,11 @@ SOLUTIONS=$(realpath "$(dirname "$0")/../assets/solutions/solutions.txt")
 mkdir -p "$SHOTS"
 SHOTS=$(realpath "$SHOTS")
 
-HOME_DIR=$(mktemp -d)
-XVFB_PID=""
-APP_PID=""
-cleanup() {
-    [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null || true
-    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$HOME_DIR"
-}
-trap cleanup EXIT
-
-step=0
-say() { echo "viewer: $*"; }
-fail() {
-    echo "viewer: FAILED: $*" >&2
-    exit 1
-}
-shot() {
-    step=$((step + 1))
-    local file
-    file=$(printf '%s/%02d-%s.png' "$SHOTS" "$step" "$1")
-    if command -v import >/dev/null; then
-        import -window root "$file"
-    elif /usr/bin/python3 -c 'from PIL import ImageGrab' 2>/dev/null; then
-        /usr/bin/python3 -c 'import os, sys
-from PIL import ImageGrab
-ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).save(sys.argv[1])' "$file"
-    else
-        say "step $step: $1 (no screenshot: neither ImageMagick's import nor python3-pil)"
-        return
-    fi
-    say "screenshot $file"
-}
-click() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.3
-    xdotool mousedown 1
-    sleep 0.2
-    xdotool mouseup 1
-}
+SESSION=viewer
 # shellcheck source=tools/session_lib.sh
 source "$(dirname "$0")/session_lib.sh"
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$HOME_DIR/display" 2>/dev/null &
-XVFB_PID=$!
-for _ in $(seq 50); do
-    [[ -s $HOME_DIR/display ]] && break
-    sleep 0.1
-done
-[[ -s $HOME_DIR/display ]] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$HOME_DIR/display")"
-export XDG_CONFIG_HOME="$HOME_DIR/config"
-export XDG_DATA_HOME="$HOME_DIR/data"
-export SDL_AUDIODRIVER=dummy
-export LIBGL_ALWAYS_SOFTWARE=1
-export QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_CONFIG_HOME/Tarvel" "$XDG_DATA_HOME"
+start_display
+mkdir -p "$XDG_CONFIG_HOME/Tarvel"
 # The display's one mode is stored, so no dialog asks for it.
 printf '{"DisplayMode":{"Default":"1024x768, 32 Bit"}}' >"$XDG_CONFIG_HOME/Tarvel/settings.json"
 

@@ -162,7 +162,9 @@ constexpr Command kCommands[] = {
 // follow (the heading then scrolls out of the log).
 constexpr std::size_t kHelpColumn = 14;
 constexpr std::size_t kHelpLines = 4;
-constexpr std::size_t kHelpWidth = 40; // the console's width in the screen font's cells
+// The console's width in the screen font's cells that every mode shows whole (at 1024x768 the
+// hinted glyphs leave room for 38).
+constexpr std::size_t kHelpWidth = 38;
 
 void showHelp(ConsoleState& console, RunSettings&, std::string_view) {
     consoleadd(console, translated("Befehle der Tarvel-Console"));

@@ -49,9 +49,12 @@ TEST_F(ConsoleTest, UnknownCommandScrollsExactly) {
 
 // Six lines of help in a log of five: the heading has scrolled away.
 TEST_F(ConsoleTest, HelpWordsFillTheLogWithTheHelpText) {
-    const Lines help = {"help, h, ?    height=n",    "viewdepth=nn  sound=[0|1]",
-                        "level=[+1|-1] fps=[0|1]  ", "keys=[0|1]    boxes=[0|1]   ghost=[0|1]",
-                        "scale=[weich|scharf]",      ">_"};
+    const Lines help = {"help, h, ?    height=n",
+                        "viewdepth=nn  sound=[0|1]",
+                        "level=[+1|-1] fps=[0|1]  ",
+                        "keys=[0|1]    boxes=[0|1]",
+                        "ghost=[0|1]   scale=[weich|scharf]",
+                        ">_"};
     for (const std::u32string word : {U"help", U"h", U"?"}) {
         SCOPED_TRACE(utf8::encode(word));
         console.consolelines = {"A", "B", "C", "D", "E", ">_"};
