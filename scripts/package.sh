@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the tree into build-package/ (tarvel_<version>_<arch>.deb):
+# Builds the Debian package from the tree into build-package/ (tarvel_<version>_<arch>.deb), or
+# into the folder TARVEL_PACKAGE_DIR names (emptied first):
 # installs what debian/control asks for (only what is missing), copies the tracked files to a
 # fresh folder there and runs dpkg-buildpackage on it, so that nothing of another build is
 # reused. Safe to run again.
@@ -17,7 +18,13 @@ source scripts/install_missing.sh
 install_missing "${packages[@]}"
 dpkg-checkbuilddeps
 
-out=build-package
+out=${TARVEL_PACKAGE_DIR:-build-package}
+case $(realpath -m "$out") in
+  / | "$(pwd)" | "$HOME")
+    echo "package.sh: will not empty $out to build the package there" >&2
+    exit 2
+    ;;
+esac
 version=$(dpkg-parsechangelog -S Version)
 rm -rf "$out"
 mkdir -p "$out/tarvel-$version"

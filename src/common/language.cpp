@@ -120,6 +120,10 @@ void setLanguage(Language chosen) {
     current = chosen;
 }
 
+char decimalMark() {
+    return current == Language::German ? ',' : '.';
+}
+
 const char* translated(const char* german) {
     if (current == Language::German || *german == '\0') {
         return german;

@@ -32,6 +32,9 @@ void setLanguage(Language chosen);
 const char* translated(const char* german);
 std::string_view translated(std::string_view german);
 
+// The mark between whole seconds and hundredths: "0:42,31" in German, "0:42.31" in English.
+char decimalMark();
+
 // Marks words for the catalogue where they sit in a table; translated() them when shown.
 constexpr const char* translatable(const char* german) {
     return german;

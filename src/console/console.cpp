@@ -123,7 +123,7 @@ void setScale(ConsoleState& console, RunSettings& settings, std::string_view val
     if (word == "weich" || word == "scharf") {
         settings.sharpscale = word == "scharf";
     } else {
-        consoleadd(console, kUnknown);
+        consoleadd(console, translated(kUnknown));
     }
 }
 

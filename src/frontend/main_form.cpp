@@ -168,6 +168,16 @@ RunReport MainForm::play(Game& run) {
 
 PlaybackOutcome MainForm::playReplay(const Replay& replay) {
     const RunStart own = runStartOf(state);
+    // A watched run may type scale= in its console: that shows while it plays, and the
+    // player's own choice, stored and live, stays as it was.
+    const bool sharpscale = state.settings.sharpscale;
+    struct Watching {
+        bool& flag;
+        explicit Watching(bool& f) : flag(f) { flag = true; }
+        ~Watching() { flag = false; }
+        Watching(const Watching&) = delete;
+        Watching& operator=(const Watching&) = delete;
+    } watching(watching_);
     applyRunStart(replay.head.start, state);
     const ReplayTimeline timeline(replay, state);
     PlaybackPlatform playback(replay, platform_);
@@ -182,6 +192,7 @@ PlaybackOutcome MainForm::playReplay(const Replay& replay) {
     outcome.divergence = playback.divergence();
     outcome.gap = playback.gap();
     applyRunStart(own, state);
+    state.settings.sharpscale = sharpscale;
     return outcome;
 }
 
@@ -240,6 +251,9 @@ void MainForm::toggleWindow() {
 }
 
 bool MainForm::scaleChoice() {
+    if (watching_) {
+        return state.settings.sharpscale;
+    }
     if (state.settings.sharpscale != storedSharpScale_) {
         storedSharpScale_ = state.settings.sharpscale;
         DisplayModeSettings().setSharpScale(storedSharpScale_);

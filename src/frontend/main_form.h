@@ -105,6 +105,7 @@ class MainForm : public ScreenHost {
     // What the last run could not keep, for the level selection's small print.
     std::string runNote_;
     bool storedSharpScale_ = false;
+    bool watching_ = false; // a replay plays: its scale is shown, never stored
     std::mt19937 seeds_{std::random_device{}()};
     RunArchive archive_;
     // The level selection asks every frame: each name's best time, read once after each run.

@@ -123,6 +123,10 @@ class Game {
     template <FrameMode mode> FrameEnd frame(float frametime);
     void runStart();
     void animationStep(bool dissolve);
+    // The ghost shown in this drawn frame; none without one or while switched off.
+    const GhostView* ghostOfFrame();
+    // The overlays drawn after the track: score, height, keys, the gap to the ghost.
+    void drawOverlays(const GhostView* ghost);
     void pauseKey();
     void consoleStep(bool draw);
     // The end of a played frame: messages, Escape and the quit request. True when the player

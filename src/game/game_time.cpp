@@ -31,9 +31,10 @@ std::string formatGameTime(GameTime time) {
     const int rest = hundredths % kHundredthsPerSecond;
     char text[32];
     if (hours > 0) {
-        std::snprintf(text, sizeof text, "%d:%02d:%02d,%02d", hours, minutes, seconds, rest);
+        std::snprintf(text, sizeof text, "%d:%02d:%02d%c%02d", hours, minutes, seconds,
+                      decimalMark(), rest);
     } else {
-        std::snprintf(text, sizeof text, "%d:%02d,%02d", minutes, seconds, rest);
+        std::snprintf(text, sizeof text, "%d:%02d%c%02d", minutes, seconds, decimalMark(), rest);
     }
     return text;
 }

@@ -30,7 +30,8 @@ class GameTime {
     // sum are equal.
     bool fasterThan(GameTime other) const { return milliseconds() < other.milliseconds(); }
 
-    // The same sum to the bit (a replay viewer compares whole run states).
+    // The same sum (a replay viewer compares whole run states; a sum of frame times is never
+    // NaN or -0).
     friend constexpr bool operator==(GameTime, GameTime) = default;
 
   private:

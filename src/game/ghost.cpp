@@ -1,5 +1,6 @@
 #include "game/ghost.h"
 
+#include "common/language.h"
 #include "common/numeric.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ std::string gapText(double gapTenths) {
     const char* sign = hundredths < 0 ? "\u2212" : (hundredths > 0 ? "+" : "\u00b1");
     const std::int32_t whole = std::abs(hundredths / 100);
     const std::int32_t rest = std::abs(hundredths % 100);
-    std::string text = sign + std::to_string(whole) + ",";
+    std::string text = sign + std::to_string(whole) + decimalMark();
     if (rest < 10) {
         text += '0';
     }

@@ -85,7 +85,8 @@ class Ghost : public RunWatcher {
     void passTenths(double fromZ, double toZ, double frameTenths);
 
     GhostTrack track_;
-    // The best run's game time at each tenth of the track (the first is the start).
+    // The best run's game time at the end of each of the track's first nine tenths (none when
+    // it never got there).
     std::vector<std::optional<double>> tenthTimes_;
     std::vector<double> tenthZ_;
     double tenths_ = 0;

@@ -98,13 +98,7 @@ template <Game::FrameMode mode> Game::FrameEnd Game::frame(float frametime) {
     animationStep(mode.draw);
     const GhostView* ghost = nullptr;
     if constexpr (mode.draw) {
-        if (services_.watcher != nullptr) {
-            ghost = services_.watcher->frameDrawn(r, rules_.runnerCell());
-        }
-        // Switched off on the console: hidden at once, its clock going on.
-        if (!settings.ghost) {
-            ghost = nullptr;
-        }
+        ghost = ghostOfFrame();
         sceneStart(drawing, rules_.runnerCell(), state_.level.bgimg, state_.mode,
                    ghost != nullptr ? &ghost->figure : nullptr);
     }
@@ -127,10 +121,7 @@ template <Game::FrameMode mode> Game::FrameEnd Game::frame(float frametime) {
         r.zspeed = 0;
     }
     if constexpr (mode.draw) {
-        drawFirstOverlays(drawing, state_.mode, r, state_.level, settings);
-        if (ghost != nullptr) {
-            drawGhostGap(drawing, state_.mode, ghost->gap, ghost->ahead);
-        }
+        drawOverlays(ghost);
     }
     consoleOpenCloseKeys(state_.console, platform, state_.typedkeys);
     if constexpr (mode.pump) {
@@ -150,6 +141,22 @@ template <Game::FrameMode mode> Game::FrameEnd Game::frame(float frametime) {
         }
     }
     return settings.levelstep != 0 ? FrameEnd::Left : FrameEnd::Running;
+}
+
+const GhostView* Game::ghostOfFrame() {
+    if (services_.watcher == nullptr) {
+        return nullptr;
+    }
+    const GhostView* ghost = services_.watcher->frameDrawn(state_.runner, rules_.runnerCell());
+    // Switched off on the console: hidden at once, its clock going on.
+    return state_.settings.ghost ? ghost : nullptr;
+}
+
+void Game::drawOverlays(const GhostView* ghost) {
+    drawFirstOverlays(services_.drawing, state_.mode, state_.runner, state_.level, state_.settings);
+    if (ghost != nullptr) {
+        drawGhostGap(services_.drawing, state_.mode, ghost->gap, ghost->ahead);
+    }
 }
 
 bool Game::playerLeaves() {

@@ -143,7 +143,7 @@ std::string differenceWords(GameTime gameTime, GameTime best) {
     }
     const std::int32_t apart = std::abs(shown - shownBest);
     char number[24];
-    std::snprintf(number, sizeof number, "%d,%02d", static_cast<int>(apart / 100),
+    std::snprintf(number, sizeof number, "%d%c%02d", static_cast<int>(apart / 100), decimalMark(),
                   static_cast<int>(apart % 100));
     return shown < shownBest ? withValues(translated("%1 s schneller als die Bestzeit"), {number})
                              : withValues(translated("%1 s langsamer als die Bestzeit"), {number});

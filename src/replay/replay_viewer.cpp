@@ -84,7 +84,9 @@ void ReplayViewer::watch() {
         stepKey_ = true;
     }
     if (paused_ && left) {
-        jump_ = jump_.value_or(played()) - 1;
+        // From the frame to be shown: while a step back still replays its way there, the
+        // frames passed on the way are not where the viewer stands.
+        jump_ = jump_.value_or(ahead_.value_or(played())) - 1;
     }
     const std::optional<double> point = barPoint(mode_, real_.mousePosition());
     if (point != hover_) {

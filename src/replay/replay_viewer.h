@@ -85,7 +85,7 @@ class ReplayViewer : public FrameObserver {
     bool jumpTo(int position);
     // Frames drawn and heard, or played ahead.
     void show(bool shown);
-    // Waits while paused; false when the playback was stopped.
+    // One look of a pause: the picture redrawn when asked, a short sleep, the keys read.
     void pauseWait();
 
     const ReplayTimeline& timeline_;

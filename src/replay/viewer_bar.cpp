@@ -2,6 +2,7 @@
 
 #include "common/language.h"
 #include "common/numeric.h"
+#include "graphics/scene.h"
 
 #include <algorithm>
 
@@ -118,6 +119,8 @@ void drawViewerBar(Drawing& drawing, const DisplayMode& mode, const BarView& vie
         mark(drawing, mode, *view.hover, 4, kHover);
     }
     mark(drawing, mode, trackShare(view.now, view.total), 7, kPlace);
+    // The run sets its red only once: its console, pause and frame rate stay red.
+    drawing.setTextColor(SurfaceId::Backbuffer, kRunTextColor);
 }
 
 } // namespace tarvel

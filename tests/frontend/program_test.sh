@@ -565,7 +565,8 @@ case_window_toggle() {
 }
 
 # The console's scale command in a run is stored at once; the next start reads the stored
-# choice (else typing the other word would store nothing); the runs' replays play as recorded.
+# choice (else typing the other word would store nothing); the runs' replays play as recorded,
+# and watching the one that typed sc=scharf leaves the stored choice as it was.
 case_scale_choice() {
   start_xvfb
   store_mode
@@ -600,6 +601,8 @@ case_scale_choice() {
     timeout 120 "$tarvel" --replay "$replay" >/dev/null 2>"$tmp/replay.err"
     rc=$?
     [ "$rc" = 0 ] || fail "--replay $(basename "$replay"): status $rc: $(cat "$tmp/replay.err")"
+    grep -q '"Scale": *"weich"' "$settings" ||
+      fail "watching $(basename "$replay") changed the stored scale: $(cat "$settings")"
   done
   [ -e "$replay" ] || fail "no replay saved"
 }

@@ -3,11 +3,12 @@
 # error and no warning, apt-get installs it, the installed programs, manual pages, file types
 # and desktop entries work, and apt-get purge leaves none of its files behind. Installs into
 # the running system, so it needs root (or sudo without a password); skipped otherwise.
-# Usage: package_test.sh SOURCE_DIR VERSION
+# Usage: package_test.sh SOURCE_DIR VERSION PACKAGE_DIR
 set -euo pipefail
 
 source_dir=$1
 version=$2
+package_dir=$3
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   if ! sudo -n true 2>/dev/null; then
@@ -15,6 +16,11 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 77
   fi
   sudo="sudo -n"
+fi
+# A tarvel the system already has is its owner's: the test would replace it, then purge it.
+if dpkg-query -W -f='${Status}' tarvel 2>/dev/null | grep -q "ok installed"; then
+  echo "SKIP: a tarvel package is installed here; remove it to run this test"
+  exit 77
 fi
 work=$(mktemp -d)
 installed_here=0
@@ -36,12 +42,12 @@ phase() {
 }
 
 phase "building the package"
-if ! bash "$source_dir/scripts/package.sh" >"$work/package.log" 2>&1; then
+if ! TARVEL_PACKAGE_DIR=$package_dir bash "$source_dir/scripts/package.sh" >"$work/package.log" 2>&1; then
   tail -n 60 "$work/package.log" >&2
   echo "FAIL: scripts/package.sh failed" >&2
   exit 1
 fi
-deb=$(ls "$source_dir"/build-package/tarvel_"${version}"_"$(dpkg --print-architecture)".deb)
+deb=$(ls "$package_dir"/tarvel_"${version}"_"$(dpkg --print-architecture)".deb)
 
 phase "lintian"
 # Errors and warnings fail (info and pedantic tags are only shown); overrides are listed.

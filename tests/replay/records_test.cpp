@@ -1,5 +1,7 @@
 #include "replay/records.h"
 
+#include "common/language.h"
+#include "game/ghost.h"
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +274,18 @@ TEST(GameTimeText, WinConsoleLines) {
           Case{{WinOutcome::NotSaved, {}, {}}, "Zeit 0:45,00 – nicht gespeichert"}}) {
         EXPECT_EQ(winConsoleLine(won, c.result), c.line);
     }
+}
+
+// English players read times with a point, as they write them.
+TEST(GameTimeText, InEnglishTheHundredthsFollowAPoint) {
+    setLanguage(Language::English);
+    const GameTime won = GameTime::fromTenths(37230.4);
+    const std::string line =
+        winConsoleLine(won, {WinOutcome::NewBest, won, GameTime::fromTenths(37234.5)});
+    const std::string gap = gapText(-3.1);
+    setLanguage(Language::German);
+    EXPECT_EQ(line, "Time 1:02:03.04 – 0.41 s faster than the best time");
+    EXPECT_EQ(gap, "\u22120.31");
 }
 
 TEST(RecordsFolder, DataHomeFollowsXdgThenHome) {

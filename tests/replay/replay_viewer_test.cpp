@@ -86,16 +86,21 @@ Standing headlessAt(const Replay& replay, const LevelRecord& level, int played) 
     return *stop.taken;
 }
 
-// A viewer's action at a pause: a key tapped, or a click on the bar at a share of its track.
+// A viewer's action at a pause: a key tapped, or a click on the bar at a share of its track;
+// or a key tapped at the next frame's start, while the viewer still replays its way to a place.
 struct Act {
     int key = 0;
     double click = -1;
+    bool nextFrame = false;
 };
 Act tap(int key) {
     return {key, -1};
 }
 Act clickAt(double share) {
     return {0, share};
+}
+Act tapInNextFrame(int key) {
+    return {key, -1, true};
 }
 
 // The viewer's side of the window: a clock that moves only when slept on.
@@ -137,6 +142,10 @@ class Watch : public FrameObserver {
             pausedOnce = true;
             press(vk::Space);
         }
+        if (!acts.empty() && acts.front().nextFrame) {
+            press(acts.front().key);
+            acts.pop_front();
+        }
         viewer->frameStarts();
     }
 
@@ -157,7 +166,7 @@ class Watch : public FrameObserver {
     }
 
     void atPause() {
-        if (!acts.empty()) {
+        if (!acts.empty() && !acts.front().nextFrame) {
             const Act act = acts.front();
             acts.pop_front();
             if (act.click >= 0) {
@@ -272,6 +281,11 @@ TEST_F(ReplayViewerTest, ThePlaceTheViewerStopsAtIsThatFrameOfTheRunExactly) {
         {"three steps forward", 300, {tap(vk::Right), tap(vk::Right), tap(vk::Right)}, 303, 4},
         {"step back", 300, {tap(vk::Left)}, 299, 4},
         {"step back and forward", 300, {tap(vk::Left), tap(vk::Right)}, 300, 4},
+        {"step back twice, the second while the first replays its way",
+         300,
+         {tap(vk::Left), tapInNextFrame(vk::Left)},
+         298,
+         4},
         {"back over a crash",
          crash + 2,
          {tap(vk::Left), tap(vk::Left), tap(vk::Left)},

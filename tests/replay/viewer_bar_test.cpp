@@ -87,6 +87,8 @@ TEST(ViewerBar, DrawsThePlaceTheCrashesAndWhilePausedTheKeys) {
     const auto pausedTexts = paused.callsStartingWith("smalltext");
     ASSERT_EQ(pausedTexts.size(), 4U);
     EXPECT_NE(pausedTexts[0].find("Leertaste"), std::string::npos) << pausedTexts[0];
+    // The run's texts drawn after the bar (console, pause, frame rate) are red again.
+    EXPECT_EQ(paused.callsStartingWith("textcolor").back(), "textcolor Backbuffer 255 0 0");
 }
 
 } // namespace

@@ -174,7 +174,8 @@ bool saveTextFile(const fs::path& link, std::string_view bytes, std::string& err
     std::error_code ec;
     const fs::path file = linkTarget(link);
     if (file.empty()) {
-        error = quoted(link) + " kann nicht gespeichert werden: " + errnoText(ELOOP) + ".";
+        error = withValues(translated("%1 kann nicht gespeichert werden: %2."),
+                           {quoted(link), errnoText(ELOOP)});
         return false;
     }
     const fs::path folder = file.parent_path();

@@ -63,7 +63,7 @@ bool Screens::playSelected(bool againstSolution) {
     const std::string name = host_.levelnames()[static_cast<std::size_t>(levelindex)];
     host_.loadlevel(name);
     if (againstSolution && !host_.raceSolution()) {
-        note_ = Note{kNoSolution, levelindex, platform_.msclock()};
+        note_ = Note{translated(kNoSolution), levelindex, platform_.msclock()};
         // One press, one request.
         releaseWait(vk::F2);
         forgetPresses();

@@ -217,11 +217,16 @@ MousePosition GlDisplay::windowToBackbuffer(int x, int y) const {
     if (!window_.hasWindow()) {
         return {x, y};
     }
+    // The picture is placed in the drawable's pixels (see present()), which a high-density
+    // display has more of than window units: the whole-factor scale differs between the two.
     const GlWindow::Size size = window_.windowSize();
+    const GlWindow::Size pixels = window_.drawableSize();
     const Letterbox box =
-        placePicture(mode_.screenw, mode_.screenh, size.w, size.h, options_.sharpScale);
+        placePicture(mode_.screenw, mode_.screenh, pixels.w, pixels.h, options_.sharpScale);
     MousePosition p;
-    unfitLetterbox(box, mode_.screenw, mode_.screenh, x, y, p.x, p.y);
+    unfitLetterbox(box, mode_.screenw, mode_.screenh, x, y, p.x, p.y,
+                   size.w > 0 ? static_cast<double>(pixels.w) / size.w : 1,
+                   size.h > 0 ? static_cast<double>(pixels.h) / size.h : 1);
     return p;
 }
 

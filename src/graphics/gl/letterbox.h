@@ -51,16 +51,17 @@ inline Letterbox placePicture(int srcW, int srcH, int dstW, int dstH, bool sharp
 }
 
 // A window position through the inverse of the fit; outside the picture it goes on beyond
-// the back buffer's edges.
+// the back buffer's edges. The fit is made in the drawable's pixels; a high-density display
+// counts window positions in larger units, `pixelsPerUnit` drawable pixels each.
 inline void unfitLetterbox(const Letterbox& box, int srcW, int srcH, int wx, int wy, int& bx,
-                           int& by) {
+                           int& by, double pixelsPerUnitX = 1, double pixelsPerUnitY = 1) {
     if (box.w <= 0 || box.h <= 0) {
         bx = wx;
         by = wy;
         return;
     }
-    bx = static_cast<int>(std::floor((wx - box.x + 0.5) * srcW / box.w));
-    by = static_cast<int>(std::floor((wy - box.y + 0.5) * srcH / box.h));
+    bx = static_cast<int>(std::floor(((wx + 0.5) * pixelsPerUnitX - box.x) * srcW / box.w));
+    by = static_cast<int>(std::floor(((wy + 0.5) * pixelsPerUnitY - box.y) * srcH / box.h));
 }
 
 } // namespace tarvel

@@ -374,6 +374,15 @@ TEST(Letterbox, FitKeepsTheAspectAndCentres) {
     unfitLetterbox(box, 640, 480, 640, 10, x, y); // on the bar above the picture
     EXPECT_EQ(x, 320);
     EXPECT_LT(y, 0);
+    // A window of 1280x720 units with 2560x1440 pixels: the sharp scale triples the picture
+    // in pixels (1920x1440 from x 320), which the pointer's units must follow.
+    const Letterbox dense = sharpLetterbox(640, 480, 2560, 1440);
+    unfitLetterbox(dense, 640, 480, 160, 0, x, y, 2, 2);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    unfitLetterbox(dense, 640, 480, 1119, 719, x, y, 2, 2);
+    EXPECT_EQ(x, 639);
+    EXPECT_EQ(y, 479);
 }
 
 // Alt+Enter's switch: the same display goes to the whole desktop and back to a window of the
