@@ -48,20 +48,21 @@ const char* verdictText(const Proof& proof) {
     return "cancelled";
 }
 
-// The processor time of this thread: on a busy machine the wall clock says little.
-double threadSeconds() {
+// The processor time of the process (the search plays on up to two threads): on a busy
+// machine the wall clock says little.
+double processorSeconds() {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // One proof, timed and printed; its seconds (wall clock).
 double timed(const std::string& name, const char* variant, const LevelRecord& level, int ms) {
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = threadSeconds();
+    const double cpuStart = processorSeconds();
     const SearchResult result = findWin(level, proofOptions(ms));
     const Proof proof = proofOf(level, ms, result);
-    const double cpu = threadSeconds() - cpuStart;
+    const double cpu = processorSeconds() - cpuStart;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%-28s %-11s %-13s %6.2f s (processor %6.2f s) %8lld frames, beam %4d%s\n",
