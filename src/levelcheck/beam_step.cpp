@@ -82,11 +82,14 @@ void StepPlayer::play(const std::vector<Node>& beam, std::size_t first, std::siz
         sim_.restore(node.runner, context.frame);
         const bool canJump = sim_.canJump();
         const bool airborne = jumpingLevel_ && inAir(sim_.level(), sim_.runner());
+        const std::uint64_t place = keysOf(sim_.level(), node.runner).place;
+        const auto tryChoice = [&](std::uint8_t held) {
+            return playChoice(node, place, held, context, findings);
+        };
         for (const std::uint8_t held : kChoices) {
             const std::uint8_t jump = held | keys::Space;
-            if (playChoice(node, held, context, findings) ||
-                (canJump && playChoice(node, jump, context, findings)) ||
-                (airborne && playChoice(node, jump | kSpaceThrough, context, findings))) {
+            if (tryChoice(held) || (canJump && tryChoice(jump)) ||
+                (airborne && tryChoice(jump | kSpaceThrough))) {
                 findings.win->node = i;
                 return;
             }
@@ -94,9 +97,9 @@ void StepPlayer::play(const std::vector<Node>& beam, std::size_t first, std::siz
     }
 }
 
-// Plays one held choice from the node; true on a win.
-bool StepPlayer::playChoice(const Node& node, std::uint8_t held, const StepContext& context,
-                            StepFindings& findings) {
+// Plays one held choice from the node (whose place key is `nodePlace`); true on a win.
+bool StepPlayer::playChoice(const Node& node, std::uint64_t nodePlace, std::uint8_t held,
+                            const StepContext& context, StepFindings& findings) {
     sim_.restore(node.runner, context.frame);
     const std::size_t rows = findings.triedByRow.size();
     const std::size_t row = rowIndex(node.runner.zpos, rows);
@@ -129,7 +132,10 @@ bool StepPlayer::playChoice(const Node& node, std::uint8_t held, const StepConte
     findings.furthestRow = std::max(findings.furthestRow, tileRow(furthestZ));
     const StateKeys keys = keysOf(level, r);
     const auto it = context.reached->find(keys.place);
-    if (it != context.reached->end() && it->second <= context.depth) {
+    // A slow run moves less than the rounding of its place in a step and rounds like the state
+    // it came from: it walked on, it did not come back.
+    const bool walkedOn = keys.place == nodePlace && r.zpos > node.runner.zpos;
+    if (it != context.reached->end() && it->second <= context.depth && !walkedOn) {
         return false;
     }
     const int changes = node.changes + (held != parentKeys(node, context) ? 1 : 0);

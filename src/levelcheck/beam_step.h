@@ -53,15 +53,20 @@ constexpr std::uint8_t kSpaceThrough = 0x80;
 // The keys of a held choice in the step's frame `frame`.
 std::uint8_t stepKeys(std::uint8_t step, int frame);
 
+// The states the search kept in its beams, by keysOf(...).place, and the step each was first
+// kept at.
+using ReachedStates = std::unordered_map<std::uint64_t, std::size_t>;
+
 // What the search tells the players of a step. Read only while the step is played.
 struct StepContext {
     int frame = 0; // frames played before the step
     int hold = 1;  // frames per step
     bool counted = false; // choices count into the danger figures
     std::size_t depth = 0;
-    // The states kept in the beams so far and the step each was first kept at: a candidate
-    // like one kept at this step or before is dropped.
-    const std::unordered_map<std::uint64_t, std::size_t>* reached = nullptr;
+    // The states kept in the beams so far: a candidate like one kept at this step or before is
+    // dropped, unless it rounds like the state it came from only because it moved on by less
+    // than the rounding.
+    const ReachedStates* reached = nullptr;
     const std::vector<Step>* steps = nullptr;
     const std::atomic<bool>* cancel = nullptr;
 };
@@ -99,8 +104,8 @@ class StepPlayer {
               const StepContext& context, StepFindings& findings);
 
   private:
-    bool playChoice(const Node& node, std::uint8_t held, const StepContext& context,
-                    StepFindings& findings);
+    bool playChoice(const Node& node, std::uint64_t nodePlace, std::uint8_t held,
+                    const StepContext& context, StepFindings& findings);
 
     Simulator sim_;
     bool jumpingLevel_;

@@ -347,7 +347,7 @@ class BeamSearch {
     std::array<std::vector<std::size_t>, kKinds> kinds_;
     std::vector<std::vector<Node>> history_; // the beam after every step
     // The states kept in the beams, by placeKey, and the step each was first kept at.
-    std::unordered_map<std::uint64_t, std::size_t> reached_;
+    ReachedStates reached_;
 };
 
 } // namespace
