@@ -57,10 +57,13 @@ double processorSeconds() {
 }
 
 // One proof, timed and printed; its seconds (wall clock).
-double timed(const std::string& name, const char* variant, const LevelRecord& level, int ms) {
+double timed(const std::string& name, const char* variant, const LevelRecord& level, int ms,
+             int threads) {
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processorSeconds();
-    const SearchResult result = findWin(level, proofOptions(ms));
+    SearchOptions options = proofOptions(ms);
+    options.threads = threads;
+    const SearchResult result = findWin(level, options);
     const Proof proof = proofOf(level, ms, result);
     const double cpu = processorSeconds() - cpuStart;
     const double seconds =
@@ -77,6 +80,7 @@ double timed(const std::string& name, const char* variant, const LevelRecord& le
 int main(int argc, char** argv) {
     const int ms = argc > 1 ? std::atoi(argv[1]) : 25;
     const std::string only = argc > 2 ? argv[2] : "";
+    const int threads = argc > 3 ? std::atoi(argv[3]) : SearchOptions{}.threads;
     const LevelSource source;
     double slowest = 0;
     double total = 0;
@@ -104,7 +108,7 @@ int main(int argc, char** argv) {
             {"cut at 3/4", cut(record, length * 3 / 4)},
         };
         for (const auto& v : variants) {
-            const double seconds = timed(name, v.variant, v.level, ms);
+            const double seconds = timed(name, v.variant, v.level, ms, threads);
             slowest = std::max(slowest, seconds);
             total += seconds;
             over += seconds > kTargetSeconds ? 1 : 0;
