@@ -42,7 +42,6 @@ StateKeys keysOf(const LevelRecord& level, const RunnerState& r) {
     return {h, air ? h : mix(h, quantum(r.zpos, 1.0))};
 }
 
-
 int stateKind(const LevelRecord& level, const RunnerState& r) {
     const int speed = std::clamp(static_cast<int>(r.zspeed * 2), 0, kSpeeds - 1);
     const int vertical =

@@ -59,8 +59,8 @@ using ReachedStates = std::unordered_map<std::uint64_t, std::size_t>;
 
 // What the search tells the players of a step. Read only while the step is played.
 struct StepContext {
-    int frame = 0; // frames played before the step
-    int hold = 1;  // frames per step
+    int frame = 0;        // frames played before the step
+    int hold = 1;         // frames per step
     bool counted = false; // choices count into the danger figures
     std::size_t depth = 0;
     // The states kept in the beams so far: a candidate like one kept at this step or before is
