@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tarvel::levelcheck {
 
@@ -23,6 +24,12 @@ constexpr std::size_t kSharedBeam = 4;
 
 std::uint8_t parentKeys(const Node& node, const StepContext& context) {
     return node.step < 0 ? 0 : (*context.steps)[static_cast<std::size_t>(node.step)].held;
+}
+
+// Every floor is at a whole height (track.h, floorHeight): a runner at any other height cannot
+// stand on one, so Space cannot start a jump.
+bool wholeHeight(const RunnerState& r) {
+    return r.ypos == std::floor(r.ypos);
 }
 
 std::size_t rowIndex(float zpos, std::size_t rows) {
@@ -83,13 +90,23 @@ void StepPlayer::play(const std::vector<Node>& beam, std::size_t first, std::siz
         const bool canJump = sim_.canJump();
         const bool airborne = jumpingLevel_ && inAir(sim_.level(), sim_.runner());
         const std::uint64_t place = keysOf(sim_.level(), node.runner).place;
-        const auto tryChoice = [&](std::uint8_t held) {
-            return playChoice(node, place, held, context, findings);
+        const auto tryChoice = [&](std::uint8_t held, bool* spaceMatters = nullptr) {
+            return playChoice(node, place, held, context, findings, spaceMatters);
         };
         for (const std::uint8_t held : kChoices) {
             const std::uint8_t jump = held | keys::Space;
-            if (tryChoice(held) || (canJump && tryChoice(jump)) ||
-                (airborne && tryChoice(jump | kSpaceThrough))) {
+            bool spaceMatters = airborne && wholeHeight(node.runner);
+            Played played = tryChoice(held, &spaceMatters);
+            if (played != Played::Won && canJump) {
+                played = tryChoice(jump);
+            } else if (played != Played::Won && airborne) {
+                // Space does nothing until the runner stands on its floor: where it never could
+                // before the step's last frame, Space held through plays as the choice without.
+                played = spaceMatters ? tryChoice(jump | kSpaceThrough)
+                                      : repeated(node, jump | kSpaceThrough, played, context,
+                                                 findings);
+            }
+            if (played == Played::Won) {
                 findings.win->node = i;
                 return;
             }
@@ -97,9 +114,29 @@ void StepPlayer::play(const std::vector<Node>& beam, std::size_t first, std::siz
     }
 }
 
-// Plays one held choice from the node (whose place key is `nodePlace`); true on a win.
-bool StepPlayer::playChoice(const Node& node, std::uint64_t nodePlace, std::uint8_t held,
-                            const StepContext& context, StepFindings& findings) {
+// What became of the choice held with Space through, played as the one without: counted, and
+// kept or dropped as that one.
+StepPlayer::Played StepPlayer::repeated(const Node& node, std::uint8_t held, Played plain,
+                                        const StepContext& context, StepFindings& findings) {
+    const std::size_t row = rowIndex(node.runner.zpos, findings.triedByRow.size());
+    findings.triedByRow[row] += context.counted ? 1 : 0;
+    if (plain == Played::Crashed) {
+        findings.crashedByRow[row] += context.counted ? 1 : 0;
+    } else if (plain == Played::Kept) {
+        Candidate twin = findings.candidates.back();
+        twin.held = held;
+        twin.changes = node.changes + (held != parentKeys(node, context) ? 1 : 0);
+        findings.candidates.push_back(twin);
+    }
+    return plain;
+}
+
+// Plays one held choice from the node (whose place key is `nodePlace`). With `spaceMatters`,
+// notes whether the runner was at a whole height (where a floor may be under it) after a frame
+// before the step's last, where Space held would have let it jump.
+StepPlayer::Played StepPlayer::playChoice(const Node& node, std::uint64_t nodePlace,
+                                          std::uint8_t held, const StepContext& context,
+                                          StepFindings& findings, bool* spaceMatters) {
     sim_.restore(node.runner, context.frame);
     const std::size_t rows = findings.triedByRow.size();
     const std::size_t row = rowIndex(node.runner.zpos, rows);
@@ -116,7 +153,7 @@ bool StepPlayer::playChoice(const Node& node, std::uint64_t nodePlace, std::uint
         if (outcome == Outcome::Won) {
             findings.furthestRow = std::max(findings.furthestRow, tileRow(furthestZ));
             findings.win = StepWin{0, held, f + 1};
-            return true;
+            return Played::Won;
         }
         const Footing foot = footing(level, r);
         if (outcome == Outcome::Crashed || foot.lost) {
@@ -125,9 +162,12 @@ bool StepPlayer::playChoice(const Node& node, std::uint64_t nodePlace, std::uint
             if (!findings.crash || r.zpos > findings.crash->zpos) {
                 findings.crash = crashAt(level, r);
             }
-            return false;
+            return Played::Crashed;
         }
         touched = touched || !foot.inAir;
+        if (spaceMatters != nullptr && f + 1 < context.hold && wholeHeight(r)) {
+            *spaceMatters = true;
+        }
     }
     findings.furthestRow = std::max(findings.furthestRow, tileRow(furthestZ));
     const StateKeys keys = keysOf(level, r);
@@ -136,13 +176,13 @@ bool StepPlayer::playChoice(const Node& node, std::uint64_t nodePlace, std::uint
     // it came from: it walked on, it did not come back.
     const bool walkedOn = keys.place == nodePlace && r.zpos > node.runner.zpos;
     if (it != context.reached->end() && it->second <= context.depth && !walkedOn) {
-        return false;
+        return Played::Dropped;
     }
     const int changes = node.changes + (held != parentKeys(node, context) ? 1 : 0);
     findings.candidates.push_back(Candidate{r, node.step, held, keys.state, keys.place,
                                             stateKind(level, r), score(level, r), changes,
                                             touched});
-    return false;
+    return Played::Kept;
 }
 
 HelperThread::HelperThread() : thread_([this] { loop(); }) {}

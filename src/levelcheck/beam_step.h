@@ -104,8 +104,12 @@ class StepPlayer {
               const StepContext& context, StepFindings& findings);
 
   private:
-    bool playChoice(const Node& node, std::uint64_t nodePlace, std::uint8_t held,
-                    const StepContext& context, StepFindings& findings);
+    enum class Played { Won, Crashed, Dropped, Kept };
+    Played playChoice(const Node& node, std::uint64_t nodePlace, std::uint8_t held,
+                      const StepContext& context, StepFindings& findings,
+                      bool* spaceMatters = nullptr);
+    Played repeated(const Node& node, std::uint8_t held, Played plain, const StepContext& context,
+                    StepFindings& findings);
 
     Simulator sim_;
     bool jumpingLevel_;
