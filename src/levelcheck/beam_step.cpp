@@ -102,9 +102,9 @@ void StepPlayer::play(const std::vector<Node>& beam, std::size_t first, std::siz
             } else if (played != Played::Won && airborne) {
                 // Space does nothing until the runner stands on its floor: where it never could
                 // before the step's last frame, Space held through plays as the choice without.
-                played = spaceMatters ? tryChoice(jump | kSpaceThrough)
-                                      : repeated(node, jump | kSpaceThrough, played, context,
-                                                 findings);
+                played = spaceMatters
+                             ? tryChoice(jump | kSpaceThrough)
+                             : repeated(node, jump | kSpaceThrough, played, context, findings);
             }
             if (played == Played::Won) {
                 findings.win->node = i;
