@@ -173,8 +173,9 @@ StepPlayer::Played StepPlayer::playChoice(const Node& node, std::uint64_t nodePl
     const StateKeys keys = keysOf(level, r);
     const auto it = context.reached->find(keys.place);
     // A slow run moves less than the rounding of its place in a step and rounds like the state
-    // it came from: it walked on, it did not come back.
-    const bool walkedOn = keys.place == nodePlace && r.zpos > node.runner.zpos;
+    // it came from: while it still moves, it walked on, it did not come back. (Keeping those
+    // that came to a stop as well made the low-gravity levels at 40 ms several times slower.)
+    const bool walkedOn = keys.place == nodePlace && r.zpos > node.runner.zpos && r.zspeed > 0;
     if (it != context.reached->end() && it->second <= context.depth && !walkedOn) {
         return Played::Dropped;
     }

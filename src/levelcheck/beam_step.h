@@ -65,7 +65,7 @@ struct StepContext {
     std::size_t depth = 0;
     // The states kept in the beams so far: a candidate like one kept at this step or before is
     // dropped, unless it rounds like the state it came from only because it moved on by less
-    // than the rounding.
+    // than the rounding, and still moves.
     const ReachedStates* reached = nullptr;
     const std::vector<Step>* steps = nullptr;
     const std::atomic<bool>* cancel = nullptr;

@@ -63,7 +63,8 @@ are runs that have fallen below the floor over empty space. Of the survivors, st
 round to the same lane position, height and speeds count once (in the air their place along
 the track counts too), and a run that comes back to a place where one that rounds like it was
 kept at an earlier step is dropped: the level never changes, so it could only do later what
-that one could (a slow run that rounds like the state it came from walked on, and is kept).
+that one could (a slow run that rounds like the state it came from, and still moves, walked
+on, and is kept).
 Half the beam goes to the runs furthest ahead; the rest is spread over kinds of run (speed,
 rising or falling, lane), so that slower or sideways runs survive until the track shows which
 was needed. The beam starts 32 runs wide. Where every run fails, or none gets further for 30
