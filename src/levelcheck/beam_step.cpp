@@ -21,6 +21,8 @@ constexpr std::array<std::uint8_t, 6> kChoices = {
 // Below this many nodes a beam is played on one thread: handing half of it over would cost
 // more than it saves.
 constexpr std::size_t kSharedBeam = 4;
+// The nodes a thread plays at a time.
+constexpr std::size_t kChunkNodes = 4;
 
 std::uint8_t parentKeys(const Node& node, const StepContext& context) {
     return node.step < 0 ? 0 : (*context.steps)[static_cast<std::size_t>(node.step)].held;
@@ -245,12 +247,34 @@ void StepExpander::expand(const std::vector<Node>& beam, const StepContext& cont
         player_.play(beam, 0, beam.size(), context, findings);
         return;
     }
-    const std::size_t half = beam.size() / 2;
-    helperFindings_.clear(rows);
-    helper_->start([&] { helperPlayer_->play(beam, half, beam.size(), context, helperFindings_); });
-    player_.play(beam, 0, half, context, findings);
+    // Small stretches taken in turn by whichever thread is free, so that a thread the machine
+    // holds back leaves its share to the other.
+    const std::size_t chunks = (beam.size() + kChunkNodes - 1) / kChunkNodes;
+    if (chunkFindings_.size() < chunks) {
+        chunkFindings_.resize(chunks);
+    }
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> firstWin{chunks};
+    const auto work = [&](StepPlayer& player) {
+        for (std::size_t c = next++; c < chunks && c < firstWin.load(); c = next++) {
+            StepFindings& mine = chunkFindings_[c];
+            mine.clear(rows);
+            const std::size_t first = c * kChunkNodes;
+            player.play(beam, first, std::min(beam.size(), first + kChunkNodes), context, mine);
+            if (mine.win) {
+                std::size_t won = firstWin.load();
+                while (c < won && !firstWin.compare_exchange_weak(won, c)) {
+                }
+            }
+        }
+    };
+    helper_->start([&] { work(*helperPlayer_); });
+    work(player_);
     helper_->wait();
-    findings.append(helperFindings_);
+    // Every stretch up to the first win was played; those after it count for nothing.
+    for (std::size_t c = 0; c < chunks && c <= firstWin.load(); ++c) {
+        findings.append(chunkFindings_[c]);
+    }
 }
 
 } // namespace tarvel::levelcheck

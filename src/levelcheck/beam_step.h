@@ -1,10 +1,10 @@
 #pragma once
 // One step of the checker's beam search (levelcheck/search.h): every held choice played from
 // every runner state of the beam, the survivors kept as candidates for the next beam. A beam of
-// some width is played in two halves at once, the second by a helper thread with a simulator
-// of its own; the halves' findings are joined in the beam's order, so that the search goes
-// exactly as on one thread (the same candidates in the same order, the same first win, crash
-// and counts), only sooner where a second processor is free.
+// some width is played by two threads at once, a helper thread with a simulator of its own
+// beside the searching one, a few nodes at a time; their findings are joined in the beam's
+// order, so that the search goes exactly as on one thread (the same candidates in the same
+// order, the same first win, crash and counts), only sooner where a second processor is free.
 
 #include "levelcheck/search.h"
 #include "levelcheck/simulator.h"
@@ -137,8 +137,9 @@ class HelperThread {
     std::thread thread_;
 };
 
-// Plays a whole beam's step, in two halves on two threads where that is asked for and the beam
-// is wide enough to be worth it.
+// Plays a whole beam's step, on two threads where that is asked for and the beam is wide enough
+// to be worth it: each takes the next few nodes in turn, and what they found is joined in the
+// beam's order.
 class StepExpander {
   public:
     StepExpander(const LevelRecord& level, int msPerFrame, int threads);
@@ -150,7 +151,7 @@ class StepExpander {
     StepPlayer player_;
     std::optional<StepPlayer> helperPlayer_;
     std::optional<HelperThread> helper_;
-    StepFindings helperFindings_;
+    std::vector<StepFindings> chunkFindings_;
 };
 
 } // namespace tarvel::levelcheck
