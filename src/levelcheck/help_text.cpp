@@ -74,7 +74,7 @@ where a run last touched a floor further ahead than any before if that came earl
 a failed flight is tried again from before its take-off), and tries again with a beam four
 times as wide, going back twice as far each time, up to 2048 runs; five rows past the
 trouble it narrows again. It never simulates more frames than its budget. A search that runs
-alone plays each step on two threads, half of the beam each; it goes exactly as on one.
+alone plays each step on two threads, a few runs at a time; it goes exactly as on one.
 
 Giving up early: before it plays, the checker bounds from the rules how high and how far a
 run can fly from any floor it can touch (the forward speed is capped at 6, only a jump from
