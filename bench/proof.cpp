@@ -48,20 +48,24 @@ const char* verdictText(const Proof& proof) {
     return "cancelled";
 }
 
-// The processor time of this thread: on a busy machine the wall clock says little.
-double threadSeconds() {
+// The processor time of the process (the search plays on up to two threads): on a busy
+// machine the wall clock says little.
+double processorSeconds() {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // One proof, timed and printed; its seconds (wall clock).
-double timed(const std::string& name, const char* variant, const LevelRecord& level, int ms) {
+double timed(const std::string& name, const char* variant, const LevelRecord& level, int ms,
+             int threads) {
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = threadSeconds();
-    const SearchResult result = findWin(level, proofOptions(ms));
+    const double cpuStart = processorSeconds();
+    SearchOptions options = proofOptions(ms);
+    options.threads = threads;
+    const SearchResult result = findWin(level, options);
     const Proof proof = proofOf(level, ms, result);
-    const double cpu = threadSeconds() - cpuStart;
+    const double cpu = processorSeconds() - cpuStart;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%-28s %-11s %-13s %6.2f s (processor %6.2f s) %8lld frames, beam %4d%s\n",
@@ -76,6 +80,7 @@ double timed(const std::string& name, const char* variant, const LevelRecord& le
 int main(int argc, char** argv) {
     const int ms = argc > 1 ? std::atoi(argv[1]) : 25;
     const std::string only = argc > 2 ? argv[2] : "";
+    const int threads = argc > 3 ? std::atoi(argv[3]) : SearchOptions{}.threads;
     const LevelSource source;
     double slowest = 0;
     double total = 0;
@@ -103,7 +108,7 @@ int main(int argc, char** argv) {
             {"cut at 3/4", cut(record, length * 3 / 4)},
         };
         for (const auto& v : variants) {
-            const double seconds = timed(name, v.variant, v.level, ms);
+            const double seconds = timed(name, v.variant, v.level, ms, threads);
             slowest = std::max(slowest, seconds);
             total += seconds;
             over += seconds > kTargetSeconds ? 1 : 0;

@@ -25,12 +25,13 @@ std::int64_t quantum(float value, double step) {
 } // namespace
 
 bool inAir(const LevelRecord& level, const RunnerState& r) {
-    return r.ypos > bhoehe(level, r);
+    return footing(level, r).inAir;
 }
 
-std::uint64_t stateKey(const LevelRecord& level, const RunnerState& r) {
+StateKeys keysOf(const LevelRecord& level, const RunnerState& r) {
+    const bool air = inAir(level, r);
     std::uint64_t h = 0;
-    if (inAir(level, r)) {
+    if (air) {
         h = mix(h, quantum(r.zpos, 1.0));
     }
     h = mix(h, quantum(r.xpos, 0.1));
@@ -38,11 +39,7 @@ std::uint64_t stateKey(const LevelRecord& level, const RunnerState& r) {
     h = mix(h, quantum(r.zspeed, 0.1));
     h = mix(h, quantum(r.xspeed, 0.02));
     h = mix(h, quantum(r.yspeed, 0.05));
-    return h;
-}
-
-std::uint64_t placeKey(const LevelRecord& level, const RunnerState& r) {
-    return inAir(level, r) ? stateKey(level, r) : mix(stateKey(level, r), quantum(r.zpos, 1.0));
+    return {h, air ? h : mix(h, quantum(r.zpos, 1.0))};
 }
 
 int stateKind(const LevelRecord& level, const RunnerState& r) {
@@ -63,7 +60,12 @@ float score(const LevelRecord& level, const RunnerState& r) {
 // Below the base floor over empty space nothing can be reached any more: every tile but empty
 // space has its floor at 0 or above, so the fall ends at the bottom.
 bool lost(const LevelRecord& level, const RunnerState& r) {
-    return r.ypos < 0 && bhoehe(level, r) < 0;
+    return footing(level, r).lost;
+}
+
+Footing footing(const LevelRecord& level, const RunnerState& r) {
+    const float floor = bhoehe(level, r);
+    return {r.ypos > floor, r.ypos < 0 && floor < 0};
 }
 
 } // namespace tarvel::levelcheck

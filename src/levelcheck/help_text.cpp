@@ -61,8 +61,10 @@ stands on its floor (or, in the air, Space held to jump again on landing). Every
 played from a snapshot of every runner state kept so far. Runs that crash are dropped, and so
 are runs that have fallen below the floor over empty space. Of the survivors, states that
 round to the same lane position, height and speeds count once (in the air their place along
-the track counts too), and a run that rounds like one kept at an earlier step, at the same
-place, is dropped: the level never changes, so it could only do later what that one could.
+the track counts too), and a run that comes back to a place where one that rounds like it was
+kept at an earlier step is dropped: the level never changes, so it could only do later what
+that one could (a slow run that rounds like the state it came from, and still moves, walked
+on, and is kept).
 Half the beam goes to the runs furthest ahead; the rest is spread over kinds of run (speed,
 rising or falling, lane), so that slower or sideways runs survive until the track shows which
 was needed. The beam starts 32 runs wide. Where every run fails, or none gets further for 30
@@ -71,7 +73,8 @@ the search goes back two seconds before the place it last got further, or before
 where a run last touched a floor further ahead than any before if that came earlier (so that
 a failed flight is tried again from before its take-off), and tries again with a beam four
 times as wide, going back twice as far each time, up to 2048 runs; five rows past the
-trouble it narrows again. It never simulates more frames than its budget.
+trouble it narrows again. It never simulates more frames than its budget. A search that runs
+alone plays each step on two threads, a few runs at a time; it goes exactly as on one.
 
 Giving up early: before it plays, the checker bounds from the rules how high and how far a
 run can fly from any floor it can touch (the forward speed is capped at 6, only a jump from

@@ -122,10 +122,11 @@ std::string searchEndText(const SearchResult& result) {
 }
 
 // The editor's proof with the program's frame budget.
-void runSearch(Job& job, const Options& options) {
+void runSearch(Job& job, const Options& options, int searchThreads) {
     const LevelRecord& level = job.level->record;
     SearchOptions search = proofOptions(job.ms);
     search.frameBudget = options.budget;
+    search.threads = searchThreads;
     const SearchResult result = findWin(level, search);
     const Proof proof = proofOf(level, job.ms, result);
     std::ostringstream out;
@@ -192,22 +193,24 @@ bool loadLevels(const LevelSource& source, const Options& options, std::vector<N
     return true;
 }
 
-// Every job, on as many threads as asked for (or as there are processors).
+// Every job, on as many threads as asked for (or as there are processors); a search alone on
+// them plays its steps on two.
 void runJobs(std::vector<Job>& jobs, const std::optional<Inputs>& replayKeys,
              const Options& options) {
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>(
+        jobs.size(), options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : processors);
+    const int searchThreads = threads == 1 && processors > 1 ? SearchOptions{}.threads : 1;
     std::atomic<std::size_t> next{0};
     const auto worker = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             if (replayKeys) {
                 runReplay(jobs[i], *replayKeys);
             } else {
-                runSearch(jobs[i], options);
+                runSearch(jobs[i], options, searchThreads);
             }
         }
     };
-    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::min<std::size_t>(
-        jobs.size(), options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : processors);
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t) {
         pool.emplace_back(worker);

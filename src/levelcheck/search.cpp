@@ -1,6 +1,7 @@
 #include "levelcheck/search.h"
 
 #include "levelcheck/beam_state.h"
+#include "levelcheck/beam_step.h"
 #include "levelcheck/reach.h"
 #include "levelcheck/simulator.h"
 #include "levels/track.h"
@@ -15,30 +16,6 @@ namespace tarvel::levelcheck {
 
 namespace {
 
-// One held choice in the tree of runs; the runner states live only in the beams.
-struct Step {
-    int parent = -1;
-    std::uint8_t held = 0; // keys, and whether Space is held through (see stepKeys)
-};
-
-struct Node {
-    RunnerState runner;
-    int step = -1;        // into the step arena; -1 is the start
-    int changes = 0;      // key changes on the way here: of two runs as far ahead, the calmer wins
-    bool touched = false; // stood on a floor after a frame of the step that led here
-};
-
-struct Candidate {
-    RunnerState runner;
-    int parent = -1;
-    std::uint8_t held = 0;
-    std::uint64_t key = 0;
-    int kind = 0;
-    float score = 0;
-    int changes = 0;
-    bool touched = false;
-};
-
 // Game time without headway after which runs that stand before a row no run can pass count as
 // stuck.
 constexpr double kWallStallSeconds = 3;
@@ -46,30 +23,12 @@ constexpr double kWallStallSeconds = 3;
 // How far the beam may fall behind the furthest its front got: three seconds at the top speed.
 constexpr float kFallenBehindZ = 180;
 
-// Space held through all frames of a step rather than in its first only: in the air that
-// jumps again the moment the runner lands.
-constexpr std::uint8_t kSpaceThrough = 0x80;
-
-std::uint8_t stepKeys(std::uint8_t step, int frame) {
-    const auto held = static_cast<std::uint8_t>(step & keys::All);
-    if ((step & kSpaceThrough) != 0 || frame == 0) {
-        return held;
-    }
-    return static_cast<std::uint8_t>(held & ~keys::Space);
-}
-
-// Up first: of equal runs, the bolder one is kept. Holding neither Up nor Down is left out:
-// taking turns with them keeps a speed as well, and the beam is a third cheaper.
-constexpr std::array<std::uint8_t, 6> kChoices = {
-    keys::Up,   keys::Up | keys::Left,   keys::Up | keys::Right,
-    keys::Down, keys::Down | keys::Left, keys::Down | keys::Right,
-};
-
 class BeamSearch {
   public:
     BeamSearch(const LevelRecord& level, const SearchOptions& options, SearchResult& result)
         : options_(options), result_(result), sim_(level, options.msPerFrame),
-          jumpingLevel_(jumpingLevel(level)), lengthRows_(static_cast<int>(level.lines[0].size())),
+          expander_(level, options.msPerFrame, options.threads),
+          lengthRows_(static_cast<int>(level.lines[0].size())),
           reach_(reachOf(level, options.msPerFrame)) {
         // Rows up to the win, which comes three rows past the end of lane 0.
         result_.triedByRow.assign(level.lines[0].size() + 5, 0);
@@ -219,78 +178,42 @@ class BeamSearch {
         std::erase_if(reached_, [&](const auto& entry) { return entry.second > depth_; });
     }
 
-    // A state like one kept at an earlier step: what can follow from it was searched there
-    // (runs that stopped at a wall and start again, runs that jump on the spot).
-    bool reachedBefore(const LevelRecord& level, const RunnerState& r) const {
-        const auto it = reached_.find(placeKey(level, r));
-        return it != reached_.end() && it->second <= depth_;
-    }
-
-    // Plays every choice from every node of the beam; true on a win.
+    // Plays every choice from every node of the beam (levelcheck/beam_step.h); true on a win.
+    // A candidate like a state kept at this step or before is dropped: what can follow from
+    // it was searched there (runs that stopped at a wall and start again, runs that jump on
+    // the spot).
     bool expand(const std::vector<Node>& beam, int frame) {
-        candidates_.clear();
-        for (const Node& node : beam) {
-            if (cancelled()) {
-                return false;
-            }
-            sim_.restore(node.runner, frame);
-            const bool canJump = sim_.canJump();
-            const bool airborne = jumpingLevel_ && inAir(sim_.level(), sim_.runner());
-            for (const std::uint8_t held : kChoices) {
-                if (play(node, held, frame)) {
-                    return true;
-                }
-                if (canJump && play(node, held | keys::Space, frame)) {
-                    return true;
-                }
-                if (airborne && play(node, held | keys::Space | kSpaceThrough, frame)) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    // Plays one held choice from the node; true on a win (the result's keys are then set).
-    bool play(const Node& node, std::uint8_t step, int frame) {
-        sim_.restore(node.runner, frame);
+        StepContext context;
+        context.frame = frame;
+        context.hold = hold_;
         // Counted only at the starting width, so that a widened search does not count its
         // wider (and more desperate) beams into the danger figures.
-        const bool counted = width_ == startWidth_;
-        const std::size_t row = rowIndex(node.runner);
-        result_.triedByRow[row] += counted ? 1 : 0;
-        bool touched = false;
-        for (int f = 0; f < hold_; ++f) {
-            const Outcome outcome = sim_.step(stepKeys(step, f));
-            ++result_.framesSimulated;
-            const RunnerState& r = sim_.runner();
-            result_.furthestRow = std::max(result_.furthestRow, tileRow(r.zpos));
-            if (outcome == Outcome::Won) {
-                result_.end = SearchEnd::Won;
-                result_.inputs = path(node.step);
-                for (int g = 0; g <= f; ++g) {
-                    result_.inputs.push_back(stepKeys(step, g));
-                }
-                return true;
-            }
-            if (outcome == Outcome::Crashed || lost(sim_.level(), r)) {
-                result_.crashedByRow[row] += counted ? 1 : 0;
-                if (!result_.crash || r.zpos > result_.crash->zpos) {
-                    result_.crash = crashAt(sim_.level(), r);
-                }
-                return false;
-            }
-            touched = touched || !inAir(sim_.level(), r);
+        context.counted = width_ == startWidth_;
+        context.depth = depth_;
+        context.reached = &reached_;
+        context.steps = &steps_;
+        context.cancel = options_.cancel;
+        expander_.expand(beam, context, result_.triedByRow.size(), findings_);
+        result_.framesSimulated += findings_.frames;
+        for (std::size_t i = 0; i < result_.triedByRow.size(); ++i) {
+            result_.triedByRow[i] += findings_.triedByRow[i];
+            result_.crashedByRow[i] += findings_.crashedByRow[i];
         }
-        const RunnerState& r = sim_.runner();
-        const LevelRecord& level = sim_.level();
-        if (reachedBefore(level, r)) {
+        result_.furthestRow = std::max(result_.furthestRow, findings_.furthestRow);
+        if (findings_.crash && (!result_.crash || findings_.crash->zpos > result_.crash->zpos)) {
+            result_.crash = findings_.crash;
+        }
+        candidates_.swap(findings_.candidates);
+        if (!findings_.win) {
             return false;
         }
-        const int changes = node.changes + (step != parentKeys(node) ? 1 : 0);
-        candidates_.push_back(Candidate{r, node.step, step, stateKey(level, r), stateKind(level, r),
-                                        score(level, r), changes, touched});
-        return false;
+        const StepWin& win = *findings_.win;
+        result_.end = SearchEnd::Won;
+        result_.inputs = path(beam[win.node].step);
+        for (int g = 0; g < win.frames; ++g) {
+            result_.inputs.push_back(stepKeys(win.held, g));
+        }
+        return true;
     }
 
     // Candidates by rank, one per key: the one furthest ahead, then the calmest.
@@ -351,14 +274,12 @@ class BeamSearch {
         const auto limit = static_cast<std::size_t>(width);
         std::vector<Node> beam;
         beam.reserve(limit);
-        chosen_.assign(candidates_.size(), false);
         const auto take = [&](std::size_t i) {
             const Candidate& c = candidates_[i];
             steps_.push_back(Step{c.parent, c.held});
             beam.push_back(
                 Node{c.runner, static_cast<int>(steps_.size()) - 1, c.changes, c.touched});
-            reached_.emplace(placeKey(sim_.level(), c.runner), depth_ + 1);
-            chosen_[i] = true;
+            reached_.emplace(c.place, depth_ + 1);
         };
         // Half the places for the furthest ahead.
         const std::size_t front = std::min(candidates_.size(), limit / 2);
@@ -383,15 +304,6 @@ class BeamSearch {
         return beam;
     }
 
-    std::size_t rowIndex(const RunnerState& r) const {
-        const int last = static_cast<int>(result_.triedByRow.size()) - 1;
-        return static_cast<std::size_t>(std::clamp(tileRow(r.zpos), 0, last));
-    }
-
-    std::uint8_t parentKeys(const Node& node) const {
-        return node.step < 0 ? 0 : steps_[static_cast<std::size_t>(node.step)].held;
-    }
-
     Inputs path(int step) const {
         std::vector<std::uint8_t> held;
         for (int s = step; s >= 0; s = steps_[static_cast<std::size_t>(s)].parent) {
@@ -410,7 +322,8 @@ class BeamSearch {
     const SearchOptions& options_;
     SearchResult& result_;
     Simulator sim_;
-    bool jumpingLevel_;
+    StepExpander expander_;
+    StepFindings findings_;
     int lengthRows_;
     ReachBound reach_;
     int toldRow_ = -1;
@@ -431,11 +344,10 @@ class BeamSearch {
     float frontPeak_ = 0; // the furthest the beam's front got since the search last went back
     std::vector<Step> steps_;
     std::vector<Candidate> candidates_;
-    std::vector<bool> chosen_;
     std::array<std::vector<std::size_t>, kKinds> kinds_;
     std::vector<std::vector<Node>> history_; // the beam after every step
     // The states kept in the beams, by placeKey, and the step each was first kept at.
-    std::unordered_map<std::uint64_t, std::size_t> reached_;
+    ReachedStates reached_;
 };
 
 } // namespace

@@ -53,6 +53,9 @@ struct SearchOptions {
     double rewindSeconds = 2;
     // Game time without a new furthest row after which the runs count as stuck.
     double stallSeconds = 30;
+    // Threads that play each step of the beam: 2 plays its halves at once (the search goes
+    // exactly as on one, levelcheck/beam_step.h); more are not used.
+    int threads = 2;
     // Set from another thread, the search ends soon after (as Cancelled).
     const std::atomic<bool>* cancel = nullptr;
     // Called now and then from the searching thread: the furthest row any run reached so far

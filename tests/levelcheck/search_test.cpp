@@ -117,6 +117,45 @@ TEST(Search, TheNarrowBeamIsWidenedWhereItFails) {
     EXPECT_GT(result.beamWidth, 1);
 }
 
+TEST(Search, TwoThreadsGoExactlyAsOne) {
+    // A win at once, a win after widening (a narrow beam overshoots two-row islands), a loss
+    // with a crash furthest ahead, and a wall the runs stand before.
+    const LevelRecord levels[] = {
+        levelOf(join({repeat("..GGG..", 12), repeat(".......", 4), repeat("..GGG..", 14)})),
+        levelOf(join({repeat("..GGG..", 8), repeat(".......", 2), repeat("...G...", 2),
+                      repeat(".......", 3), repeat("...G...", 2), repeat(".......", 2),
+                      repeat("...G...", 2), repeat(".......", 3), repeat("..GGG..", 8)})),
+        levelOf(join({repeat("..GGG..", 12), repeat(".......", 30), repeat("..GGG..", 5)})),
+        levelOf(join({repeat("..GGG..", 15), repeat("9999999", 40)})),
+    };
+    for (const LevelRecord& level : levels) {
+        for (const int ms : {10, 25, 40}) {
+            SearchOptions options = at(ms);
+            options.startWidth = 4;
+            options.maxWidth = 256;
+            options.threads = 1;
+            const SearchResult one = findWin(level, options);
+            options.threads = 2;
+            const SearchResult two = findWin(level, options);
+            const std::string what = level.lines[4] + " at " + std::to_string(ms) + " ms";
+            EXPECT_EQ(two.end, one.end) << what;
+            EXPECT_EQ(two.inputs, one.inputs) << what;
+            EXPECT_EQ(two.framesSimulated, one.framesSimulated) << what;
+            EXPECT_EQ(two.furthestRow, one.furthestRow) << what;
+            EXPECT_EQ(two.beamWidth, one.beamWidth) << what;
+            EXPECT_EQ(two.widenings, one.widenings) << what;
+            EXPECT_EQ(two.triedByRow, one.triedByRow) << what;
+            EXPECT_EQ(two.crashedByRow, one.crashedByRow) << what;
+            ASSERT_EQ(two.crash.has_value(), one.crash.has_value()) << what;
+            if (one.crash) {
+                EXPECT_EQ(two.crash->zpos, one.crash->zpos) << what;
+                EXPECT_EQ(two.crash->row, one.crash->row) << what;
+                EXPECT_EQ(two.crash->lane, one.crash->lane) << what;
+            }
+        }
+    }
+}
+
 TEST(Hazard, SharesOfCrashedChoicesOverTheLevelAndItsWorstStretch) {
     SearchResult r;
     r.triedByRow = {0, 100, 100, 100, 100, 100, 10};
