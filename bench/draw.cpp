@@ -397,23 +397,36 @@ struct PacedFigures {
                     median(missed), median(longest));
     }
     // Where a frame's time went: drawn (from the last swap's return to the wait, the
-    // rasteriser's work included), the wait's lateness against what the pacer asked, the swap.
-    void printPieces() const {
+    // rasteriser's work included), the wait's lateness against what the pacer asked, the swap;
+    // and what made each missed frame late: drawn after its slot (no wait left), woken later
+    // than the frame before, or a swap longer than the one before.
+    void printPieces(double budgetMs) const {
         std::vector<double> drawn;
         std::vector<double> late;
         std::vector<double> swap;
+        int missedBy[3] = {0, 0, 0};
         for (std::size_t i = 0; i < swaps.size() && i < frameMs.size(); ++i) {
-            drawn.push_back(frameMs[i] - swaps[i].waited - swaps[i].swapped);
-            if (swaps[i].asked > 0) {
-                late.push_back(swaps[i].waited - swaps[i].asked);
+            const tarvel::GlWindow::SwapTiming& t = swaps[i];
+            drawn.push_back(frameMs[i] - t.waited - t.swapped);
+            if (t.asked > 0) {
+                late.push_back(t.waited - t.asked);
             }
-            swap.push_back(swaps[i].swapped);
+            swap.push_back(t.swapped);
+            if (i == 0 || frameMs[i] <= budgetMs + kLateMs) {
+                continue;
+            }
+            const tarvel::GlWindow::SwapTiming& before = swaps[i - 1];
+            const double woke = (t.waited - t.asked) - (before.waited - before.asked);
+            missedBy[t.asked <= 0 ? 0 : (woke >= t.swapped - before.swapped ? 1 : 2)]++;
         }
         std::printf("    pieces, ms: drawn %5.2f (90%% %5.2f, longest %5.1f)  wait late by %5.2f "
-                    "(%5.2f to %5.2f)  swap %5.2f (90%% %5.2f, longest %5.1f)  frame 90%% %5.2f\n",
+                    "(%5.2f to %5.2f)  swap %5.2f (90%% %5.2f, longest %5.1f)\n",
                     median(drawn), percentile(drawn, 0.9), percentile(drawn, 1), median(late),
                     percentile(late, 0), percentile(late, 1), median(swap), percentile(swap, 0.9),
-                    percentile(swap, 1), percentile(frameMs, 0.9));
+                    percentile(swap, 1));
+        std::printf("    missed frames of all runs: %d drawn after their slot, %d woken late, "
+                    "%d with a longer swap\n",
+                    missedBy[0], missedBy[1], missedBy[2]);
     }
 };
 
@@ -441,7 +454,7 @@ void pacedPictureOnly(Bench& b, int runs, double budgetMs) {
     }
     figures.print("  picture only");
     std::printf("\n");
-    figures.printPieces();
+    figures.printPieces(budgetMs);
 }
 
 // Processor time per frame of the real run, paced at the refresh rate, full screen; the share
@@ -471,7 +484,7 @@ void paced(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs,
         std::printf("  processor %6.2f ms per frame (%.0f%% of a core)\n", median(processor),
                     median(processor) * median(figures.fps) / 10);
         if (pieces) {
-            figures.printPieces();
+            figures.printPieces(budgetMs);
             pacedPictureOnly(b, runs, budgetMs);
         }
     }
