@@ -17,6 +17,9 @@
 // - Paced (--paced): processor time of the whole process (the rasteriser's threads included)
 //   per frame of the real run with the flip paced at the refresh rate, full screen; the paced
 //   rate, the share of frames that missed it and the longest frame.
+// - Pieces (--pieces, with the paced rows): where each paced frame's time went (drawn, the
+//   wait's lateness, the swap), what made the missed frames late, and the same paced measure
+//   of frames that only show the picture.
 
 #include "game/game.h"
 #include "graphics/forwarding_drawing.h"
