@@ -17,6 +17,9 @@
 // - Paced (--paced): processor time of the whole process (the rasteriser's threads included)
 //   per frame of the real run with the flip paced at the refresh rate, full screen; the paced
 //   rate, the share of frames that missed it and the longest frame.
+// - Pieces (--pieces, with the paced rows): where each paced frame's time went (drawn, the
+//   wait's lateness, the swap), what made the missed frames late, and the same paced measure
+//   of frames that only show the picture.
 
 #include "game/game.h"
 #include "graphics/forwarding_drawing.h"
@@ -126,6 +129,7 @@ struct Spent {
     double wall = 0;
     double processor = 0;
     std::vector<double> frameMs;
+    std::vector<tarvel::GlWindow::SwapTiming> swaps;
 };
 
 Spent runFrames(tarvel::GlDisplay& display, CountingPlatform& platform, tarvel::GameState& state,
@@ -143,6 +147,7 @@ Spent runFrames(tarvel::GlDisplay& display, CountingPlatform& platform, tarvel::
         const Clock::time_point now = Clock::now();
         if (n > kWarmUpFrames + 1 && n <= kWarmUpFrames + frames + 1) {
             spent.frameMs.push_back(1000 * seconds(now - last));
+            spent.swaps.push_back(display.lastSwap());
         }
         last = now;
         if (n == kWarmUpFrames + 1) {
@@ -348,8 +353,8 @@ void phases(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs
     }
 }
 
-// A paced frame on time still lands up to a millisecond either side of its slot (the pacer
-// sleeps in whole milliseconds); later than that it missed the display's rate.
+// A paced frame on time lands within a millisecond of its slot; later than that it missed the
+// display's rate.
 constexpr double kLateMs = 1.0;
 
 // The paced rows: each mode with each scale asked for (false the fitted one, true the sharp).
@@ -363,10 +368,103 @@ std::vector<std::tuple<int, int, bool>> pacedRows(const std::vector<bool>& scale
     return rows;
 }
 
+double percentile(std::vector<double> values, double share) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1));
+    return values[at];
+}
+
+// The medians over the runs of a paced row: rate, missed frames, longest frame.
+struct PacedFigures {
+    std::vector<double> fps;
+    std::vector<double> missed;
+    std::vector<double> longest;
+    // Every frame of every run, for the pieces.
+    std::vector<double> frameMs;
+    std::vector<tarvel::GlWindow::SwapTiming> swaps;
+
+    void add(double wall, const std::vector<double>& frames, double budgetMs) {
+        fps.push_back(static_cast<double>(frames.size()) / wall);
+        const auto late = std::count_if(frames.begin(), frames.end(),
+                                        [&](double ms) { return ms > budgetMs + kLateMs; });
+        missed.push_back(100.0 * static_cast<double>(late) /
+                         static_cast<double>(std::max<std::size_t>(1, frames.size())));
+        longest.push_back(percentile(frames, 1));
+        frameMs.insert(frameMs.end(), frames.begin(), frames.end());
+    }
+    void print(const char* what) const {
+        std::printf("%-18s %5.1f fps  missed %5.1f%%  longest %6.1f ms", what, median(fps),
+                    median(missed), median(longest));
+    }
+    // Where a frame's time went: drawn (from the last swap's return to the wait, the
+    // rasteriser's work included), the wait's lateness against what the pacer asked, the swap;
+    // and what made each missed frame late: drawn after its slot (no wait left), woken later
+    // than the frame before, or a swap longer than the one before.
+    void printPieces(double budgetMs) const {
+        std::vector<double> drawn;
+        std::vector<double> late;
+        std::vector<double> swap;
+        int missedBy[3] = {0, 0, 0};
+        for (std::size_t i = 0; i < swaps.size() && i < frameMs.size(); ++i) {
+            const tarvel::GlWindow::SwapTiming& t = swaps[i];
+            drawn.push_back(frameMs[i] - t.waited - t.swapped);
+            if (t.asked > 0) {
+                late.push_back(t.waited - t.asked);
+            }
+            swap.push_back(t.swapped);
+            if (i == 0 || frameMs[i] <= budgetMs + kLateMs) {
+                continue;
+            }
+            const tarvel::GlWindow::SwapTiming& before = swaps[i - 1];
+            const double woke = (t.waited - t.asked) - (before.waited - before.asked);
+            missedBy[t.asked <= 0 ? 0 : (woke >= t.swapped - before.swapped ? 1 : 2)]++;
+        }
+        std::printf("    pieces, ms: drawn %5.2f (90%% %5.2f, longest %5.1f)  wait late by %5.2f "
+                    "(%5.2f to %5.2f)  swap %5.2f (90%% %5.2f, longest %5.1f)\n",
+                    median(drawn), percentile(drawn, 0.9), percentile(drawn, 1), median(late),
+                    percentile(late, 0), percentile(late, 1), median(swap), percentile(swap, 0.9),
+                    percentile(swap, 1));
+        std::printf("    missed frames of all runs: %d drawn after their slot, %d woken late, "
+                    "%d with a longer swap\n",
+                    missedBy[0], missedBy[1], missedBy[2]);
+    }
+};
+
+// The same paced measure of frames that only show the back buffer (scaled into the window)
+// and swap: what the window and the X server cost without the game's drawing.
+void pacedPictureOnly(Bench& b, int runs, double budgetMs) {
+    PacedFigures figures;
+    for (int i = 0; i < runs; ++i) {
+        std::vector<double> frames;
+        double first = 0;
+        double last = 0;
+        for (int f = 0; f <= kWarmUpFrames + kPacedFrames; ++f) {
+            b.display.present();
+            b.display.swapWindow();
+            const tarvel::GlWindow::SwapTiming& t = b.display.lastSwap();
+            if (f > kWarmUpFrames) {
+                frames.push_back(t.returned - last);
+                figures.swaps.push_back(t);
+            } else if (f == kWarmUpFrames) {
+                first = t.returned;
+            }
+            last = t.returned;
+        }
+        figures.add((last - first) / 1000, frames, budgetMs);
+    }
+    figures.print("  picture only");
+    std::printf("\n");
+    figures.printPieces(budgetMs);
+}
+
 // Processor time per frame of the real run, paced at the refresh rate, full screen; the share
-// of frames that missed the rate and the longest frame.
+// of frames that missed the rate and the longest frame; with `pieces`, where the frames' time
+// went and the same measure of frames that only show the picture.
 void paced(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs,
-           const std::vector<bool>& scales) {
+           const std::vector<bool>& scales, bool pieces) {
     // A display that tells no refresh rate (Xvfb) is paced at 60 Hz.
     const int hz = desktop.refresh_rate > 0 ? desktop.refresh_rate : 60;
     const double budgetMs = 1000.0 / hz;
@@ -376,26 +474,22 @@ void paced(CountingPlatform& platform, const SDL_DisplayMode& desktop, int runs,
     for (const auto& [w, h, sharp] : pacedRows(scales)) {
         Bench b(platform, w, h, false, true, sharp);
         std::vector<double> processor;
-        std::vector<double> fps;
-        std::vector<double> missed;
-        std::vector<double> longest;
+        PacedFigures figures;
         for (int i = 0; i < runs; ++i) {
             const Spent spent = runFrames(b.display, platform, b.state, kPacedFrames);
             processor.push_back(1000 * spent.processor / kPacedFrames);
-            fps.push_back(kPacedFrames / spent.wall);
-            const auto late = std::count_if(spent.frameMs.begin(), spent.frameMs.end(),
-                                            [&](double ms) { return ms > budgetMs + kLateMs; });
-            missed.push_back(100.0 * static_cast<double>(late) /
-                             static_cast<double>(std::max<std::size_t>(1, spent.frameMs.size())));
-            longest.push_back(spent.frameMs.empty()
-                                  ? 0
-                                  : *std::max_element(spent.frameMs.begin(), spent.frameMs.end()));
+            figures.add(spent.wall, spent.frameMs, budgetMs);
+            figures.swaps.insert(figures.swaps.end(), spent.swaps.begin(), spent.swaps.end());
         }
-        std::printf(
-            "%4dx%-4d  %-7s %5.1f fps  missed %5.1f%%  longest %6.1f ms  processor %6.2f ms "
-            "per frame (%.0f%% of a core)\n",
-            w, h, sharp ? "scharf" : "weich", median(fps), median(missed), median(longest),
-            median(processor), median(processor) * median(fps) / 10);
+        char what[32];
+        std::snprintf(what, sizeof what, "%4dx%-4d  %s", w, h, sharp ? "scharf" : "weich");
+        figures.print(what);
+        std::printf("  processor %6.2f ms per frame (%.0f%% of a core)\n", median(processor),
+                    median(processor) * median(figures.fps) / 10);
+        if (pieces) {
+            figures.printPieces(budgetMs);
+            pacedPictureOnly(b, runs, budgetMs);
+        }
     }
 }
 
@@ -404,6 +498,8 @@ struct Options {
     bool rates = true;
     bool phases = false;
     bool paced = false;
+    // With the paced rows, where their frames' time went.
+    bool pieces = false;
     // The scales of the paced rows: the fitted (weich) and the sharp (scharf) one.
     std::vector<bool> scales{false, true};
     bool ghost = false;
@@ -428,12 +524,18 @@ bool parse(int argc, char** argv, Options& o) {
                    (std::strcmp(argv[i + 1], "weich") == 0 ||
                     std::strcmp(argv[i + 1], "scharf") == 0)) {
             o.scales = {std::strcmp(argv[++i], "scharf") == 0};
+        } else if (a == "--pieces") {
+            o.pieces = o.paced = true;
+            if (!any) {
+                o.rates = false;
+                any = true;
+            }
         } else if (a == "--all") {
             o.rates = o.phases = o.paced = true;
             any = true;
         } else {
             std::fprintf(stderr, "usage: bench_draw [--rates] [--phases] [--paced] [--ghost] "
-                                 "[--all] [--runs N] [--scale weich|scharf]\n");
+                                 "[--pieces] [--all] [--runs N] [--scale weich|scharf]\n");
             return false;
         }
     }
@@ -462,7 +564,7 @@ int main(int argc, char** argv) {
         phases(platform, desktop, options.runs, options.scales == std::vector<bool>{true});
     }
     if (options.paced) {
-        paced(platform, desktop, options.runs, options.scales);
+        paced(platform, desktop, options.runs, options.scales, options.pieces);
     }
     if (options.ghost) {
         ghostRates(platform, desktop, options.runs);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The frame-cost benchmark on the desktops it is judged on: each on an X server of its own,
 # with Mesa's software rasteriser. Arguments go to bench_draw (default: --all, five runs).
-#   bash bench/draw.sh [--rates|--phases|--paced|--all] [--runs N] [--scale weich|scharf]
+#   bash bench/draw.sh [--rates|--phases|--paced|--pieces|--all] [--runs N] [--scale weich|scharf]
 # `bash bench/draw.sh --paced` gives the table of docs/performance.md: both modes, both
 # scales, paced fps, missed frames, longest frame and processor time, on both desktops. The
 # load average is printed before each desktop: the figures mean little without it.

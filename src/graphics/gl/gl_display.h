@@ -105,6 +105,7 @@ class GlDisplay : public Drawing {
     // into the window, and the window shown.
     void present();
     void swapWindow() { window_.swap(); }
+    const GlWindow::SwapTiming& lastSwap() const { return window_.lastSwap(); }
 
     // Drawing
     void initsurfaces() override;

@@ -1,5 +1,8 @@
 #include "graphics/gl/gl_window.h"
 
+#include <chrono>
+#include <thread>
+
 namespace tarvel {
 
 namespace {
@@ -138,11 +141,23 @@ void GlWindow::setVsync(bool on) {
 }
 
 void GlWindow::swap() {
-    if (const double wait = pacer_.beforeSwap(nowMs()); wait >= 1) {
-        SDL_Delay(static_cast<Uint32>(wait));
+    if (pacer_.pacing()) {
+        // The picture finished before the wait, not in the swap after it: without a GPU the
+        // rasteriser draws the whole frame when the picture is needed, and that time varies
+        // from frame to frame. Waited for first, it leaves the swap only the handing over.
+        glFinish();
     }
+    const double start = nowMs();
+    const double wait = pacer_.beforeSwap(start);
+    if (wait > 0) {
+        // To the microsecond: whole milliseconds would leave each frame up to one early.
+        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(wait * 1000)));
+    }
+    const double woke = nowMs();
     SDL_GL_SwapWindow(window_.get());
-    pacer_.afterSwap(nowMs());
+    const double returned = nowMs();
+    lastSwap_ = {wait, woke - start, returned - woke, returned};
+    pacer_.afterSwap(returned);
 }
 
 } // namespace tarvel

@@ -14,6 +14,13 @@ class GlWindow {
         int w = 0;
         int h = 0;
     };
+    // The pieces of the last swap, in milliseconds (the frame-cost benchmark reads them).
+    struct SwapTiming {
+        double asked = 0;    // the wait the pacer asked for
+        double waited = 0;   // the wait as it happened
+        double swapped = 0;  // the swap itself
+        double returned = 0; // the clock when the swap returned
+    };
 
     // A new window for the mode (the old one goes): the mode's size in a window the player
     // may resize, otherwise the whole desktop. False where none could be made.
@@ -43,8 +50,10 @@ class GlWindow {
     bool pacing() const { return pacer_.pacing(); }
     // Shows what was drawn into the window, paced where the swap does not wait.
     void swap();
+    const SwapTiming& lastSwap() const { return lastSwap_; }
 
   private:
+    SwapTiming lastSwap_;
     bool accelerated_ = false;
     FramePacer pacer_;
     // Declared in the order they are made: the context goes before its window.
