@@ -17,8 +17,6 @@ BUILD=${1:-build}
 SHOTS=${2:-editor-shots}
 EDIT=$(realpath "$BUILD/src/editor/tarvel-edit")
 TARVEL=$(realpath "$BUILD/src/frontend/tarvel")
-mkdir -p "$SHOTS"
-SHOTS=$(realpath "$SHOTS")
 PY=/usr/bin/python3
 
 SESSION="editor session"

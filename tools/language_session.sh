@@ -15,8 +15,6 @@ SHOTS=${2:-language-shots}
 TARVEL=$(realpath "$BUILD/src/frontend/tarvel")
 TUNEWICK=$(realpath "$BUILD/src/musicsettings/tunewick")
 EDIT=$(realpath "$BUILD/src/editor/tarvel-edit")
-mkdir -p "$SHOTS"
-SHOTS=$(realpath "$SHOTS")
 
 SESSION=language
 # shellcheck source=tools/session_lib.sh

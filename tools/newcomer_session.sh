@@ -18,8 +18,6 @@ set -euo pipefail
 BUILD=${1:-build}
 SHOTS=${2:-newcomer-shots}
 TARVEL=$(realpath "$BUILD/src/frontend/tarvel")
-mkdir -p "$SHOTS"
-SHOTS=$(realpath "$SHOTS")
 
 SESSION=newcomer
 # shellcheck source=tools/session_lib.sh

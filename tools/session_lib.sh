@@ -2,8 +2,10 @@
 # What the session scripts share (newcomer, editor, language and viewer sessions): a temporary
 # home cleaned up on exit, messages, screenshots, the mouse and keys, windows, and the virtual
 # display. Sourced right after `set -euo pipefail`, with SESSION set to the name the script's
-# messages carry and SHOTS to the screenshot folder.
+# messages carry and SHOTS to the screenshot folder (made here when missing).
 
+mkdir -p "$SHOTS"
+SHOTS=$(realpath "$SHOTS")
 HOME_DIR=$(mktemp -d)
 XVFB_PID=""
 APP_PID=""

@@ -15,8 +15,6 @@ SHOTS=${2:-viewer-shots}
 TARVEL=$(realpath "$BUILD/src/frontend/tarvel")
 CHECKER=$(realpath "$BUILD/src/levelcheck/tarvel-levelcheck")
 SOLUTIONS=$(realpath "$(dirname "$0")/../assets/solutions/solutions.txt")
-mkdir -p "$SHOTS"
-SHOTS=$(realpath "$SHOTS")
 
 SESSION=viewer
 # shellcheck source=tools/session_lib.sh
