@@ -1,9 +1,12 @@
 // How long the proof takes to reach its verdict, either way, at one frame time (default 25 ms):
 // every built-in level as it is, and each of them made unwinnable by a cut, a gap of 16 rows
-// across all lanes at a quarter, a half and three quarters of its length. Target: at most 1 s
-// each on a machine with two cores. Run after a build, one proof at a time:
-//     build/bench/bench_proof [MS [NAME]]
-// With a NAME, only the levels whose names contain it.
+// across all lanes at a quarter, a half and three quarters of its length. The editor shows the
+// verdict at most 1 s after the last edit, and waits 0.3 s of that before it starts the proof:
+// so the target is at most 0.7 s for each proof on a machine with two cores. Run after a build,
+// one proof at a time:
+//     build/bench/bench_proof [MS [NAME [THREADS]]]
+// With a NAME, only the levels whose names contain it; THREADS 1 plays each step on one thread
+// (the editor and the checker use two).
 
 #include "levelcheck/proof.h"
 #include "levelcheck/level_source.h"
@@ -22,7 +25,7 @@ using namespace tarvel;
 using namespace tarvel::levelcheck;
 
 constexpr std::size_t kCutRows = 16;
-constexpr double kTargetSeconds = 1.0;
+constexpr double kTargetSeconds = 0.7;
 
 // The level with empty space over every lane from row `first` (0-based) on for kCutRows rows;
 // where that runs past the end, the level grows (lane 0 with it) so that the gap is whole.
@@ -75,12 +78,24 @@ double timed(const std::string& name, const char* variant, const LevelRecord& le
     return seconds;
 }
 
+// A whole number from `low` to `high`, or 0.
+int numberArgument(const char* text, int low, int high) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && value >= low && value <= high ? static_cast<int>(value)
+                                                                        : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const int ms = argc > 1 ? std::atoi(argv[1]) : 25;
+    const int ms = argc > 1 ? numberArgument(argv[1], 1, 1000) : 25;
     const std::string only = argc > 2 ? argv[2] : "";
-    const int threads = argc > 3 ? std::atoi(argv[3]) : SearchOptions{}.threads;
+    const int threads = argc > 3 ? numberArgument(argv[3], 1, 2) : SearchOptions{}.threads;
+    if (ms == 0 || threads == 0 || argc > 4) {
+        std::fprintf(stderr, "usage: bench_proof [MS (1 to 1000) [NAME [THREADS (1 or 2)]]]\n");
+        return 2;
+    }
     const LevelSource source;
     double slowest = 0;
     double total = 0;
@@ -115,7 +130,7 @@ int main(int argc, char** argv) {
             ++proofs;
         }
     }
-    std::printf("%d proofs at %d ms: slowest %.2f s, all %.1f s, %d over %.0f s\n", proofs, ms,
+    std::printf("%d proofs at %d ms: slowest %.2f s, all %.1f s, %d over %.1f s\n", proofs, ms,
                 slowest, total, over, kTargetSeconds);
     return over == 0 ? 0 : 1;
 }

@@ -13,20 +13,6 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-template <typename Int> Int roundClamped(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    const double r = std::nearbyint(value); // default rounding mode: ties to even
-    if (r <= static_cast<double>(std::numeric_limits<Int>::min())) {
-        return std::numeric_limits<Int>::min();
-    }
-    if (r >= static_cast<double>(std::numeric_limits<Int>::max())) {
-        return std::numeric_limits<Int>::max();
-    }
-    return static_cast<Int>(r);
-}
-
 } // namespace
 
 double readNumber(std::string_view text) {
@@ -83,14 +69,6 @@ double readNumber(std::string_view text) {
     }
     (void)ptr;
     return negative ? -value : value;
-}
-
-std::int16_t roundToInt16(double value) {
-    return roundClamped<std::int16_t>(value);
-}
-
-std::int32_t roundToInt32(double value) {
-    return roundClamped<std::int32_t>(value);
 }
 
 double floorInt(double value) {

@@ -34,10 +34,6 @@ bool wholeHeight(const RunnerState& r) {
     return r.ypos == std::floor(r.ypos);
 }
 
-std::size_t rowIndex(float zpos, std::size_t rows) {
-    return static_cast<std::size_t>(std::clamp(tileRow(zpos), 0, static_cast<int>(rows) - 1));
-}
-
 } // namespace
 
 std::uint8_t stepKeys(std::uint8_t step, int frame) {
@@ -48,11 +44,11 @@ std::uint8_t stepKeys(std::uint8_t step, int frame) {
     return static_cast<std::uint8_t>(held & ~keys::Space);
 }
 
-void StepFindings::clear(std::size_t rows) {
+void StepFindings::clear(std::size_t levelRows) {
     candidates.clear();
     frames = 0;
-    triedByRow.assign(rows, 0);
-    crashedByRow.assign(rows, 0);
+    rows = levelRows;
+    tallies.clear();
     furthestRow = 0;
     crash.reset();
     win.reset();
@@ -65,16 +61,22 @@ void StepFindings::append(StepFindings& later) {
     }
     candidates.insert(candidates.end(), later.candidates.begin(), later.candidates.end());
     frames += later.frames;
-    for (std::size_t i = 0; i < triedByRow.size(); ++i) {
-        triedByRow[i] += later.triedByRow[i];
-        crashedByRow[i] += later.crashedByRow[i];
-    }
+    tallies.insert(tallies.end(), later.tallies.begin(), later.tallies.end());
     furthestRow = std::max(furthestRow, later.furthestRow);
     if (later.crash && (!crash || later.crash->zpos > crash->zpos)) {
         crash = later.crash;
     }
     win = later.win;
     cancelled = cancelled || later.cancelled;
+}
+
+RowTally& StepFindings::tally(float zpos) {
+    const auto row =
+        static_cast<std::size_t>(std::clamp(tileRow(zpos), 0, static_cast<int>(rows) - 1));
+    if (tallies.empty() || tallies.back().row != row) {
+        tallies.push_back(RowTally{row, 0, 0});
+    }
+    return tallies.back();
 }
 
 StepPlayer::StepPlayer(const LevelRecord& level, int msPerFrame)
@@ -120,10 +122,10 @@ void StepPlayer::play(const std::vector<Node>& beam, std::size_t first, std::siz
 // kept or dropped as that one.
 StepPlayer::Played StepPlayer::repeated(const Node& node, std::uint8_t held, Played plain,
                                         const StepContext& context, StepFindings& findings) {
-    const std::size_t row = rowIndex(node.runner.zpos, findings.triedByRow.size());
-    findings.triedByRow[row] += context.counted ? 1 : 0;
+    RowTally& tally = findings.tally(node.runner.zpos);
+    tally.tried += context.counted ? 1 : 0;
     if (plain == Played::Crashed) {
-        findings.crashedByRow[row] += context.counted ? 1 : 0;
+        tally.crashed += context.counted ? 1 : 0;
     } else if (plain == Played::Kept) {
         Candidate twin = findings.candidates.back();
         twin.held = held;
@@ -140,9 +142,7 @@ StepPlayer::Played StepPlayer::playChoice(const Node& node, std::uint64_t nodePl
                                           std::uint8_t held, const StepContext& context,
                                           StepFindings& findings, bool* spaceMatters) {
     sim_.restore(node.runner, context.frame);
-    const std::size_t rows = findings.triedByRow.size();
-    const std::size_t row = rowIndex(node.runner.zpos, rows);
-    findings.triedByRow[row] += context.counted ? 1 : 0;
+    findings.tally(node.runner.zpos).tried += context.counted ? 1 : 0;
     const LevelRecord& level = sim_.level();
     const RunnerState& r = sim_.runner();
     bool touched = false;
@@ -160,7 +160,7 @@ StepPlayer::Played StepPlayer::playChoice(const Node& node, std::uint64_t nodePl
         const Footing foot = footing(level, r);
         if (outcome == Outcome::Crashed || foot.lost) {
             findings.furthestRow = std::max(findings.furthestRow, tileRow(furthestZ));
-            findings.crashedByRow[row] += context.counted ? 1 : 0;
+            findings.tally(node.runner.zpos).crashed += context.counted ? 1 : 0;
             if (!findings.crash || r.zpos > findings.crash->zpos) {
                 findings.crash = crashAt(level, r);
             }
@@ -173,12 +173,12 @@ StepPlayer::Played StepPlayer::playChoice(const Node& node, std::uint64_t nodePl
     }
     findings.furthestRow = std::max(findings.furthestRow, tileRow(furthestZ));
     const StateKeys keys = keysOf(level, r);
-    const auto it = context.reached->find(keys.place);
+    const std::optional<std::size_t> keptAt = context.reached->find(keys.place);
     // A slow run moves less than the rounding of its place in a step and rounds like the state
     // it came from: while it still moves, it walked on, it did not come back. (Keeping those
     // that came to a stop as well made the low-gravity levels at 40 ms several times slower.)
     const bool walkedOn = keys.place == nodePlace && r.zpos > node.runner.zpos && r.zspeed > 0;
-    if (it != context.reached->end() && it->second <= context.depth && !walkedOn) {
+    if (keptAt && *keptAt <= context.depth && !walkedOn) {
         return Played::Dropped;
     }
     const int changes = node.changes + (held != parentKeys(node, context) ? 1 : 0);

@@ -6,6 +6,7 @@
 // order, so that the search goes exactly as on one thread (the same candidates in the same
 // order, the same first win, crash and counts), only sooner where a second processor is free.
 
+#include "levelcheck/reached_states.h"
 #include "levelcheck/search.h"
 #include "levelcheck/simulator.h"
 
@@ -16,7 +17,6 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 namespace tarvel::levelcheck {
@@ -53,10 +53,6 @@ constexpr std::uint8_t kSpaceThrough = 0x80;
 // The keys of a held choice in the step's frame `frame`.
 std::uint8_t stepKeys(std::uint8_t step, int frame);
 
-// The states the search kept in its beams, by keysOf(...).place, and the step each was first
-// kept at.
-using ReachedStates = std::unordered_map<std::uint64_t, std::size_t>;
-
 // What the search tells the players of a step. Read only while the step is played.
 struct StepContext {
     int frame = 0;        // frames played before the step
@@ -78,18 +74,29 @@ struct StepWin {
     int frames = 0;
 };
 
-// What playing the choices from a stretch of the beam found.
-struct StepFindings {
+// Choices tried from nodes on one tile row, and how many of them crashed.
+struct RowTally {
+    std::size_t row = 0;
+    long long tried = 0;
+    long long crashed = 0;
+};
+
+// What playing the choices from a stretch of the beam found. Each is a cache line of its own:
+// the two threads count frames into neighbouring stretches' findings.
+struct alignas(64) StepFindings {
     std::vector<Candidate> candidates;
     long long frames = 0;
-    std::vector<long long> triedByRow;
-    std::vector<long long> crashedByRow;
+    std::size_t rows = 0; // the level's rows, up to the win; a row past them counts as the last
+    // Tallies in the order the nodes were played, one for each run of nodes on the same row.
+    std::vector<RowTally> tallies;
     int furthestRow = 0;
     std::optional<Crash> crash; // the first of the furthest ahead
     std::optional<StepWin> win; // the first, in the order of nodes and choices
     bool cancelled = false;
 
-    void clear(std::size_t rows);
+    void clear(std::size_t levelRows);
+    // The tally of the row `zpos` is on, for a choice played from there.
+    RowTally& tally(float zpos);
     // The findings of the stretch after this one, as one thread would have had them: nothing
     // of it after a win here.
     void append(StepFindings& later);

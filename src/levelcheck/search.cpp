@@ -10,7 +10,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 
 namespace tarvel::levelcheck {
 
@@ -175,7 +174,7 @@ class BeamSearch {
         lastGround_ = depth_;
         frontPeak_ = -1e30f;
         // What the narrower beam reached after this step is to be searched again.
-        std::erase_if(reached_, [&](const auto& entry) { return entry.second > depth_; });
+        reached_.forgetAfter(depth_);
     }
 
     // Plays every choice from every node of the beam (levelcheck/beam_step.h); true on a win.
@@ -195,9 +194,9 @@ class BeamSearch {
         context.cancel = options_.cancel;
         expander_.expand(beam, context, result_.triedByRow.size(), findings_);
         result_.framesSimulated += findings_.frames;
-        for (std::size_t i = 0; i < result_.triedByRow.size(); ++i) {
-            result_.triedByRow[i] += findings_.triedByRow[i];
-            result_.crashedByRow[i] += findings_.crashedByRow[i];
+        for (const RowTally& tally : findings_.tallies) {
+            result_.triedByRow[tally.row] += tally.tried;
+            result_.crashedByRow[tally.row] += tally.crashed;
         }
         result_.furthestRow = std::max(result_.furthestRow, findings_.furthestRow);
         if (findings_.crash && (!result_.crash || findings_.crash->zpos > result_.crash->zpos)) {
@@ -216,42 +215,47 @@ class BeamSearch {
         return true;
     }
 
-    // Candidates by rank, one per key: the one furthest ahead, then the calmest.
+    // Candidates by rank, one per key: the one furthest ahead, then the calmest. The sorts move
+    // small copies of what they compare (a candidate is too big to be moved about cheaply), and
+    // they compare exactly as on the candidates themselves, so the order is the same.
     void rankCandidates() {
-        std::sort(candidates_.begin(), candidates_.end(),
-                  [](const Candidate& a, const Candidate& b) {
-                      if (a.key != b.key) {
-                          return a.key < b.key;
-                      }
-                      if (a.runner.zpos != b.runner.zpos) {
-                          return a.runner.zpos > b.runner.zpos;
-                      }
-                      return a.changes < b.changes;
-                  });
-        candidates_.erase(
-            std::unique(candidates_.begin(), candidates_.end(),
-                        [](const Candidate& a, const Candidate& b) { return a.key == b.key; }),
-            candidates_.end());
-        std::sort(candidates_.begin(), candidates_.end(),
-                  [](const Candidate& a, const Candidate& b) {
-                      if (a.score != b.score) {
-                          return a.score > b.score;
-                      }
-                      if (a.changes != b.changes) {
-                          return a.changes < b.changes;
-                      }
-                      return a.key < b.key;
-                  });
+        ranks_.resize(candidates_.size());
+        for (std::size_t i = 0; i < candidates_.size(); ++i) {
+            const Candidate& c = candidates_[i];
+            ranks_[i] =
+                Rank{c.key, c.runner.zpos, c.score, c.changes, static_cast<std::uint32_t>(i)};
+        }
+        std::sort(ranks_.begin(), ranks_.end(), [](const Rank& a, const Rank& b) {
+            if (a.key != b.key) {
+                return a.key < b.key;
+            }
+            if (a.zpos != b.zpos) {
+                return a.zpos > b.zpos;
+            }
+            return a.changes < b.changes;
+        });
+        ranks_.erase(std::unique(ranks_.begin(), ranks_.end(),
+                                 [](const Rank& a, const Rank& b) { return a.key == b.key; }),
+                     ranks_.end());
+        std::sort(ranks_.begin(), ranks_.end(), [](const Rank& a, const Rank& b) {
+            if (a.score != b.score) {
+                return a.score > b.score;
+            }
+            if (a.changes != b.changes) {
+                return a.changes < b.changes;
+            }
+            return a.key < b.key;
+        });
     }
 
-    // The kinds among the candidates from `front` on, spread evenly over them when there are
-    // more kinds than places.
+    // The kinds among the ranked candidates from rank `front` on, spread evenly over them when
+    // there are more kinds than places.
     std::vector<std::size_t> kindsFor(std::size_t front, std::size_t places) {
         for (auto& members : kinds_) {
             members.clear();
         }
-        for (std::size_t i = front; i < candidates_.size(); ++i) {
-            kinds_[static_cast<std::size_t>(candidates_[i].kind)].push_back(i);
+        for (std::size_t i = front; i < ranks_.size(); ++i) {
+            kinds_[static_cast<std::size_t>(candidates_[ranks_[i].candidate].kind)].push_back(i);
         }
         std::vector<std::size_t> present;
         for (std::size_t k = 0; k < kinds_.size(); ++k) {
@@ -275,14 +279,14 @@ class BeamSearch {
         std::vector<Node> beam;
         beam.reserve(limit);
         const auto take = [&](std::size_t i) {
-            const Candidate& c = candidates_[i];
+            const Candidate& c = candidates_[ranks_[i].candidate];
             steps_.push_back(Step{c.parent, c.held});
             beam.push_back(
                 Node{c.runner, static_cast<int>(steps_.size()) - 1, c.changes, c.touched});
             reached_.emplace(c.place, depth_ + 1);
         };
         // Half the places for the furthest ahead.
-        const std::size_t front = std::min(candidates_.size(), limit / 2);
+        const std::size_t front = std::min(ranks_.size(), limit / 2);
         for (std::size_t i = 0; i < front; ++i) {
             take(i);
         }
@@ -344,6 +348,15 @@ class BeamSearch {
     float frontPeak_ = 0; // the furthest the beam's front got since the search last went back
     std::vector<Step> steps_;
     std::vector<Candidate> candidates_;
+    // What the ranking compares, and which candidate it is.
+    struct Rank {
+        std::uint64_t key;
+        float zpos;
+        float score;
+        int changes;
+        std::uint32_t candidate;
+    };
+    std::vector<Rank> ranks_; // best first, one per key
     std::array<std::vector<std::size_t>, kKinds> kinds_;
     std::vector<std::vector<Node>> history_; // the beam after every step
     // The states kept in the beams, by placeKey, and the step each was first kept at.

@@ -91,11 +91,4 @@ constexpr std::array<TileKind, 256> kTileKinds = makeTable();
 // Past the end of a lane: plain floor at 0 for the rules, nothing for the scene.
 constexpr TileKind kNoTileKind{.drawn = false};
 
-int tileAt(const std::string& lane, std::int64_t row) {
-    if (row < 0 || static_cast<std::uint64_t>(row) >= lane.size()) {
-        return kNoTile;
-    }
-    return static_cast<unsigned char>(lane[static_cast<std::size_t>(row)]);
-}
-
 } // namespace tarvel

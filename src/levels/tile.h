@@ -84,7 +84,12 @@ inline const TileKind& tileKind(int tile) {
 }
 
 // The tile byte of row `row` (0-based) of a lane, or NoTile where the lane has none.
-int tileAt(const std::string& lane, std::int64_t row);
+inline int tileAt(const std::string& lane, std::int64_t row) {
+    if (row < 0 || static_cast<std::uint64_t>(row) >= lane.size()) {
+        return kNoTile;
+    }
+    return static_cast<unsigned char>(lane[static_cast<std::size_t>(row)]);
+}
 
 // A runner at exactly height 0 on a tunnel tile is inside the tunnel: on its ground, and free
 // to enter it from the side or the front.

@@ -6,51 +6,6 @@
 
 namespace tarvel {
 
-int aktx(const RunnerState& runner) {
-    const float x = runner.xpos;
-    // The first band that takes xpos wins, so a shared edge belongs to the left lane.
-    if (x >= -7 && x <= -5) {
-        return 1;
-    }
-    if (x > -5 && x <= -3) {
-        return 2;
-    }
-    if (x > -3 && x <= -1) {
-        return 3;
-    }
-    if (x > -1 && x <= 1) {
-        return 4;
-    }
-    if (x > 1 && x <= 3) {
-        return 5;
-    }
-    if (x > 3 && x <= 5) {
-        return 6;
-    }
-    if (x > 5 && x <= 7) {
-        return 7;
-    }
-    return 0;
-}
-
-int tileRow(float zpos) {
-    return roundToInt32(zpos) / 10 + 3;
-}
-
-int aktchar(const LevelRecord& level, const RunnerState& runner) {
-    // Rows before the first one (far behind the start) have no tile, like those past the end.
-    return tileAt(level.lines[static_cast<std::size_t>(aktx(runner))],
-                  static_cast<std::int64_t>(tileRow(runner.zpos)) - 1);
-}
-
-float floorHeight(int tile) {
-    return tileKind(tile).floor;
-}
-
-float bhoehe(const LevelRecord& level, const RunnerState& runner) {
-    return floorHeight(aktchar(level, runner));
-}
-
 bool inTunnel(const LevelRecord& level, const RunnerState& runner) {
     return insideTunnel(aktchar(level, runner), runner.ypos);
 }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace tarvel {
 namespace {
@@ -59,6 +63,54 @@ TEST(Rounding, HalvesGoToTheEvenNeighbourAndRangesClamp) {
     for (const auto& c : cases) {
         EXPECT_EQ(roundToInt16(c.value), c.expected16) << c.value;
         EXPECT_EQ(roundToInt32(c.value), c.expected32) << c.value;
+    }
+}
+
+// Whole numbers as the C library rounds them, clamped to 32 bits.
+std::int32_t libraryRound32(double v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    const double r = std::nearbyint(v);
+    return static_cast<std::int32_t>(std::clamp(r, -2147483648.0, 2147483647.0));
+}
+
+// The inline rounding must give what the C library's nearbyint gives, for every value: halves
+// at both ends of the shortcut's range, beyond it, and a sweep over float bit patterns (the
+// runner's positions are floats) and doubles.
+TEST(Rounding, TheShortcutRoundsAsTheLibraryDoes) {
+    const double two52 = 4503599627370496.0;
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.49999999999999994,
+                                  -0.5,
+                                  -1.5,
+                                  two52 - 0.5,
+                                  two52 - 1.5,
+                                  -(two52 - 0.5),
+                                  -(two52 - 1.5),
+                                  two52,
+                                  -two52,
+                                  two52 + 1,
+                                  two52 / 2 + 0.5,
+                                  -(two52 / 2 + 0.5),
+                                  2 * two52 + 2,
+                                  1e300,
+                                  -1e300,
+                                  5e-324};
+    std::uint32_t bits = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        float f = 0;
+        std::memcpy(&f, &bits, sizeof f);
+        values.push_back(f);
+        values.push_back(static_cast<double>(bits % 20000) / 4 - 2500); // quarters and halves
+    }
+    for (const double v : values) {
+        if (std::isfinite(v)) {
+            EXPECT_EQ(detail::nearestWhole(v), std::nearbyint(v)) << v;
+        }
+        EXPECT_EQ(roundToInt32(v), libraryRound32(v)) << v;
     }
 }
 
