@@ -22,6 +22,9 @@ struct RunSettings {
     // a replay's start leaves it as it is.
     bool sharpscale = false;
     bool ghost = true; // the level's best run is shown beside the runner
+    // This run races a ghost the player asked for (F2 in the level selection): it is shown even
+    // with ghosts switched off, until "ghost=" is typed. Never stored.
+    bool raceghost = false;
     friend bool operator==(const RunSettings&, const RunSettings&) = default;
 };
 

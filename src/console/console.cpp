@@ -127,6 +127,12 @@ void setScale(ConsoleState& console, RunSettings& settings, std::string_view val
     }
 }
 
+// The player's choice, which also ends the showing of a ghost raced on request.
+void setGhost(ConsoleState&, RunSettings& settings, std::string_view value) {
+    settings.ghost = switchValue(value);
+    settings.raceghost = false;
+}
+
 void showHelp(ConsoleState& console, RunSettings& settings, std::string_view value);
 
 // One row a command. A command with a value is typed as "name=value", its name in any letter
@@ -152,7 +158,7 @@ constexpr Command kCommands[] = {
     {"fps", "f", {}, true, setSwitch<&RunSettings::showfps>, "fps=[0|1]  "},
     {"keys", "k", {}, true, setSwitch<&RunSettings::levelkeys>, "keys=[0|1]"},
     {"boxes", "b", {}, true, setSwitch<&RunSettings::showboxes>, "boxes=[0|1]"},
-    {"ghost", "g", {}, true, setSwitch<&RunSettings::ghost>, "ghost=[0|1]"},
+    {"ghost", "g", {}, true, setGhost, "ghost=[0|1]"},
     {"scale", "sc", {}, true, setScale, "scale=[weich|scharf]"},
     {kCheatLong, kCheatShort, {}, true, setCheatMode, {}},
 };

@@ -118,13 +118,11 @@ bool MainForm::raceSolution() {
     if (!solution) {
         return false;
     }
-    // Asked for by the player: shown even when ghosts are switched off, the choice kept.
-    const bool choice = state.settings.ghost;
-    state.settings.ghost = true;
+    // Asked for by the player: shown even when ghosts are switched off, without touching the
+    // choice; a "ghost=" typed during the race is the player's new choice, and is kept.
+    state.settings.raceghost = true;
     spielBeside(ghostTrackOf(*solution, state));
-    if (state.settings.ghost) {
-        state.settings.ghost = choice;
-    }
+    state.settings.raceghost = false;
     return true;
 }
 

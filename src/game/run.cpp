@@ -149,7 +149,7 @@ const GhostView* Game::ghostOfFrame() {
     }
     const GhostView* ghost = services_.watcher->frameDrawn(state_.runner, rules_.runnerCell());
     // Switched off on the console: hidden at once, its clock going on.
-    return state_.settings.ghost ? ghost : nullptr;
+    return state_.settings.ghost || state_.settings.raceghost ? ghost : nullptr;
 }
 
 void Game::drawOverlays(const GhostView* ghost) {

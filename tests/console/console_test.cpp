@@ -71,6 +71,29 @@ TEST_F(ConsoleTest, ConsoleaddDiscardsTheTypedPrompt) {
     EXPECT_EQ(console.consolelines, (Lines{"B", "C", "D", "E", "Level 1", ">_"}));
 }
 
+// A "ghost=" typed while a ghost raced on request (F2) shows is the player's choice, and ends
+// the race's own showing of it; other commands leave the race as it is.
+TEST_F(ConsoleTest, GhostTypedDuringARaceIsThePlayersChoice) {
+    const struct {
+        std::u32string typed;
+        bool ghost;
+        bool raceghost;
+    } cases[] = {
+        {U"ghost=1", true, false},
+        {U"g=0", false, false},
+        {U"fps=1", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(utf8::encode(c.typed));
+        settings = RunSettings{};
+        settings.ghost = false;
+        settings.raceghost = true;
+        type(c.typed + U"\r");
+        EXPECT_EQ(settings.ghost, c.ghost);
+        EXPECT_EQ(settings.raceghost, c.raceghost);
+    }
+}
+
 struct CommandCase {
     std::u32string typed;
     std::function<void(RunSettings&)> change; // what the command does to the default settings

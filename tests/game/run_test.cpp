@@ -331,5 +331,46 @@ TEST_F(GameTest, TimeSpentWithTheDisplayLostDoesNotReachTheFrameTime) {
     EXPECT_EQ(trace[3].frametime, 0.4f);
 }
 
+// A watcher that always shows a ghost beside the runner.
+class StandingGhost : public RunWatcher {
+  public:
+    const GhostView* frameDrawn(const RunnerState& runner, const Rect& cell) override {
+        view_.figure = {runner.xpos, runner.ypos, runner.zpos + 10, cell};
+        return &view_;
+    }
+
+  private:
+    GhostView view_;
+};
+
+// The ghost is drawn when ghosts are on, or when the player asked to race it (F2) with ghosts
+// off; "ghost=0" hides it, and a "ghost=" typed during a race ends the race's own showing.
+TEST_F(GameTest, TheGhostShowsWhenSwitchedOnOrRacedOnRequest) {
+    const struct {
+        bool ghost;
+        bool raceghost;
+        bool shown;
+    } cases[] = {
+        {true, false, true},
+        {false, false, false},
+        {false, true, true},
+        {true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ghost " << c.ghost << ", race " << c.raceghost);
+        ScriptedPlatform own{kMsPerFrame};
+        RecordingDrawing recorded;
+        recorded.onFlip = [&own] { own.nextFrame(); };
+        StandingGhost watcher;
+        state.settings.ghost = c.ghost;
+        state.settings.raceghost = c.raceghost;
+        Game run(state, Services{own, recorded, sound, &music, nullptr, &watcher});
+        own.pressKey(3, vk::Escape);
+        run.spiel();
+        const std::size_t ghostTextures = recorded.callsStartingWith("texture 1").size();
+        EXPECT_EQ(ghostTextures > 0, c.shown);
+    }
+}
+
 } // namespace
 } // namespace tarvel
