@@ -2,6 +2,7 @@
 
 #include "graphics/gl/gl_programs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -162,17 +163,26 @@ void SceneRenderer::flush(SceneQueue& queue) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(placed_.size() * sizeof(PlacedVertex)),
                  placed_.data(), GL_STREAM_DRAW);
-    drawSlots(bounds);
+    std::array<bool, SceneQueue::kSlots> seeThrough{};
+    for (std::size_t slot = 0; slot < SceneQueue::kSlots; ++slot) {
+        const std::vector<QueuedDraw>& draws = queue.slot(slot);
+        seeThrough[slot] = std::any_of(draws.begin(), draws.end(),
+                                       [](const QueuedDraw& draw) { return draw.a < 1; });
+    }
+    drawSlots(bounds, seeThrough);
     queue.clear();
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::drawSlots(const std::array<int, SceneQueue::kSlots + 1>& bounds) {
-    const auto opaque = [this](std::size_t slot) {
+void SceneRenderer::drawSlots(const std::array<int, SceneQueue::kSlots + 1>& bounds,
+                              const std::array<bool, SceneQueue::kSlots>& seeThrough) {
+    // Opaque texels and no see-through face: drawn without blending.
+    const auto opaque = [&](std::size_t slot) {
         const int texture = SceneQueue::textureOf(slot);
-        return texture >= 0 && opaqueTexture_[static_cast<std::size_t>(texture)];
+        return texture >= 0 && opaqueTexture_[static_cast<std::size_t>(texture)] &&
+               !seeThrough[slot];
     };
     const auto drawSlot = [&](std::size_t slot) {
         const int count = bounds[slot + 1] - bounds[slot];
@@ -201,14 +211,17 @@ void SceneRenderer::drawSlots(const std::array<int, SceneQueue::kSlots + 1>& bou
         }
     }
     // Blended by their opacity, the back buffer's alpha left as it is; an opacity of 1 gives
-    // the face's colour exactly.
+    // the face's colour exactly. The see-through faces come last, so that what lies behind
+    // them (the runner's shadow behind a ghost) is drawn before their depth hides it.
     glUseProgram(program_.get());
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, camera_.data());
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    for (std::size_t slot = 0; slot < SceneQueue::kSlots; ++slot) {
-        if (!opaque(slot)) {
-            drawSlot(slot);
+    for (const bool lastPass : {false, true}) {
+        for (std::size_t slot = 0; slot < SceneQueue::kSlots; ++slot) {
+            if (!opaque(slot) && seeThrough[slot] == lastPass) {
+                drawSlot(slot);
+            }
         }
     }
     glDisable(GL_BLEND);

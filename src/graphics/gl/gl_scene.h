@@ -31,7 +31,9 @@ class SceneRenderer {
     void flush(SceneQueue& queue);
 
   private:
-    void drawSlots(const std::array<int, SceneQueue::kSlots + 1>& bounds);
+    // `seeThrough`: the slots with a face whose opacity is below 1 (a ghost's figure).
+    void drawSlots(const std::array<int, SceneQueue::kSlots + 1>& bounds,
+                   const std::array<bool, SceneQueue::kSlots>& seeThrough);
 
     SurfaceStore& surfaces_;
     const Renderer2d& quads_;

@@ -128,6 +128,30 @@ TEST_F(SceneTest, RunnerBillboardAndShadowButNoShadowWhileExploding) {
     EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, shadow.x, shadow.y), (Colour{153, 0, 0}));
 }
 
+// A ghost nearer the camera than the runner's shadow: the shadow still shows through the ghost,
+// so the pixel there differs from the same frame without a shadow (a crashed runner has none).
+TEST_F(SceneTest, TheRunnersShadowShowsThroughAGhostInFrontOfIt) {
+    GlDisplay& d = open(modeOf(640, 480));
+    const LevelRecord level = fixtureLevel();
+    const ScreenPoint rim = project(-0.8, 0.1, 3.5, 640, 480);
+    const Rect cell{0, 128, 64, 192};
+    RunnerState runner;
+    runner.ypos = bhoehe(level, runner);
+    // Half a scene unit nearer than the runner, beside it over the shadow's rim.
+    const GhostFigure ghost{-0.8f, runner.ypos, runner.zpos - 2.5f, cell};
+    const auto pixelAtTheRim = [&](bool crashed) {
+        RunnerState drawn = runner;
+        drawn.crashed = crashed;
+        sceneSetup(d);
+        sceneStart(d, cell, level.bgimg, mode, &ghost);
+        drawTrack(d, level, drawn, RunSettings{}, &ghost);
+        return d.readPixel(SurfaceId::Backbuffer, rim.x, rim.y);
+    };
+    const Rgb overShadow = pixelAtTheRim(false);
+    const Rgb overFloor = pixelAtTheRim(true);
+    EXPECT_NE(overShadow, overFloor);
+}
+
 TEST_F(SceneTest, PushersTiltToOppositeSides) {
     GlDisplay& d = open(modeOf(640, 480));
     LevelRecord level = fixtureLevel();
