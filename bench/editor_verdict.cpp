@@ -41,8 +41,7 @@ struct Shown {
 };
 
 // Makes the edit, then waits for the verdict at the chosen frame time: the time from the edit
-// to the verdict.
-// With `opened`, the proof the window starts on the level it opened with.
+// to the verdict. With `opened` (and no edit), the window's first proof, of the level it opened.
 template <typename Edit> Shown timeVerdict(MainWindow& window, Edit edit, bool opened = false) {
     Shown shown;
     QEventLoop loop;

@@ -20,7 +20,6 @@ class ReachedStates {
     // Forgets the places first kept after `step`.
     void forgetAfter(std::size_t step);
     void clear();
-    std::size_t size() const { return used_; }
 
   private:
     static constexpr std::size_t kNone = SIZE_MAX;
