@@ -114,7 +114,8 @@ int GlDisplay::createBackbuffer() {
 
     // The back buffer: 16-bit modes may render into a 16-bit target.
     GlSurface& back = gl_->surfaces[SurfaceId::Backbuffer];
-    const GLenum colour = (mode_.screenbits == 16 && has565) ? GL_RGB565 : GL_RGBA8;
+    const GLenum colour =
+        (mode_.screenbits == 16 && has565) ? GL_RGB565 : SurfaceStore::kWindowOrderRgba8;
     if (forced(DisplayFailure::Mode) || !fits || !SurfaceStore::createTarget(back, w, h, colour)) {
         fail(DisplayFailure::Mode);
     }

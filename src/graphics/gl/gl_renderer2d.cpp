@@ -6,18 +6,20 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace tarvel {
 
 namespace {
 
-const char* const kVertex2d = R"(#version 330 core
+// The vertex program of the 2D quads, after its version line and the declaration of the texture
+// coordinate it hands on.
+const char* const kVertex2d = R"(
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texCoordIn;
 uniform vec2 target;
 uniform bool flipY;
-out vec2 texCoord;
 void main() {
     vec2 ndc = position / target * 2.0 - 1.0;
     if (flipY) {
@@ -28,11 +30,20 @@ void main() {
 }
 )";
 
-// The fragment programs of the 2D quads, in the order of QuadKind: a plain copy, a copy
-// without its transparent texels, a colour, and text (the colour through the glyphs' alpha).
+// The fragment programs of the 2D quads, in the order of QuadKind: a plain copy, the smooth
+// scale into the window (a plain copy too, see QuadSmooth), a copy without its transparent
+// texels, a colour, and text (the colour through the glyphs' alpha).
 const char* const kFragment2d[] = {
     R"(#version 330 core
 in vec2 texCoord;
+uniform sampler2D image;
+out vec4 result;
+void main() {
+    result = texture(image, texCoord);
+}
+)",
+    R"(#version 330 core
+noperspective in vec2 texCoord;
 uniform sampler2D image;
 out vec4 result;
 void main() {
@@ -111,7 +122,10 @@ bool Renderer2d::build() {
     static_assert(std::size(kFragment2d) == QuadKinds);
     for (std::size_t kind = 0; kind < QuadKinds; ++kind) {
         Program& p = programs_[kind];
-        p.id = linkProgram(kVertex2d, kFragment2d[kind]);
+        const std::string vertex = std::string("#version 330 core\n") +
+                                   (kind == QuadSmooth ? "noperspective " : "") +
+                                   "out vec2 texCoord;\n" + kVertex2d;
+        p.id = linkProgram(vertex.c_str(), kFragment2d[kind]);
         if (!p.id) {
             return false;
         }
@@ -278,7 +292,8 @@ void Renderer2d::present(int windowW, int windowH, bool sharp) {
         const bool exact = box.w == back.w && box.h == back.h;
         glBindSampler(0, exact || sharp ? nearest_.get() : linear_.get());
         drawQuad(window, Rect{box.x, box.y, box.x + box.w, box.y + box.h}, back.texture.get(),
-                 back.w, back.h, Rect{0, 0, back.w, back.h}, QuadPlain, Rgb{});
+                 back.w, back.h, Rect{0, 0, back.w, back.h},
+                 exact || sharp ? QuadPlain : QuadSmooth, Rgb{});
         glBindSampler(0, nearest_.get());
     }
 }

@@ -40,7 +40,19 @@ class Renderer2d {
     void present(int windowW, int windowH, bool sharp);
 
   private:
-    enum QuadKind : std::uint8_t { QuadPlain, QuadKeyed, QuadColour, QuadText, QuadKinds };
+    // QuadSmooth is QuadPlain with its texture coordinates interpolated without perspective
+    // (the same values on a flat quad). A software rasteriser (llvmpipe) takes plain copies
+    // into the window or a surface of its byte order through a fast 8-bit path whose bilinear
+    // filter rounds differently; the smooth scale stays on the exact one, so that its picture
+    // does not change.
+    enum QuadKind : std::uint8_t {
+        QuadPlain,
+        QuadSmooth,
+        QuadKeyed,
+        QuadColour,
+        QuadText,
+        QuadKinds
+    };
 
     struct Program {
         GlProgram id;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace tarvel {
 
@@ -99,15 +100,40 @@ GlTexture uploadTexture(const SDL_Surface* rgba, int left, int width) {
     return texture;
 }
 
+GlTexture uploadInWindowOrder(const SDL_Surface* rgba) {
+    std::vector<std::uint8_t> bgra(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* from = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        std::uint8_t* to = bgra.data() + static_cast<std::size_t>(y) * rgba->w * 4;
+        for (int x = 0; x < rgba->w; ++x, from += 4, to += 4) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            to[3] = from[3];
+        }
+    }
+    GlTexture texture = newPlainTexture();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 bgra.data());
+    return texture;
+}
+
 bool SurfaceStore::createTarget(GlSurface& s, int w, int h, GLenum format) {
     s = GlSurface{};
     while (glGetError() != GL_NO_ERROR) {
     }
     s.texture = newPlainTexture();
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    if (format == kWindowOrderRgba8) {
+        // Unsized, so that the driver keeps the byte order the pixels are handed in.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+    }
     s.w = w;
     s.h = h;
+    s.windowOrder = format == kWindowOrderRgba8;
     if (glGetError() != GL_NO_ERROR || framebufferOf(s) == 0) {
         s = GlSurface{};
         return false;
@@ -146,17 +172,19 @@ bool SurfaceStore::complete() {
 }
 
 void SurfaceStore::loadsurface(const ImageSource& images, SurfaceId id,
-                               std::string_view resourceName, int w, int h, bool keyed) {
+                               std::string_view resourceName, int w, int h, bool keyed,
+                               bool windowOrder) {
     const ImageHandle image = decodeImage(images(resourceName), keyed);
     GlSurface& s = (*this)[id];
     s = GlSurface{};
     if (image && image->w == w && image->h == h) {
-        s.texture = uploadTexture(image.get());
+        s.texture = windowOrder ? uploadInWindowOrder(image.get()) : uploadTexture(image.get());
         s.w = w;
         s.h = h;
+        s.windowOrder = windowOrder;
         return;
     }
-    if (!createTarget(s, w, h, GL_RGBA8)) {
+    if (!createTarget(s, w, h, windowOrder ? kWindowOrderRgba8 : GL_RGBA8)) {
         return;
     }
     if (!image) {
@@ -172,16 +200,17 @@ void SurfaceStore::loadsurface(const ImageSource& images, SurfaceId id,
     loaded.texture = uploadTexture(image.get());
     loaded.w = image->w;
     loaded.h = image->h;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebufferOf(loaded));
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.framebuffer.get());
-    glBlitFramebuffer(0, 0, loaded.w, loaded.h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    copyInto(framebufferOf(loaded), Rect{0, 0, loaded.w, loaded.h}, s, Rect{0, 0, w, h});
 }
 
 void SurfaceStore::loadPictures(const ImageSource& images, const DisplayMode& mode) {
     for (const Picture& picture : kPictures) {
         const PictureSize size = pictureSize(picture, mode);
+        // The backgrounds are copied whole into the back buffer every frame: in its byte
+        // order that is a plain copy of memory.
+        const bool followsMode = picture.w == 0;
         loadsurface(images, picture.surface, pictureFile(picture, language()), size.w, size.h,
-                    picture.keyed);
+                    picture.keyed, followsMode);
     }
     for (int i = 0; i < kTextureCount; ++i) {
         if (createTarget((*this)[textureSurface(i)], kTextureSize, kTextureSize, GL_RGBA8)) {
@@ -191,15 +220,19 @@ void SurfaceStore::loadPictures(const ImageSource& images, const DisplayMode& mo
     }
 }
 
+void copyPixels(GLuint readFb, const Rect& s, GLuint drawFb, const Rect& d) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFb);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFb);
+    glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
 const GlSurface& SurfaceStore::throughScratch(SurfaceId src, const Rect& s) {
     GlSurface& from = (*this)[src];
     if (scratch_.w < from.w || scratch_.h < from.h) {
         createTarget(scratch_, from.w, from.h, GL_RGBA8);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebufferOf(from));
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch_.framebuffer.get());
-    glBlitFramebuffer(s.left, s.top, s.right, s.bottom, s.left, s.top, s.right, s.bottom,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    copyPixels(framebufferOf(from), s, scratch_.framebuffer.get(), s);
     return scratch_;
 }
 
@@ -218,10 +251,26 @@ void SurfaceStore::blit(SurfaceId dst, const Rect& dstRect, SurfaceId src, const
     if (src == dst) {
         readFb = throughScratch(src, s).framebuffer.get();
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFb);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebufferOf(to));
-    glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    copyInto(readFb, s, to, d);
+}
+
+void SurfaceStore::copyInto(GLuint readFb, Rect s, GlSurface& to, const Rect& d) {
+    const bool scaled =
+        s.right - s.left != d.right - d.left || s.bottom - s.top != d.bottom - d.top;
+    if (scaled && to.windowOrder) {
+        // Scaled into a surface in the window's byte order, the software rasteriser would pick
+        // the nearest texels a little differently (a background in a larger mode, its zoom
+        // when a level is won): scaled into an ordinary surface first, as always, then copied
+        // over one to one.
+        if (scaledScratch_.w < d.right || scaledScratch_.h < d.bottom) {
+            createTarget(scaledScratch_, std::max(d.right, scaledScratch_.w),
+                         std::max(d.bottom, scaledScratch_.h), GL_RGBA8);
+        }
+        copyPixels(readFb, s, scaledScratch_.framebuffer.get(), d);
+        readFb = scaledScratch_.framebuffer.get();
+        s = d;
+    }
+    copyPixels(readFb, s, framebufferOf(to), d);
 }
 
 bool SurfaceStore::readable(SurfaceId id, int x, int y) {

@@ -23,6 +23,7 @@ struct GlSurface {
     GlRenderbuffer depth;
     int w = 0;
     int h = 0;
+    bool windowOrder = false; // stored as SurfaceStore::kWindowOrderRgba8
 };
 
 // Where a 2D drawing goes: a surface's framebuffer, or the window (framebuffer 0).
@@ -44,8 +45,14 @@ bool emptyRect(const Rect& r);
 // copy reaching beyond an image's edge draws what lies inside it. False if nothing is left.
 bool clipToSource(Rect& src, Rect& dst, int srcW, int srcH);
 
+// The rectangle s of one framebuffer into the rectangle d of another, nearest texels where it
+// scales.
+void copyPixels(GLuint readFb, const Rect& s, GLuint drawFb, const Rect& d);
+
 // Uploads the columns [left, left + width) of an RGBA image; all of it by default.
 GlTexture uploadTexture(const SDL_Surface* rgba, int left = 0, int width = -1);
+// Uploads a whole RGBA image stored in the byte order of SurfaceStore::kWindowOrderRgba8.
+GlTexture uploadInWindowOrder(const SDL_Surface* rgba);
 
 using ImageSource = std::function<std::span<const unsigned char>(std::string_view)>;
 
@@ -56,7 +63,16 @@ class SurfaceStore {
         return surfaces_[static_cast<std::size_t>(id)];
     }
 
-    // A cleared render target of the size and format; false (and nothing held) on failure.
+    // 8 bits a channel stored in the byte order of a window's pixels (blue first). A software
+    // rasteriser (llvmpipe) shows a back buffer of this order in the window on a fast path of
+    // its own, and copies a background of the same order into the back buffer as plain
+    // memory. Only those two kinds of surface have it: a draw between two surfaces of this
+    // order may take the fast path, whose scaled copies and filters round differently (see
+    // copyInto and QuadSmooth).
+    static constexpr GLenum kWindowOrderRgba8 = GL_BGRA;
+
+    // A cleared render target of the size and format (a sized format or kWindowOrderRgba8);
+    // false (and nothing held) on failure.
     static bool createTarget(GlSurface& surface, int w, int h, GLenum format);
     // The surface's framebuffer, made on first use; 0 where the texture cannot be one.
     static GLuint framebufferOf(GlSurface& surface);
@@ -83,11 +99,16 @@ class SurfaceStore {
   private:
     static constexpr std::size_t kSurfaceCount = static_cast<std::size_t>(SurfaceId::Texture4) + 1;
 
+    // The picture at the size, in the back buffer's byte order where windowOrder is set.
     void loadsurface(const ImageSource& images, SurfaceId id, std::string_view resourceName, int w,
-                     int h, bool keyed);
+                     int h, bool keyed, bool windowOrder);
+
+    // A copy of the rectangle s of a framebuffer into the rectangle d of a surface.
+    void copyInto(GLuint readFb, Rect s, GlSurface& to, const Rect& d);
 
     std::array<GlSurface, kSurfaceCount> surfaces_{};
     GlSurface scratch_;
+    GlSurface scaledScratch_;
 };
 
 } // namespace tarvel

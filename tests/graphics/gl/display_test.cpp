@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tarvel {
 namespace {
@@ -146,6 +149,35 @@ TEST_F(GlDisplayTest, CopyWithinOneSurface) {
     d.copy(SurfaceId::Backbuffer, 10, 10, SurfaceId::Backbuffer, Rect{0, 0, 20, 20}, false);
     EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 29, 29), testing::kWhite);
     EXPECT_EQ(d.readPixel(SurfaceId::Backbuffer, 30, 30), testing::kBlack);
+}
+
+// The back buffer and the backgrounds are stored in the window's byte order, the other
+// surfaces are not; a scaled copy must pick the same texels in both kinds (the backgrounds in
+// the larger modes, their zoom when a level is won).
+TEST_F(GlDisplayTest, AScaledCopyLooksTheSameInTheBackBufferAsInAnyOtherSurface) {
+    gameImages = true;
+    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{800, 600}}) {
+        GlDisplay& d = open(modeOf(w, h));
+        for (const int zoom : {14, 16, 29, 48}) {
+            SCOPED_TRACE(::testing::Message() << w << " x " << h << ", zoomed by " << zoom);
+            const Rect source{zoom * w / 160, zoom * h / 160, w - zoom * w / 160,
+                              h - zoom * h / 160};
+            const Rect whole{0, 0, w, h};
+            d.stretch(SurfaceId::Backbuffer, whole, SurfaceId::Background1, source, false);
+            d.stretch(SurfaceId::Worksurf, whole, SurfaceId::Background1, source, false);
+            const std::vector<std::uint8_t> back = d.readSurface(SurfaceId::Backbuffer);
+            const std::vector<std::uint8_t> work = d.readSurface(SurfaceId::Worksurf);
+            const std::size_t row = static_cast<std::size_t>(w) * 4;
+            const std::size_t workRow = static_cast<std::size_t>(w + 200) * 4;
+            int differing = 0;
+            for (int y = 0; y < h; ++y) {
+                differing += !std::equal(back.begin() + static_cast<std::ptrdiff_t>(row * y),
+                                         back.begin() + static_cast<std::ptrdiff_t>(row * (y + 1)),
+                                         work.begin() + static_cast<std::ptrdiff_t>(workRow * y));
+            }
+            EXPECT_EQ(differing, 0) << "rows differ";
+        }
+    }
 }
 
 TEST_F(GlDisplayTest, FillCoversLeftAndTopEdgesButNotRightAndBottom) {
