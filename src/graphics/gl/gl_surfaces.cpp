@@ -266,9 +266,12 @@ void SurfaceStore::copyInto(GLuint readFb, Rect s, GlSurface& to, const Rect& d)
             createTarget(scaledScratch_, std::max(d.right, scaledScratch_.w),
                          std::max(d.bottom, scaledScratch_.h), GL_RGBA8);
         }
-        copyPixels(readFb, s, scaledScratch_.framebuffer.get(), d);
-        readFb = scaledScratch_.framebuffer.get();
-        s = d;
+        // Without the scratch (a size the driver refuses) the copy goes straight in.
+        if (scaledScratch_.framebuffer) {
+            copyPixels(readFb, s, scaledScratch_.framebuffer.get(), d);
+            readFb = scaledScratch_.framebuffer.get();
+            s = d;
+        }
     }
     copyPixels(readFb, s, framebufferOf(to), d);
 }
