@@ -100,5 +100,40 @@ TEST_F(SharpScaleTest, ShowsWholePixelsCentredAndThePointerFollows) {
     EXPECT_EQ(mapped(1299, 986), std::pair(639, 479));
 }
 
+// Whole factors are drawn on the software rasteriser's fast path, from a back buffer in the
+// window's byte order: every window pixel must be its back-buffer pixel, in the mode's own
+// window (1x) as in a larger one with the sharp scale (2x).
+TEST_F(SharpScaleTest, EveryWindowPixelIsItsBackBufferPixel) {
+    struct Case {
+        int windowW, windowH;
+        bool sharp;
+        int factor, left, top;
+    };
+    gameImages = true;
+    for (const Case c : {Case{640, 480, false, 1, 0, 0}, Case{1300, 1000, true, 2, 10, 20}}) {
+        SCOPED_TRACE(::testing::Message() << c.windowW << "x" << c.windowH);
+        GlDisplay& d = open(modeOf(640, 480));
+        SDL_SetWindowSize(d.window(), c.windowW, c.windowH);
+        d.flip();
+        d.setSharpScale(c.sharp);
+        d.copy(SurfaceId::Backbuffer, 0, 0, SurfaceId::Background1, Rect{0, 0, 640, 480}, false);
+        d.copy(SurfaceId::Backbuffer, 100, 100, SurfaceId::Tiles, Rect{0, 0, 320, 240}, true);
+        const std::vector<std::uint8_t> back = d.readSurface(SurfaceId::Backbuffer);
+        const std::vector<std::uint8_t> window = d.readWindow();
+        ASSERT_EQ(window.size(), static_cast<std::size_t>(c.windowW) * c.windowH * 4);
+        int differing = 0;
+        for (int y = 0; y < 480 * c.factor; ++y) {
+            for (int x = 0; x < 640 * c.factor; ++x) {
+                const std::size_t b = (static_cast<std::size_t>(y / c.factor) * 640 +
+                                       static_cast<std::size_t>(x / c.factor)) *
+                                      4;
+                const Rgb shown = at(window, c.windowW, c.left + x, c.top + y);
+                differing += shown != Rgb{back[b], back[b + 1], back[b + 2]};
+            }
+        }
+        EXPECT_EQ(differing, 0) << "window pixels differ from the back buffer";
+    }
+}
+
 } // namespace
 } // namespace tarvel
