@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 namespace tarvel {
 
@@ -55,6 +54,15 @@ void readPixels(GLuint framebuffer, int x, int y, int w, int h, std::uint8_t* ou
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
 }
 
+// The rectangle s of one framebuffer into the rectangle d of another, nearest texels where it
+// scales.
+void copyPixels(GLuint readFb, const Rect& s, GLuint drawFb, const Rect& d) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFb);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFb);
+    glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
 } // namespace
 
 void bindTarget(const DrawTarget& target) {
@@ -87,35 +95,23 @@ bool clipToSource(Rect& src, Rect& dst, int srcW, int srcH) {
     return !emptyRect(dst);
 }
 
-GlTexture uploadTexture(const SDL_Surface* rgba, int left, int width) {
+GlTexture uploadTexture(const SDL_Surface* image, int left, int width) {
     if (width < 0) {
-        width = rgba->w - left;
+        width = image->w - left;
     }
     GlTexture texture = newPlainTexture();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 static_cast<const std::uint8_t*>(rgba->pixels) + 4 * left);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, image->pitch / 4);
+    const auto* pixels = static_cast<const std::uint8_t*>(image->pixels) + 4 * left;
+    if (image->format->format == SDL_PIXELFORMAT_BGRA32) {
+        // Unsized, so that the driver keeps the byte order the pixels are handed in.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, image->h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     pixels);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, image->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels);
+    }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    return texture;
-}
-
-GlTexture uploadInWindowOrder(const SDL_Surface* rgba) {
-    std::vector<std::uint8_t> bgra(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* from = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        std::uint8_t* to = bgra.data() + static_cast<std::size_t>(y) * rgba->w * 4;
-        for (int x = 0; x < rgba->w; ++x, from += 4, to += 4) {
-            to[0] = from[2];
-            to[1] = from[1];
-            to[2] = from[0];
-            to[3] = from[3];
-        }
-    }
-    GlTexture texture = newPlainTexture();
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                 bgra.data());
     return texture;
 }
 
@@ -178,10 +174,13 @@ void SurfaceStore::loadsurface(const ImageSource& images, SurfaceId id,
     GlSurface& s = (*this)[id];
     s = GlSurface{};
     if (image && image->w == w && image->h == h) {
-        s.texture = windowOrder ? uploadInWindowOrder(image.get()) : uploadTexture(image.get());
+        const ImageHandle ordered(
+            windowOrder ? SDL_ConvertSurfaceFormat(image.get(), SDL_PIXELFORMAT_BGRA32, 0)
+                        : nullptr);
+        s.texture = uploadTexture(ordered ? ordered.get() : image.get());
         s.w = w;
         s.h = h;
-        s.windowOrder = windowOrder;
+        s.windowOrder = ordered != nullptr;
         return;
     }
     if (!createTarget(s, w, h, windowOrder ? kWindowOrderRgba8 : GL_RGBA8)) {
@@ -218,13 +217,6 @@ void SurfaceStore::loadPictures(const ImageSource& images, const DisplayMode& mo
             glClear(GL_COLOR_BUFFER_BIT);
         }
     }
-}
-
-void copyPixels(GLuint readFb, const Rect& s, GLuint drawFb, const Rect& d) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFb);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFb);
-    glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 const GlSurface& SurfaceStore::throughScratch(SurfaceId src, const Rect& s) {

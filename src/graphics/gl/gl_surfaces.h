@@ -45,14 +45,9 @@ bool emptyRect(const Rect& r);
 // copy reaching beyond an image's edge draws what lies inside it. False if nothing is left.
 bool clipToSource(Rect& src, Rect& dst, int srcW, int srcH);
 
-// The rectangle s of one framebuffer into the rectangle d of another, nearest texels where it
-// scales.
-void copyPixels(GLuint readFb, const Rect& s, GLuint drawFb, const Rect& d);
-
-// Uploads the columns [left, left + width) of an RGBA image; all of it by default.
-GlTexture uploadTexture(const SDL_Surface* rgba, int left = 0, int width = -1);
-// Uploads a whole RGBA image stored in the byte order of SurfaceStore::kWindowOrderRgba8.
-GlTexture uploadInWindowOrder(const SDL_Surface* rgba);
+// Uploads the columns [left, left + width) of an RGBA32 image, or of a BGRA32 one kept in that
+// order (SurfaceStore::kWindowOrderRgba8); all of it by default.
+GlTexture uploadTexture(const SDL_Surface* image, int left = 0, int width = -1);
 
 using ImageSource = std::function<std::span<const unsigned char>(std::string_view)>;
 
