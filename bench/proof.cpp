@@ -45,6 +45,8 @@ const char* verdictText(const Proof& proof) {
         return "winnable";
     case Verdict::NotWinnable:
         return "not winnable";
+    case Verdict::Undecided:
+        return "undecided";
     case Verdict::Cancelled:
         break;
     }

@@ -205,9 +205,7 @@ void MainWindow::proofProgress(int furthestRow, int lengthRows) {
 void MainWindow::showProof(int msPerFrame, const levelcheck::Proof& proof) {
     if (msPerFrame == proofs_->frameTime()) {
         verdict_->setText(verdictText(proof));
-        const bool won = proof.verdict == levelcheck::Verdict::Winnable;
-        verdict_->setStyleSheet(won ? QStringLiteral("color: #1a8a2a")
-                                    : QStringLiteral("color: #c0201a"));
+        verdict_->setStyleSheet(QStringLiteral("color: %1").arg(verdictColour(proof.verdict)));
         map_->setOverlay(overlayOf(proof));
         progress_->hide();
     }

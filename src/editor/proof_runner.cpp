@@ -6,6 +6,9 @@ namespace tarvel::editor {
 
 namespace {
 constexpr int kPauseMs = 300;
+// What a proof may take before it says "undecided": with the pause, a verdict shows within
+// three seconds of the last edit.
+constexpr double kProofSeconds = 2.5;
 constexpr int kProgressMs = 150;
 } // namespace
 
@@ -97,6 +100,7 @@ void ProofRunner::start(int msPerFrame) {
     raw->thread = std::thread([this, raw, level = level_] {
         levelcheck::ProofControl control;
         control.cancel = &raw->cancel;
+        control.maxSeconds = kProofSeconds;
         control.progress = [raw](int furthest, int length) {
             raw->furthestRow = furthest;
             raw->lengthRows = length;

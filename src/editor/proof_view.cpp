@@ -21,10 +21,28 @@ QString verdictText(const levelcheck::Proof& proof) {
     case levelcheck::Verdict::NotWinnable:
         return qTranslated("Nicht gewinnbar: %1")
             .arg(QString::fromStdString(levelcheck::describeDeathInWords(proof)));
+    case levelcheck::Verdict::Undecided:
+        return qTranslated("Unentschieden: kein Gewinnweg gefunden, aber auch nicht als "
+                           "unmöglich bewiesen – der weiteste Lauf %1")
+            .arg(QString::fromStdString(levelcheck::describeDeathInWords(proof)));
     case levelcheck::Verdict::Cancelled:
         break;
     }
     return qTranslated("Abgebrochen");
+}
+
+QString verdictColour(levelcheck::Verdict verdict) {
+    switch (verdict) {
+    case levelcheck::Verdict::Winnable:
+        return QStringLiteral("#1a8a2a"); // green
+    case levelcheck::Verdict::NotWinnable:
+        return QStringLiteral("#c0201a"); // red
+    case levelcheck::Verdict::Undecided:
+        return QStringLiteral("#b36b00"); // amber
+    case levelcheck::Verdict::Cancelled:
+        break;
+    }
+    return QStringLiteral("#606060");
 }
 
 QString shortVerdict(int msPerFrame, const levelcheck::Proof& proof) {
@@ -33,8 +51,10 @@ QString shortVerdict(int msPerFrame, const levelcheck::Proof& proof) {
         return head + qTranslated("gewinnbar (%1)").arg(seconds(proof.gameSeconds));
     }
     if (proof.verdict == levelcheck::Verdict::NotWinnable) {
-        return head + qTranslated("nicht gewinnbar (Reihe %1)")
-                          .arg(proof.death ? proof.death->row : proof.furthestRow);
+        return head + qTranslated("nicht gewinnbar (Reihe %1)").arg(proof.impassableRow);
+    }
+    if (proof.verdict == levelcheck::Verdict::Undecided) {
+        return head + qTranslated("unentschieden (bis Reihe %1)").arg(proof.furthestRow);
     }
     return head + qTranslated("abgebrochen");
 }
@@ -44,7 +64,7 @@ MapOverlay overlayOf(const levelcheck::Proof& proof) {
     for (const levelcheck::PathPoint& point : proof.path) {
         overlay.path.push_back({point.row - 1, point.lane, point.height});
     }
-    if (proof.verdict == levelcheck::Verdict::NotWinnable) {
+    if (proof.verdict != levelcheck::Verdict::Winnable) {
         if (proof.death) {
             overlay.death = CellPos{proof.death->lane, proof.death->row - 1};
         }

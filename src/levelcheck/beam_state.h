@@ -7,6 +7,7 @@
 #include "levels/level.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace tarvel::levelcheck {
 
@@ -24,7 +25,11 @@ struct StateKeys {
     // and the rules never change with time).
     std::uint64_t place = 0;
 };
-StateKeys keysOf(const LevelRecord& level, const RunnerState& r);
+// With `phases` above 1, ground states also count apart by where they are within one frame's
+// move (`frameMove` at their speed divided into that many parts): of two runs as fast, the
+// one behind may reach the next edge at a better point to take off, and a wider beam keeps it.
+StateKeys keysOf(const LevelRecord& level, const RunnerState& r, int phases = 1,
+                 float frameTime = 0);
 
 // The kind of a state: its speed in half tiles per second, its vertical motion (on the ground,
 // or rising or falling how fast) and its lane; 0 to kKinds - 1.
@@ -37,15 +42,31 @@ int stateKind(const LevelRecord& level, const RunnerState& r);
 // after all others.
 float score(const LevelRecord& level, const RunnerState& r);
 
-// Below the base floor over empty space nothing can be reached any more.
-bool lost(const LevelRecord& level, const RunnerState& r);
+// Below the base floor over empty space a runner cannot enter a row with a floor: it falls on
+// until it dies at the bottom, unless the win comes first (a runner falling past the end of a
+// lane into the rows before the win). It is lost when a row before the win has no empty space
+// in any lane, lane 0 included, or when even at the top speed it would reach the bottom before
+// the win.
+class FallWatch {
+  public:
+    FallWatch(const LevelRecord& level, int msPerFrame);
+    bool lost(const RunnerState& r, float floor) const;
 
-// Where the runner is against the floor under it (inAir and lost at once, the floor asked once):
-// for every frame the search plays.
+  private:
+    // Per tile row (index = row): the first row at or after it with no empty space in any lane.
+    std::vector<int> closedFrom_;
+    int lastRow_ = 0;  // the last row a runner is over before the win
+    double winZ_ = 0;  // below this zpos the win is not yet reached
+    double grav_ = 0;  // the level's gravity, when it pulls down
+    double frameTime_; // tenths of a second
+};
+
+// Where the runner is against the floor under it (in the air, lost), the floor asked once: for
+// every frame the search plays.
 struct Footing {
     bool inAir = false;
     bool lost = false;
 };
-Footing footing(const LevelRecord& level, const RunnerState& r);
+Footing footing(const LevelRecord& level, const FallWatch& fall, const RunnerState& r);
 
 } // namespace tarvel::levelcheck

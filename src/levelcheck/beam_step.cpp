@@ -1,5 +1,6 @@
 #include "levelcheck/beam_step.h"
 
+#include "common/numeric.h"
 #include "levelcheck/beam_state.h"
 #include "levels/track.h"
 
@@ -11,12 +12,22 @@ namespace tarvel::levelcheck {
 
 namespace {
 
-// Up first: of equal runs, the bolder one is kept. Holding neither Up nor Down is left out:
-// taking turns with them keeps a speed as well, and the beam is a third cheaper.
-constexpr std::array<std::uint8_t, 6> kChoices = {
-    keys::Up,   keys::Up | keys::Left,   keys::Up | keys::Right,
-    keys::Down, keys::Down | keys::Left, keys::Down | keys::Right,
+// Up first: of equal runs, the bolder one is kept. Holding neither Up nor Down comes last, and
+// only in a widened beam: taking turns with them keeps a speed as well, and the beam is a third
+// cheaper; but on a booster or a brake the speed grows or falls by other steps without them, and
+// where a take-off has to be hit to a fraction of a frame's move, those steps can be the ones.
+constexpr std::array<std::uint8_t, 9> kChoices = {
+    keys::Up,
+    keys::Up | keys::Left,
+    keys::Up | keys::Right,
+    keys::Down,
+    keys::Down | keys::Left,
+    keys::Down | keys::Right,
+    0,
+    keys::Left,
+    keys::Right,
 };
+constexpr std::size_t kNarrowChoices = 6;
 
 // Below this many nodes a beam is played on one thread: handing half of it over would cost
 // more than it saves.
@@ -34,11 +45,19 @@ bool wholeHeight(const RunnerState& r) {
     return r.ypos == std::floor(r.ypos);
 }
 
+// What kind of ground a tile is to a runner standing on it: where it changes, a jump a frame
+// sooner or later may land elsewhere.
+int groundOf(int tile) {
+    const TileKind& kind = tileKind(tile);
+    return (static_cast<int>(kind.floor) + 8) * 64 + static_cast<int>(kind.effect) * 4 +
+           (kind.slippery ? 2 : 0) + (kind.tunnel ? 1 : 0);
+}
+
 } // namespace
 
-std::uint8_t stepKeys(std::uint8_t step, int frame) {
+std::uint8_t stepKeys(std::uint8_t step, int jumpAt, int frame) {
     const auto held = static_cast<std::uint8_t>(step & keys::All);
-    if ((step & kSpaceThrough) != 0 || frame == 0) {
+    if ((step & kSpaceThrough) != 0 || frame == jumpAt) {
         return held;
     }
     return static_cast<std::uint8_t>(held & ~keys::Space);
@@ -80,7 +99,7 @@ RowTally& StepFindings::tally(float zpos) {
 }
 
 StepPlayer::StepPlayer(const LevelRecord& level, int msPerFrame)
-    : sim_(level, msPerFrame), jumpingLevel_(jumpingLevel(level)) {}
+    : sim_(level, msPerFrame), fall_(level, msPerFrame), jumpingLevel_(jumpingLevel(level)) {}
 
 void StepPlayer::play(const std::vector<Node>& beam, std::size_t first, std::size_t end,
                       const StepContext& context, StepFindings& findings) {
@@ -93,22 +112,36 @@ void StepPlayer::play(const std::vector<Node>& beam, std::size_t first, std::siz
         sim_.restore(node.runner, context.frame);
         const bool canJump = sim_.canJump();
         const bool airborne = jumpingLevel_ && inAir(sim_.level(), sim_.runner());
-        const std::uint64_t place = keysOf(sim_.level(), node.runner).place;
-        const auto tryChoice = [&](std::uint8_t held, bool* spaceMatters = nullptr) {
-            return playChoice(node, place, held, context, findings, spaceMatters);
+        const std::uint64_t place =
+            keysOf(sim_.level(), node.runner, context.phases, sim_.frameTime()).place;
+        const auto tryChoice = [&](std::uint8_t held, int jumpAt, bool* spaceMatters = nullptr,
+                                   TakeOffs* takeOffs = nullptr) {
+            return playChoice(node, place, held, jumpAt, context, findings, spaceMatters, takeOffs);
         };
-        for (const std::uint8_t held : kChoices) {
+        const std::size_t choices = context.allChoices ? kChoices.size() : kNarrowChoices;
+        for (std::size_t c = 0; c < choices; ++c) {
+            const std::uint8_t held = kChoices[c];
             const std::uint8_t jump = held | keys::Space;
             bool spaceMatters = airborne && wholeHeight(node.runner);
-            Played played = tryChoice(held, &spaceMatters);
+            TakeOffs takeOffs;
+            takeOffs.wanted = jumpingLevel_;
+            Played played = tryChoice(held, 0, &spaceMatters, &takeOffs);
             if (played != Played::Won && canJump) {
-                played = tryChoice(jump);
+                played = tryChoice(jump, 0);
             } else if (played != Played::Won && airborne) {
                 // Space does nothing until the runner stands on its floor: where it never could
                 // before the step's last frame, Space held through plays as the choice without.
                 played = spaceMatters
-                             ? tryChoice(jump | kSpaceThrough)
+                             ? tryChoice(jump | kSpaceThrough, 0)
                              : repeated(node, jump | kSpaceThrough, played, context, findings);
+            }
+            // A take-off in the step's later frames, where the ground ends or begins: the
+            // edge of a gap or a block is seldom where a step starts.
+            for (const std::uint8_t frame : takeOffs.frames) {
+                if (played == Played::Won) {
+                    break;
+                }
+                played = tryChoice(jump, frame);
             }
             if (played == Played::Won) {
                 findings.win->node = i;
@@ -139,8 +172,9 @@ StepPlayer::Played StepPlayer::repeated(const Node& node, std::uint8_t held, Pla
 // notes whether the runner was at a whole height (where a floor may be under it) after a frame
 // before the step's last, where Space held would have let it jump.
 StepPlayer::Played StepPlayer::playChoice(const Node& node, std::uint64_t nodePlace,
-                                          std::uint8_t held, const StepContext& context,
-                                          StepFindings& findings, bool* spaceMatters) {
+                                          std::uint8_t held, int jumpAt, const StepContext& context,
+                                          StepFindings& findings, bool* spaceMatters,
+                                          TakeOffs* takeOffs) {
     sim_.restore(node.runner, context.frame);
     findings.tally(node.runner.zpos).tried += context.counted ? 1 : 0;
     const LevelRecord& level = sim_.level();
@@ -148,16 +182,17 @@ StepPlayer::Played StepPlayer::playChoice(const Node& node, std::uint64_t nodePl
     bool touched = false;
     // The furthest row after any frame: a row grows with zpos, so the furthest zpos tells it.
     float furthestZ = 0;
+    lastGround_ = -1;
     for (int f = 0; f < context.hold; ++f) {
-        const Outcome outcome = sim_.step(stepKeys(held, f));
+        const Outcome outcome = sim_.step(stepKeys(held, jumpAt, f));
         ++findings.frames;
         furthestZ = f == 0 ? r.zpos : std::max(furthestZ, r.zpos);
         if (outcome == Outcome::Won) {
             findings.furthestRow = std::max(findings.furthestRow, tileRow(furthestZ));
-            findings.win = StepWin{0, held, f + 1};
+            findings.win = StepWin{0, held, static_cast<std::uint8_t>(jumpAt), f + 1};
             return Played::Won;
         }
-        const Footing foot = footing(level, r);
+        const Footing foot = footing(level, fall_, r);
         if (outcome == Outcome::Crashed || foot.lost) {
             findings.furthestRow = std::max(findings.furthestRow, tileRow(furthestZ));
             findings.tally(node.runner.zpos).crashed += context.counted ? 1 : 0;
@@ -170,9 +205,12 @@ StepPlayer::Played StepPlayer::playChoice(const Node& node, std::uint64_t nodePl
         if (spaceMatters != nullptr && f + 1 < context.hold && wholeHeight(r)) {
             *spaceMatters = true;
         }
+        if (takeOffs != nullptr && takeOffs->wanted) {
+            noteTakeOff(f, *takeOffs);
+        }
     }
     findings.furthestRow = std::max(findings.furthestRow, tileRow(furthestZ));
-    const StateKeys keys = keysOf(level, r);
+    const StateKeys keys = keysOf(level, r, context.phases, sim_.frameTime());
     const std::optional<std::size_t> keptAt = context.reached->find(keys.place);
     // A slow run moves less than the rounding of its place in a step and rounds like the state
     // it came from: while it still moves, it walked on, it did not come back. (Keeping those
@@ -182,10 +220,30 @@ StepPlayer::Played StepPlayer::playChoice(const Node& node, std::uint64_t nodePl
         return Played::Dropped;
     }
     const int changes = node.changes + (held != parentKeys(node, context) ? 1 : 0);
-    findings.candidates.push_back(Candidate{r, node.step, held, keys.state, keys.place,
-                                            stateKind(level, r), score(level, r), changes,
-                                            touched});
+    findings.candidates.push_back(Candidate{r, node.step, held, static_cast<std::uint8_t>(jumpAt),
+                                            keys.state, keys.place, stateKind(level, r),
+                                            score(level, r), changes, touched});
     return Played::Kept;
+}
+
+// After frame `frame` of the plain choice: a jump in this frame would have started from the
+// same floor, and it is the first frame on this ground or the last before the next.
+void StepPlayer::noteTakeOff(int frame, TakeOffs& takeOffs) {
+    const LevelRecord& level = sim_.level();
+    const RunnerState& r = sim_.runner();
+    if (!jumpMayStart(level, r)) {
+        lastGround_ = -1;
+        return;
+    }
+    const int ground = groundOf(aktchar(level, r));
+    RunnerState next = r;
+    next.zpos = single(r.zpos + static_cast<double>(sim_.frameTime()) * r.zspeed);
+    const bool first = ground != lastGround_;
+    const bool last = groundOf(aktchar(level, next)) != ground;
+    lastGround_ = ground;
+    if (frame > 0 && (first || last)) {
+        takeOffs.frames.push_back(static_cast<std::uint8_t>(frame));
+    }
 }
 
 HelperThread::HelperThread() : thread_([this] { loop(); }) {}

@@ -6,6 +6,7 @@
 // order, so that the search goes exactly as on one thread (the same candidates in the same
 // order, the same first win, crash and counts), only sooner where a second processor is free.
 
+#include "levelcheck/beam_state.h"
 #include "levelcheck/reached_states.h"
 #include "levelcheck/search.h"
 #include "levelcheck/simulator.h"
@@ -24,7 +25,8 @@ namespace tarvel::levelcheck {
 // One held choice in the tree of runs; the runner states live only in the beams.
 struct Step {
     int parent = -1;
-    std::uint8_t held = 0; // keys, and whether Space is held through (see stepKeys)
+    std::uint8_t held = 0;   // keys, and whether Space is held through (see stepKeys)
+    std::uint8_t jumpAt = 0; // the step's frame in which Space is pressed (see stepKeys)
 };
 
 struct Node {
@@ -38,6 +40,7 @@ struct Candidate {
     RunnerState runner;
     int parent = -1;
     std::uint8_t held = 0;
+    std::uint8_t jumpAt = 0;
     std::uint64_t key = 0;   // keysOf(...).state
     std::uint64_t place = 0; // keysOf(...).place
     int kind = 0;
@@ -50,14 +53,17 @@ struct Candidate {
 // jumps again the moment the runner lands.
 constexpr std::uint8_t kSpaceThrough = 0x80;
 
-// The keys of a held choice in the step's frame `frame`.
-std::uint8_t stepKeys(std::uint8_t step, int frame);
+// The keys of a held choice in the step's frame `frame`: Space, where the choice has it, only in
+// frame `jumpAt`, unless it is held through.
+std::uint8_t stepKeys(std::uint8_t step, int jumpAt, int frame);
 
 // What the search tells the players of a step. Read only while the step is played.
 struct StepContext {
-    int frame = 0;        // frames played before the step
-    int hold = 1;         // frames per step
-    bool counted = false; // choices count into the danger figures
+    int frame = 0;           // frames played before the step
+    int hold = 1;            // frames per step
+    bool counted = false;    // choices count into the danger figures
+    int phases = 1;          // keysOf: the parts of a frame's move that ground states count by
+    bool allChoices = false; // holding neither Up nor Down is a choice too
     std::size_t depth = 0;
     // The states kept in the beams so far: a candidate like one kept at this step or before is
     // dropped, unless it rounds like the state it came from only because it moved on by less
@@ -71,6 +77,7 @@ struct StepContext {
 struct StepWin {
     std::size_t node = 0;
     std::uint8_t held = 0;
+    std::uint8_t jumpAt = 0;
     int frames = 0;
 };
 
@@ -112,14 +119,24 @@ class StepPlayer {
 
   private:
     enum class Played { Won, Crashed, Dropped, Kept };
-    Played playChoice(const Node& node, std::uint64_t nodePlace, std::uint8_t held,
+    // Where the plain choice (no jump) could have taken off later in the step: the frames in
+    // which the runner stands on a floor that ends, or begins, there.
+    struct TakeOffs {
+        bool wanted = false;
+        std::vector<std::uint8_t> frames;
+    };
+    Played playChoice(const Node& node, std::uint64_t nodePlace, std::uint8_t held, int jumpAt,
                       const StepContext& context, StepFindings& findings,
-                      bool* spaceMatters = nullptr);
+                      bool* spaceMatters = nullptr, TakeOffs* takeOffs = nullptr);
     Played repeated(const Node& node, std::uint8_t held, Played plain, const StepContext& context,
                     StepFindings& findings);
 
+    void noteTakeOff(int frame, TakeOffs& takeOffs);
+
     Simulator sim_;
+    FallWatch fall_;
     bool jumpingLevel_;
+    int lastGround_ = -1; // the ground under the runner after the frame before, -1 for none
 };
 
 // A thread that runs one job at a time for the caller, who waits for it.

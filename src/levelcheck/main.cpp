@@ -66,14 +66,16 @@ struct Job {
     const NamedLevel* level = nullptr;
     int ms = 0;
     bool winnable = false;
+    bool undecided = false; // not winnable, and not proven so either
     std::string report;
     Inputs win; // the keys of the winning run, the win in their last frame
 };
 
 std::string notWinnableText(const LevelRecord& level, int furthestRow,
-                            const std::optional<Crash>& crash, const std::string& why) {
+                            const std::optional<Crash>& crash, const std::string& why,
+                            std::string_view verdict = "not winnable") {
     std::ostringstream out;
-    out << "not winnable: " << why << "; furthest row reached " << furthestRow << " of "
+    out << verdict << ": " << why << "; furthest row reached " << furthestRow << " of "
         << level.lines[0].size();
     if (crash) {
         out << "; the run that got furthest " << describeCrash(*crash) << " at row " << crash->row
@@ -143,8 +145,14 @@ void runSearch(Job& job, const Options& options, int searchThreads) {
         if (options.path) {
             out << pathText(proof);
         }
+    } else if (proof.verdict == Verdict::NotWinnable) {
+        out << notWinnableText(level, proof.furthestRow, proof.death, proofText(proof)) << "\n";
     } else {
-        out << notWinnableText(level, proof.furthestRow, proof.death, searchEndText(result))
+        job.undecided = true;
+        out << notWinnableText(level, proof.furthestRow, proof.death,
+                               "no winning run found, and not proven impossible (" +
+                                   searchEndText(result) + ")",
+                               "undecided")
             << "\n";
     }
     job.report = out.str();
@@ -162,7 +170,7 @@ void runReplay(Job& job, const Inputs& inputs) {
     } else {
         const std::string why =
             result.crash ? "the keys end in a crash" : "the keys end before the level does";
-        out << notWinnableText(level, result.furthestRow, result.crash, why) << "\n";
+        out << notWinnableText(level, result.furthestRow, result.crash, why, "no win") << "\n";
     }
     job.report = out.str();
 }
@@ -249,10 +257,12 @@ bool readReplayKeys(const Options& options, std::optional<Inputs>& keys, std::st
     return keys.has_value();
 }
 
-// Each level's report; true when every run was winnable.
-bool printReports(const std::vector<NamedLevel>& levels, const std::vector<Job>& jobs,
-                  const Options& options) {
+// Each level's report; the exit status: 0 when every frame time is winnable, 1 when one is
+// shown not to be, else 3 when one is undecided.
+int printReports(const std::vector<NamedLevel>& levels, const std::vector<Job>& jobs,
+                 const Options& options) {
     bool allWinnable = true;
+    bool undecided = false;
     std::size_t j = 0;
     for (const NamedLevel& level : levels) {
         std::cout << level.name << "\n";
@@ -262,9 +272,17 @@ bool printReports(const std::vector<NamedLevel>& levels, const std::vector<Job>&
         for (std::size_t k = 0; k < options.frameTimes.size(); ++k, ++j) {
             std::cout << jobs[j].report;
             allWinnable = allWinnable && jobs[j].winnable;
+            undecided = undecided || jobs[j].undecided;
         }
     }
-    return allWinnable;
+    if (allWinnable) {
+        return kExitWinnable;
+    }
+    bool provenLost = false;
+    for (const Job& job : jobs) {
+        provenLost = provenLost || (!job.winnable && !job.undecided);
+    }
+    return provenLost || !undecided ? kExitNotWinnable : kExitUndecided;
 }
 
 // --save-replay after the one run: its winning keys recorded as a replay.
@@ -313,16 +331,16 @@ int run(const Options& options) {
     std::vector<Job> jobs;
     for (const NamedLevel& level : levels) {
         for (const int ms : options.frameTimes) {
-            jobs.push_back(Job{&level, ms, false, {}, {}});
+            jobs.push_back(Job{&level, ms, false, false, {}, {}});
         }
     }
     runJobs(jobs, replayKeys, options);
 
-    const bool allWinnable = printReports(levels, jobs, options);
+    const int status = printReports(levels, jobs, options);
     if (!options.saveReplayFile.empty()) {
         return saveRun(jobs.front(), options);
     }
-    return allWinnable ? kExitWinnable : kExitNotWinnable;
+    return status;
 }
 
 // What --verify and --save-replay cannot be combined with; empty when the call is fine.

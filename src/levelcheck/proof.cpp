@@ -12,6 +12,7 @@ SearchOptions proofOptions(int msPerFrame, const ProofControl& control) {
     SearchOptions options;
     options.msPerFrame = msPerFrame;
     options.cancel = control.cancel;
+    options.maxSeconds = control.maxSeconds;
     options.progress = control.progress;
     return options;
 }
@@ -56,8 +57,18 @@ Proof proofOf(const LevelRecord& level, int msPerFrame, const SearchResult& resu
         proof.verdict = Verdict::Cancelled;
         break;
     default:
-        proof.verdict = Verdict::NotWinnable;
+        // Only the rules prove a level lost; a search that found nothing proves nothing.
         proof.death = result.crash;
+        if (result.bound.winOutOfReach) {
+            proof.verdict = Verdict::NotWinnable;
+            proof.barrier = result.bound.wallRow > 0       ? Barrier::Wall
+                            : result.bound.gapFirstRow > 0 ? Barrier::Gap
+                                                           : Barrier::NoFloor;
+            proof.gapLastRow = result.bound.gapLastRow;
+        } else {
+            proof.verdict = Verdict::Undecided;
+            proof.impassableRow = 0;
+        }
         break;
     }
     return proof;
@@ -99,6 +110,7 @@ std::string describeDeathInWords(const Proof& proof) {
     case Verdict::Cancelled:
         return translated("Prüfung abgebrochen");
     case Verdict::NotWinnable:
+    case Verdict::Undecided:
         break;
     }
     std::string text = proof.death ? crashWords(*proof.death)
@@ -110,11 +122,46 @@ std::string describeDeathInWords(const Proof& proof) {
             text += translated(" – zu schwer zum Springen");
         }
     }
-    if (proof.impassableRow > 0) {
-        text += withValues(translated("; ab Reihe %1 erreicht kein Lauf mehr den Boden"),
-                           {std::to_string(proof.impassableRow)});
+    if (proof.verdict != Verdict::NotWinnable) {
+        return text;
     }
-    return text;
+    const std::string first = std::to_string(proof.impassableRow);
+    std::string why;
+    switch (proof.barrier) {
+    case Barrier::Wall:
+        why = withValues(translated("die Blöcke in Reihe %1 sind höher, als ein Lauf dort "
+                                    "hinaufkommen kann"),
+                         {first});
+        break;
+    case Barrier::Gap:
+        why = withValues(translated("die Lücke von Reihe %1 bis Reihe %2 ist länger als jeder "
+                                    "Sprung darüber"),
+                         {first, std::to_string(proof.gapLastRow)});
+        break;
+    case Barrier::NoFloor:
+    case Barrier::None:
+        why = withValues(translated("ab Reihe %1 erreicht kein Lauf mehr den Boden"), {first});
+        break;
+    }
+    return withValues(translated("%1; der weiteste Lauf %2"), {why, text});
+}
+
+std::string proofText(const Proof& proof) {
+    if (proof.verdict != Verdict::NotWinnable) {
+        return {};
+    }
+    const std::string first = std::to_string(proof.impassableRow);
+    switch (proof.barrier) {
+    case Barrier::Wall:
+        return "the blocks at row " + first + " are higher than any run can climb there";
+    case Barrier::Gap:
+        return "the gap from row " + first + " to row " + std::to_string(proof.gapLastRow) +
+               " is longer than any jump can carry a run";
+    case Barrier::NoFloor:
+    case Barrier::None:
+        break;
+    }
+    return "no run can reach a floor from row " + first + " on";
 }
 
 } // namespace tarvel::levelcheck

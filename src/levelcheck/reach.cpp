@@ -24,6 +24,17 @@
 // - A runner below height 0 over empty space never gets up again: it cannot jump (it is not
 //   on a floor; the floor there kills) unless a jump from -5 could rise above 0, which low
 //   gravity allows; then empty space counts as a floor it can touch.
+// - Speed: a frame adds at most frametime x 0.1 for Up, as much again for a pad's stick pushed
+//   fully forward (its reading is 0 to 65535 and its centre the reading at the run's start, so
+//   the deflection ratio is at least -1) and frametime x 0.15 on a booster. With A the most a
+//   frame adds and a its own addition, v^2 - A frametime v grows in a frame by at most
+//   2 a x the frame's move (the move that brought the runner onto the tile that gave a), and
+//   never grows where the speed falls, so from the start at speed 0 a run at zpos z is no faster
+//   than the root of v^2 - A frametime v = 2 x (the sum of a's bound over the way there). Each
+//   row's bound is that of its own tiles and the next row's, since a move may cross a row's end.
+// - Deadly floor: standing on it kills in the frame's tile effect, which comes after the jump,
+//   so a run can take off from a deadly tile only in the frame that walked it onto one: within
+//   one frame's move of the row's start. It lands on one only to die.
 // - A row where every lane's floor is higher than any run arriving there can be, and which has
 //   no tunnel, stops every run: a frame cannot step over a whole row while
 //   kMaxZspeed x frametime is shorter than one, so some frame ends in that row, below its
@@ -78,17 +89,22 @@ class Flights {
         return grav_ > 0 && std::isfinite(grav_) && step_ + kZMargin < kRowLength;
     }
 
+    // The furthest a frame moves, at the top speed.
+    double step() const { return step_; }
+    double frametime() const { return frametime_; }
+
     // The highest a run can be after touching a floor of this height.
     double top(double floor) const { return floor + lift_ + rise_ * rise_ / (2 * grav_); }
 
-    // How far past the end of the row where it touched a floor, with `top` the highest it can
-    // be, a run can still reach a floor of height `floor`; below 0 when it never can.
-    double reach(double topHeight, double floor) const {
+    // How far past the place where it touched a floor, with `top` the highest it can be and
+    // `speed` the fastest it can go, a run can still reach a floor of height `floor`; below 0
+    // when it never can.
+    double reach(double topHeight, double floor, double speed) const {
         if (topHeight < floor) {
             return -1;
         }
         const double air = (rise_ + std::sqrt(2 * grav_ * (topHeight - floor))) / grav_;
-        return motion::kMaxZspeed * (air * (1 + kTimeMargin) + frametime_) + kZMargin;
+        return speed * (air * (1 + kTimeMargin) + frametime_) + kZMargin;
     }
 
   private:
@@ -99,20 +115,73 @@ class Flights {
     double step_ = 0;
 };
 
-// The floors of a row a run may touch, highest first: every floor at 0 or above, the inside of
-// a tunnel, and empty space when a jump from it can rise above 0.
-std::vector<double> touchableFloors(const LevelRecord& level, int row, bool gapTouchable) {
-    std::vector<double> floors;
-    for (const std::string& lane : level.lines) {
-        const TileKind& kind = tileKind(tileAt(lane, row - 1));
-        if (kind.floor >= 0 || gapTouchable) {
-            floors.push_back(static_cast<double>(kind.floor));
+// The fastest a run can be in each row (see the speed step above), from the start.
+class SpeedBound {
+  public:
+    SpeedBound(const LevelRecord& level, double frametime, int startRow, int lastRow)
+        : startRow_(startRow) {
+        const auto gain = [&](int row) {
+            const bool boost =
+                std::any_of(level.lines.begin(), level.lines.end(), [&](const std::string& lane) {
+                    return tileKind(tileAt(lane, row - 1)).effect == TileEffect::Boost;
+                });
+            return kKeyGain + kPadGain + (boost ? kBoostGain : 0);
+        };
+        double most = kKeyGain + kPadGain;
+        for (int row = startRow; row <= lastRow + 1; ++row) {
+            most = std::max(most, gain(row));
         }
-        if (kind.tunnel) {
-            floors.push_back(0);
+        const double lead = most * frametime;
+        double twiceWork = 0;
+        for (int row = startRow; row <= lastRow; ++row) {
+            twiceWork += 2 * kRowLength * std::max(gain(row), gain(row + 1));
+            const double v = (lead + std::sqrt(lead * lead + 4 * twiceWork)) / 2;
+            top_.push_back(std::min(motion::kMaxZspeed, v * (1 + kSpeedMargin) + kSpeedMargin));
         }
     }
-    std::sort(floors.rbegin(), floors.rend());
+
+    double at(int row) const {
+        if (top_.empty()) {
+            return motion::kMaxZspeed;
+        }
+        const auto i = static_cast<std::size_t>(
+            std::clamp(row - startRow_, 0, static_cast<int>(top_.size()) - 1));
+        return top_[i];
+    }
+
+  private:
+    // What a frame adds to zspeed per frametime: Up, a pad's stick and a booster.
+    static constexpr double kKeyGain = 0.1;
+    static constexpr double kPadGain = 0.1;
+    static constexpr double kBoostGain = 0.15;
+    static constexpr double kSpeedMargin = 1e-3;
+    int startRow_;
+    std::vector<double> top_; // by row from the start row
+};
+
+// A floor of a row a run may touch: its height, and whether standing on it kills.
+struct Floor {
+    double height;
+    bool deadly;
+};
+
+// The floors of a row a run may touch, highest first: every floor at 0 or above, the inside of
+// a tunnel, and empty space when a jump from it can rise above 0.
+std::vector<Floor> touchableFloors(const LevelRecord& level, int row, bool gapTouchable) {
+    std::vector<Floor> floors;
+    for (const std::string& lane : level.lines) {
+        const int tile = tileAt(lane, row - 1);
+        const TileKind& kind = tileKind(tile);
+        if (kind.floor >= 0 || gapTouchable) {
+            floors.push_back(Floor{static_cast<double>(kind.floor), isDeadly(tile)});
+        }
+        if (kind.tunnel) {
+            floors.push_back(Floor{0, false});
+        }
+    }
+    std::sort(floors.begin(), floors.end(), [](const Floor& a, const Floor& b) {
+        return a.height != b.height ? a.height > b.height : !a.deadly && b.deadly;
+    });
     return floors;
 }
 
@@ -146,8 +215,8 @@ struct Touch {
 
 class TouchRows {
   public:
-    TouchRows(const Flights& flights, double lowestFloor)
-        : flights_(flights), lowestFloor_(lowestFloor) {}
+    TouchRows(const Flights& flights, const SpeedBound& speeds, double lowestFloor)
+        : flights_(flights), speeds_(speeds), lowestFloor_(lowestFloor) {}
 
     void add(const Touch& touch) { touches_.push_back(touch); }
 
@@ -176,22 +245,28 @@ class TouchRows {
     }
 
     // The highest floor of the row a run can touch, the touches of the row itself included
-    // (from one floor a jump may reach a higher one beside it); false when there is none.
-    bool highestTouch(const std::vector<double>& floors, int row, double& touched) {
+    // (from one floor a jump may reach a higher one beside it); false when there is none. A
+    // deadly floor is left only from the start of its row, and only a safe one lets a run
+    // stand there.
+    bool highestTouch(const std::vector<Floor>& floors, int row, double& touched) {
         bool any = false;
+        bool anyDeadly = false;
+        double deadlyTouched = 0;
         for (bool raised = true; raised;) {
             raised = false;
-            for (const double floor : floors) {
-                if (any && floor <= touched) {
-                    break;
+            for (const Floor& floor : floors) {
+                const double& best = floor.deadly ? deadlyTouched : touched;
+                const bool seen = floor.deadly ? anyDeadly : any;
+                if ((seen && floor.height <= best) || !touchable(floor.height, row)) {
+                    continue;
                 }
-                if (touchable(floor, row)) {
-                    touched = floor;
-                    any = true;
-                    add(Touch{rowEnd(row), flights_.top(floor)});
-                    raised = true;
-                    break;
-                }
+                (floor.deadly ? deadlyTouched : touched) = floor.height;
+                (floor.deadly ? anyDeadly : any) = true;
+                const double leftFrom =
+                    floor.deadly ? rowStart(row) + flights_.step() + kZMargin : rowEnd(row);
+                add(Touch{leftFrom, flights_.top(floor.height)});
+                raised = true;
+                break;
             }
         }
         return any;
@@ -199,13 +274,39 @@ class TouchRows {
 
   private:
     bool reaches(const Touch& t, double floor, int row) const {
-        return t.top >= floor && t.rowEnd + flights_.reach(t.top, floor) >= rowStart(row);
+        return t.top >= floor &&
+               t.rowEnd + flights_.reach(t.top, floor, speeds_.at(row)) >= rowStart(row);
     }
 
     const Flights& flights_;
+    const SpeedBound& speeds_;
     double lowestFloor_;
     std::vector<Touch> touches_;
 };
+
+// The gap that ends the flights, when the rows after the last floor are empty in every lane up
+// to a row with a floor (or the win).
+void noteGap(const LevelRecord& level, ReachBound& bound, int winRow) {
+    const int first = bound.impassableRow;
+    int row = first;
+    for (; row < winRow; ++row) {
+        const bool allEmpty =
+            std::all_of(level.lines.begin(), level.lines.end(),
+                        [&](const std::string& lane) { return isGap(tileAt(lane, row - 1)); });
+        if (!allEmpty) {
+            break;
+        }
+    }
+    const bool floorAhead =
+        row >= winRow ||
+        std::any_of(level.lines.begin(), level.lines.end(), [&](const std::string& lane) {
+            return tileKind(tileAt(lane, row - 1)).floor >= 0;
+        });
+    if (row > first && floorAhead) {
+        bound.gapFirstRow = first;
+        bound.gapLastRow = row - 1;
+    }
+}
 
 } // namespace
 
@@ -220,7 +321,8 @@ ReachBound reachOf(const LevelRecord& level, int msPerFrame) {
     const int winRow = static_cast<int>(level.lines[0].size()) + kRowsToWin;
     RunnerState start;
     start.zpos = kStartZpos;
-    TouchRows touches(flights, gapTouchable ? kGapFloor : 0);
+    const SpeedBound speeds(level, flights.frametime(), startRow, winRow);
+    TouchRows touches(flights, speeds, gapTouchable ? kGapFloor : 0);
     // The runner starts standing on its floor.
     touches.add(Touch{rowEnd(startRow), flights.top(bhoehe(level, start))});
     bool flownToWin = false;
@@ -248,6 +350,9 @@ ReachBound reachOf(const LevelRecord& level, int msPerFrame) {
     if (bound.winOutOfReach) {
         bound.impassableRow =
             bound.wallRow > 0 ? bound.wallRow : std::max(bound.lastFloorRow + 1, startRow);
+        if (bound.wallRow == 0) {
+            noteGap(level, bound, winRow);
+        }
     }
     return bound;
 }

@@ -26,6 +26,12 @@ struct ReachBound {
     // With the win out of reach: the row from which on no run can reach a floor (the wall, or
     // the row after the last floor a run can touch); else 0.
     int impassableRow = 0;
+    // Without a wall, the rows after the last floor a run can touch up to the next row with a
+    // floor at 0 or above in any lane (or the win), when all of them are empty space in every
+    // lane: a gap longer than any jump. 0 when they are not all empty (the floors beyond are
+    // too high to reach, or lie behind deadly floor the runner cannot stand on).
+    int gapFirstRow = 0;
+    int gapLastRow = 0;
 };
 
 ReachBound reachOf(const LevelRecord& level, int msPerFrame);

@@ -14,6 +14,8 @@ namespace tarvel::levelcheck {
 inline constexpr int kExitWinnable = 0;
 inline constexpr int kExitNotWinnable = 1;
 inline constexpr int kExitBadInput = 2;
+// No winning run found, and nothing shows that none exists.
+inline constexpr int kExitUndecided = 3;
 
 // Plays the replay in `path` on its level: `levelArgument` (a level's name or a level file's
 // path) or, when that is empty, the level its head names. Prints the recorded and the played

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 
@@ -18,6 +19,9 @@ namespace {
 // Game time without headway after which runs that stand before a row no run can pass count as
 // stuck.
 constexpr double kWallStallSeconds = 3;
+
+// The parts of a frame's move by which a widened beam tells ground states apart.
+constexpr int kWidePhases = 8;
 
 // How far the beam may fall behind the furthest its front got: three seconds at the top speed.
 constexpr float kFallenBehindZ = 180;
@@ -48,7 +52,7 @@ class BeamSearch {
                 result_.end = SearchEnd::Impassable;
                 return;
             }
-            if (result_.framesSimulated >= options_.frameBudget) {
+            if (result_.framesSimulated >= options_.frameBudget || outOfTime()) {
                 result_.end = SearchEnd::BudgetSpent;
                 return;
             }
@@ -75,6 +79,11 @@ class BeamSearch {
         return reach_.winOutOfReach && result_.furthestRow >= reach_.lastFloorRow;
     }
 
+    bool outOfTime() const {
+        return options_.maxSeconds > 0 && std::chrono::steady_clock::now() - started_ >
+                                              std::chrono::duration<double>(options_.maxSeconds);
+    }
+
     bool cancelled() const {
         return options_.cancel != nullptr && options_.cancel->load(std::memory_order_relaxed);
     }
@@ -91,6 +100,7 @@ class BeamSearch {
 
     void start() {
         result_.impassableRow = reach_.impassableRow;
+        result_.bound = reach_;
         const int ms = options_.msPerFrame;
         hold_ =
             std::max(1, static_cast<int>(std::lround(static_cast<double>(options_.holdMs) / ms)));
@@ -188,6 +198,9 @@ class BeamSearch {
         // Counted only at the starting width, so that a widened search does not count its
         // wider (and more desperate) beams into the danger figures.
         context.counted = width_ == startWidth_;
+        // A widened beam keeps runs of one speed at several points of a frame's move apart.
+        context.phases = width_ > startWidth_ ? kWidePhases : 1;
+        context.allChoices = width_ > startWidth_;
         context.depth = depth_;
         context.reached = &reached_;
         context.steps = &steps_;
@@ -210,7 +223,7 @@ class BeamSearch {
         result_.end = SearchEnd::Won;
         result_.inputs = path(beam[win.node].step);
         for (int g = 0; g < win.frames; ++g) {
-            result_.inputs.push_back(stepKeys(win.held, g));
+            result_.inputs.push_back(stepKeys(win.held, win.jumpAt, g));
         }
         return true;
     }
@@ -280,7 +293,7 @@ class BeamSearch {
         beam.reserve(limit);
         const auto take = [&](std::size_t i) {
             const Candidate& c = candidates_[ranks_[i].candidate];
-            steps_.push_back(Step{c.parent, c.held});
+            steps_.push_back(Step{c.parent, c.held, c.jumpAt});
             beam.push_back(
                 Node{c.runner, static_cast<int>(steps_.size()) - 1, c.changes, c.touched});
             reached_.emplace(c.place, depth_ + 1);
@@ -309,15 +322,15 @@ class BeamSearch {
     }
 
     Inputs path(int step) const {
-        std::vector<std::uint8_t> held;
+        std::vector<Step> held;
         for (int s = step; s >= 0; s = steps_[static_cast<std::size_t>(s)].parent) {
-            held.push_back(steps_[static_cast<std::size_t>(s)].held);
+            held.push_back(steps_[static_cast<std::size_t>(s)]);
         }
         Inputs inputs;
         inputs.reserve(held.size() * static_cast<std::size_t>(hold_));
         for (auto it = held.rbegin(); it != held.rend(); ++it) {
             for (int f = 0; f < hold_; ++f) {
-                inputs.push_back(stepKeys(*it, f));
+                inputs.push_back(stepKeys(it->held, it->jumpAt, f));
             }
         }
         return inputs;
@@ -325,6 +338,7 @@ class BeamSearch {
 
     const SearchOptions& options_;
     SearchResult& result_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     Simulator sim_;
     StepExpander expander_;
     StepFindings findings_;

@@ -26,6 +26,7 @@
 // row where any run can reach a floor, and at the latest after a smaller budget of frames.
 
 #include "common/runner_state.h"
+#include "levelcheck/reach.h"
 #include "levels/level.h"
 #include "replay/key_runs.h"
 
@@ -56,6 +57,9 @@ struct SearchOptions {
     // Threads that play each step of the beam: 2 plays its halves at once (the search goes
     // exactly as on one, levelcheck/beam_step.h); more are not used.
     int threads = 2;
+    // Seconds of the machine's time the search may take, 0 for no limit: past them it ends as
+    // when its frame budget is spent.
+    double maxSeconds = 0;
     // Set from another thread, the search ends soon after (as Cancelled).
     const std::atomic<bool>* cancel = nullptr;
     // Called now and then from the searching thread: the furthest row any run reached so far
@@ -90,6 +94,7 @@ struct SearchResult {
     // do not: the row from which on no run can reach a floor again, a row of blocks that
     // stops every run or the first of a stretch no run can fly over.
     int impassableRow = 0;
+    ReachBound bound;           // what the rules show of the level before any run is played
     std::optional<Crash> crash; // the crash that happened furthest ahead
     long long framesSimulated = 0;
     int beamWidth = 0; // the widest beam the search needed

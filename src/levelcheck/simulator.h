@@ -34,6 +34,8 @@ class Simulator {
     const LevelRecord& level() const { return state_.level; }
     int frame() const { return frame_; }
     int msPerFrame() const { return msPerFrame_; }
+    // The time step of every frame after the first, in tenths of a second.
+    float frameTime() const { return frametime_; }
     // Standing on its floor in a level that allows jumping: Space would start a jump.
     bool canJump() const;
 

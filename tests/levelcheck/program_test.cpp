@@ -171,10 +171,12 @@ TEST_F(CheckerProgram, ALevelFileMissingLanesIsCheckedWithTheLanesTheGameKeeps) 
         int status;
         std::vector<std::string> says;
     } cases[] = {
+        // The lanes of the level before leave no way round that the search finds, and none
+        // that the rules rule out: the verdict is honest about it.
         {"lanes 3 and 5 left out",
          fixture,
-         1,
-         {"no lines \"Line3=\", \"Line5=\": the game keeps those lanes", "40 ms: not winnable"}},
+         3,
+         {"no lines \"Line3=\", \"Line5=\": the game keeps those lanes", "40 ms: undecided"}},
         {"lanes 3 and 5 written empty",
          file("written.tvl", bytes + "Line3=\r\nLine5=\r\n"),
          0,
@@ -198,8 +200,12 @@ TEST_F(CheckerProgram, AMillionRowsEndInABoundedSearch) {
     const std::string rows(1'000'000, '.');
     const std::string path = file("long.tvl", lanes(rows, std::string(1'000'000, 'G')));
     const Answer a = check({"--budget", "100000", path, "40"});
-    EXPECT_EQ(a.status, 1) << a.text;
-    EXPECT_NE(a.text.find("gave up after"), std::string::npos) << a.text;
+    // A spent budget proves nothing about the level.
+    EXPECT_EQ(a.status, 3) << a.text;
+    EXPECT_NE(a.text.find("undecided: no winning run found, and not proven impossible (gave up "
+                          "after"),
+              std::string::npos)
+        << a.text;
     EXPECT_NE(a.text.find("of 1000000"), std::string::npos) << a.text;
 }
 

@@ -203,12 +203,15 @@ TEST(Crashes, DescribedByWhereTheRunnerWas) {
 
 TEST(Crashes, GermanWordsTellTheRestOfTheProof) {
     const Crash gap{0, 212, 3, '.', -5, -5};
-    const auto proof = [](Verdict verdict, std::optional<Crash> death, bool jumping, int wall) {
+    const auto proof = [](Verdict verdict, std::optional<Crash> death, bool jumping,
+                          Barrier barrier = Barrier::None, int first = 0, int last = 0) {
         Proof p;
         p.verdict = verdict;
         p.death = death;
         p.jumping = jumping;
-        p.impassableRow = wall;
+        p.barrier = barrier;
+        p.impassableRow = first;
+        p.gapLastRow = last;
         p.furthestRow = 40;
         return p;
     };
@@ -217,17 +220,30 @@ TEST(Crashes, GermanWordsTellTheRestOfTheProof) {
         std::string german;
         std::string english;
     } cases[] = {
-        {proof(Verdict::Winnable, std::nullopt, true, 0), "", ""},
-        {proof(Verdict::Cancelled, std::nullopt, true, 0), "Prüfung abgebrochen",
-         "Check cancelled"},
-        {proof(Verdict::NotWinnable, std::nullopt, true, 0), "kommt nicht über Reihe 40 hinaus",
+        {proof(Verdict::Winnable, std::nullopt, true), "", ""},
+        {proof(Verdict::Cancelled, std::nullopt, true), "Prüfung abgebrochen", "Check cancelled"},
+        // Undecided: only where the best attempt ended, no claim about the level.
+        {proof(Verdict::Undecided, std::nullopt, true), "kommt nicht über Reihe 40 hinaus",
          "gets no further than row 40"},
-        {proof(Verdict::NotWinnable, gap, false, 0),
+        {proof(Verdict::Undecided, gap, false),
          "fällt in Reihe 212 in eine Lücke – zu schwer zum Springen",
          "falls into a gap in row 212 – too heavy to jump"},
-        {proof(Verdict::NotWinnable, gap, true, 215),
-         "fällt in Reihe 212 in eine Lücke; ab Reihe 215 erreicht kein Lauf mehr den Boden",
-         "falls into a gap in row 212; from row 215 on no run reaches the floor"},
+        // Not winnable: the proof first, then the best attempt.
+        {proof(Verdict::NotWinnable, gap, true, Barrier::Gap, 213, 230),
+         "die Lücke von Reihe 213 bis Reihe 230 ist länger als jeder Sprung darüber; der "
+         "weiteste Lauf fällt in Reihe 212 in eine Lücke",
+         "the gap from row 213 to row 230 is longer than any jump across it; the furthest run "
+         "falls into a gap in row 212"},
+        {proof(Verdict::NotWinnable, std::nullopt, true, Barrier::Wall, 41),
+         "die Blöcke in Reihe 41 sind höher, als ein Lauf dort hinaufkommen kann; der weiteste "
+         "Lauf kommt nicht über Reihe 40 hinaus",
+         "the blocks in row 41 are higher than any run can climb there; the furthest run gets "
+         "no further than row 40"},
+        {proof(Verdict::NotWinnable, gap, true, Barrier::NoFloor, 215),
+         "ab Reihe 215 erreicht kein Lauf mehr den Boden; der weiteste Lauf fällt in Reihe 212 "
+         "in eine Lücke",
+         "from row 215 on no run reaches the floor; the furthest run falls into a gap in row "
+         "212"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(describeDeathInWords(c.proof), c.german);
