@@ -3,6 +3,7 @@
 // names the level and tells how the run ended. The run's rules are deterministic, so the same
 // answers played back give the same run bit for bit. The text form is docs/replays.md.
 
+#include "common/language.h"
 #include "console/console.h"
 #include "game/game_state.h"
 #include "levels/level.h"
@@ -126,6 +127,8 @@ inline constexpr int kReplayVersion = 1;
 // The first word of a replay and its last line.
 inline constexpr std::string_view kReplayMagic = "tarvel-replay";
 inline constexpr std::string_view kReplayEnd = "end";
+// Why a file beyond kReplayMaxFileBytes is refused (translated where it is told).
+inline constexpr const char* kReplayTooLarge = translatable("größer, als ein Replay sein kann");
 
 std::string writeReplay(const Replay& replay);
 
