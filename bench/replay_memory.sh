@@ -31,6 +31,7 @@ done
 file=$work/largest.tvr
 "$bench" make "$file" 258 frames "$hash"
 (ulimit -v 4194304 && "$bench" read "$file")
+rm -f "$file"
 
 # The viewer on a run of about 101 MB: the replay, its timeline and snapshots together.
 file=$work/viewer.tvr
