@@ -4,9 +4,18 @@
 // frames as the game records them (about 149 bytes a frame), and "waits", frames of a run held in
 // its pause (every round of the wait asks its few questions again: many small answers on long
 // lines). bench/replay_memory.sh runs both at 16 and 78 MB.
+//
+// And the replay viewer's memory on a real run: `run FILE MB` plays Level 1 drawn out to
+// 100,000 rows with Up held (into a block, the explosion, back at the start, again) until its
+// replay takes about MB megabytes, and writes it; `view FILE` reads it and makes the viewer's
+// timeline (the opening pass with its seek snapshots) as `tarvel --replay` does, goes to a few
+// places as a jump does, and prints the peak.
 
+#include "levels/catalogue.h"
 #include "platform/key_codes.h"
 #include "replay/replay_file.h"
+#include "replay/replay_timeline.h"
+#include "replay/scripted_run.h"
 
 #include <chrono>
 #include <cstdio>
@@ -113,6 +122,85 @@ int read(const std::string& path) {
     return 0;
 }
 
+// Level 1 drawn out to 100,000 rows: its lanes again and again.
+LevelRecord longLevel() {
+    LevelRecord level;
+    applyBuiltinLevel(level, builtinLevelEntries(builtinLevelText()).at(0));
+    constexpr std::size_t kRows = 100000;
+    for (std::string& lane : level.lines) {
+        const std::string once = lane;
+        while (!once.empty() && lane.size() < kRows) {
+            lane += once;
+        }
+        lane.resize(once.empty() ? 0 : kRows);
+    }
+    return level;
+}
+
+int makeRun(const std::string& path, double megabytes) {
+    // A picture of this run takes about 64 bytes of text: a frame with Up held 150 or so, and
+    // the pictures of the explosions and dissolves ask few questions.
+    const auto frames = static_cast<int>(megabytes * 1e6 / 64);
+    GameState state;
+    state.level = longLevel();
+    const auto start = std::chrono::steady_clock::now();
+    const Replay replay = recordScriptedRun(
+        state, {.levelName = "Level 1 long", .msPerFrame = 25, .maxFrames = frames},
+        [](ScriptedPlatform& platform) { platform.pressKey(0, vk::Up); });
+    std::string error;
+    if (!saveReplayFile(replay, path, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s: %zu frames, game time %.0f s, %d crashes, made in %.1f s\n", path.c_str(),
+                replay.frameCount(), static_cast<double>(replay.head.gameTimeMs) / 1000,
+                replay.head.crashes,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return 0;
+}
+
+int view(const std::string& path) {
+    const long before = peakKb();
+    ReplayReading reading = loadReplayFile(path);
+    if (!reading.replay) {
+        std::fprintf(stderr, "%s\n", reading.error.c_str());
+        return 2;
+    }
+    const long afterReading = peakKb();
+    const Replay& replay = *reading.replay;
+    GameState state;
+    state.level = longLevel();
+    if (levelContentHash(state.level) != replay.head.levelHash) {
+        std::fprintf(stderr, "%s: not a run of the long level\n", path.c_str());
+        return 2;
+    }
+    applyRunStart(replay.head.start, state);
+    const auto start = std::chrono::steady_clock::now();
+    const ReplayTimeline timeline(replay, state);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // A jump puts the nearest snapshot back whole.
+    for (const double share : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        const auto played = static_cast<int>(share * timeline.frames());
+        if (timeline.run(*timeline.nearest(played)).state.level != state.level) {
+            std::fprintf(stderr, "%s: a snapshot lost its level\n", path.c_str());
+            return 1;
+        }
+    }
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const double fileMb = static_cast<double>(file.tellg()) / 1e6;
+    const double peakMb = static_cast<double>(peakKb()) / 1e3;
+    const double beforeMb = static_cast<double>(before) / 1e3;
+    std::printf("%s: %.1f MB, %d frames, %.0f s of game time; read to %.1f MB, the opening pass "
+                "in %.1f s; %zu snapshots %.0f s apart, %.1f MB; peak resident %.1f MB (%.1f MB "
+                "before reading), %.2f bytes a file byte\n",
+                path.c_str(), fileMb, timeline.frames(), timeline.total().tenths() / 10,
+                static_cast<double>(afterReading) / 1e3, seconds, timeline.snapshots().size(),
+                timeline.snapshotTenths() / 10, static_cast<double>(timeline.snapshotBytes()) / 1e6,
+                peakMb, beforeMb, (peakMb - beforeMb) / fileMb);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -124,7 +212,15 @@ int main(int argc, char** argv) {
     if (mode == "read" && argc == 3) {
         return read(argv[2]);
     }
-    std::fprintf(stderr, "usage: %s make FILE MB [frames|waits [LEVELHASH]] | read FILE\n",
+    if (mode == "run" && argc == 4) {
+        return makeRun(argv[2], std::atof(argv[3]));
+    }
+    if (mode == "view" && argc == 3) {
+        return view(argv[2]);
+    }
+    std::fprintf(stderr,
+                 "usage: %s make FILE MB [frames|waits [LEVELHASH]] | read FILE | run FILE MB | "
+                 "view FILE\n",
                  argv[0]);
     return 2;
 }

@@ -33,7 +33,8 @@ constexpr int kRefused = 2;
 // when it cannot be played.
 bool takeReplay(const std::string& file, tarvel::StartOptions& options) {
     if (file.empty()) {
-        std::fputs("tarvel: --replay needs a replay file\n", stderr);
+        std::fprintf(stderr, "tarvel: %s\n",
+                     tarvel::translated("--replay braucht eine Replay-Datei"));
         return false;
     }
     tarvel::ReplayCheck check = tarvel::checkReplay(

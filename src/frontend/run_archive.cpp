@@ -1,6 +1,7 @@
 #include "frontend/run_archive.h"
 
 #include "common/language.h"
+#include "common/printable.h"
 
 #include <exception>
 #include <system_error>
@@ -51,7 +52,8 @@ std::string RunArchive::offerWin(const Replay& replay, const RunReport& report,
     const std::string line = winConsoleLine(report.gameTime, result);
     if (result.outcome == WinOutcome::NotSaved) {
         const std::string why =
-            best.saved() ? "cannot be written (" + records_.file().string() + ")" : best.error;
+            best.saved() ? "cannot be written (" + printable(records_.file().string()) + ")"
+                         : best.error;
         std::fprintf(errors_, "tarvel: %s%s\n", translated(kTimeNotSaved), why.c_str());
         if (failure.empty()) {
             failure = translated(kTimeNotSaved) + why;

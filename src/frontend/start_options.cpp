@@ -1,5 +1,6 @@
 #include "frontend/start_options.h"
 
+#include "common/language.h"
 #include "common/printable.h"
 
 #include <algorithm>
@@ -119,7 +120,7 @@ std::optional<std::string> informationText(std::string_view commandLine, std::st
     }
     std::string text(kHelpHead);
     if (!levelFolder.empty()) {
-        text += "\n          (here " + levelFolder.string() + ")";
+        text += "\n          (here " + printable(levelFolder.string()) + ")";
     }
     text += kHelpRest;
     return text;
@@ -175,13 +176,17 @@ ReplayCheck checkReplay(const std::string& file, std::string_view programName,
         return {std::nullopt, "tarvel: " + reading.error};
     }
     const ReplayHead& head = reading.replay->head;
-    const std::string where = "tarvel: " + file + ": the level \"" + printable(head.level) + "\" ";
     const auto level = findLevel(head.level, programName, apppath, moreLevelFolders, true);
     if (!level) {
-        return {std::nullopt, where + "is not here"};
+        return {std::nullopt,
+                withValues(translated("tarvel: %1: das Level „%2“ gibt es hier nicht"),
+                           {printable(file), printable(head.level)})};
     }
     if (levelContentHash(*level) != head.levelHash) {
-        return {std::nullopt, where + "has changed since the replay was recorded"};
+        return {std::nullopt,
+                withValues(translated("tarvel: %1: das Level „%2“ hat sich geändert, seit das "
+                                      "Replay aufgenommen wurde"),
+                           {printable(file), printable(head.level)})};
     }
     return {std::move(reading.replay), {}};
 }

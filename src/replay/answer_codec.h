@@ -4,11 +4,12 @@
 // variable-length integers), so that a replay read from a large file takes about the file's
 // size.
 
-#include "replay/replay_file.h"
+#include "replay/answer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvel::answer_codec {

@@ -2,6 +2,8 @@
 
 #include "replay/replay_file.h"
 
+#include "common/language.h"
+#include "common/printable.h"
 #include "platform/regular_file.h"
 #include "replay/answer_codec.h"
 
@@ -233,11 +235,11 @@ namespace {
 std::string readFailure(FileRead read, int error) {
     switch (read) {
     case FileRead::Folder:
-        return "a folder, not a replay";
+        return translated("ein Ordner, kein Replay");
     case FileRead::NotRegular:
-        return "not a regular file";
+        return translated("keine gewöhnliche Datei");
     case FileRead::TooLarge:
-        return "larger than a replay can be";
+        return translated(kReplayTooLarge);
     case FileRead::Read:
     case FileRead::Missing:
     case FileRead::Failed:
@@ -253,11 +255,11 @@ ReplayReading loadReplayFile(const std::string& path) {
     int error = 0;
     const FileRead read = readRegularFile(path, kReplayMaxFileBytes, text, error);
     if (read != FileRead::Read) {
-        return {std::nullopt, path + ": " + readFailure(read, error)};
+        return {std::nullopt, printable(path) + ": " + readFailure(read, error)};
     }
     ReplayReading reading = readReplay(text);
     if (!reading.replay) {
-        reading.error = path + ": " + reading.error;
+        reading.error = printable(path) + ": " + reading.error;
     }
     return reading;
 }
@@ -271,7 +273,7 @@ bool saveReplayFile(const Replay& replay, const std::string& path, std::string& 
         if (!out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
             // The streams keep the system's reason in errno (a missing folder, a full disk).
             const int reason = errno;
-            error = temporary + ": cannot be written" +
+            error = printable(temporary) + ": cannot be written" +
                     (reason != 0 ? ": " + std::system_category().message(reason) : "");
             return false;
         }
@@ -279,7 +281,7 @@ bool saveReplayFile(const Replay& replay, const std::string& path, std::string& 
     std::error_code ec;
     std::filesystem::rename(temporary, path, ec);
     if (ec) {
-        error = path + ": cannot be written: " + ec.message();
+        error = printable(path) + ": cannot be written: " + ec.message();
         std::filesystem::remove(temporary, ec);
         return false;
     }

@@ -3,10 +3,12 @@
 // names the level and tells how the run ended. The run's rules are deterministic, so the same
 // answers played back give the same run bit for bit. The text form is docs/replays.md.
 
+#include "common/language.h"
 #include "console/console.h"
 #include "game/game_state.h"
 #include "levels/level.h"
 #include "platform/platform.h"
+#include "replay/answer.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,33 +17,6 @@
 #include <vector>
 
 namespace tarvel {
-
-// The platform queries whose answers a replay holds, in the order the run asked them.
-enum class Query : std::uint8_t {
-    Clock,         // msclock()
-    Key,           // keyState(vk): a run of equal answers, see Answer
-    Mouse,         // mousePosition()
-    Joystick,      // readJoystick()
-    Typed,         // pumpMessages(): the characters it typed
-    Clipboard,     // clipboardText()
-    DisplayLost,   // displayLost()
-    QuitRequested, // quitRequested()
-};
-
-// One answer, or for Key a run of equal answers: the keys firstKey to lastKey, each asked
-// `times` in a row, all answered `value` (the key-state sweep asks 256 keys twice each). A
-// replay keeps its answers packed and hands them out one at a time in this form.
-struct Answer {
-    Query query = Query::Clock;
-    std::int32_t value = 0; // Clock: the reading; Key: the state; the rest: 1 for true
-    int firstKey = 0;
-    int lastKey = 0;
-    int times = 1;
-    MousePosition mouse{};
-    JoystickReading joystick{};   // when value is 1 (a joystick was there)
-    std::uint32_t textStart = 0;  // Typed, Clipboard: where the text lies in the replay
-    std::uint32_t textLength = 0; // in characters
-};
 
 // What a run takes over from the game as the run before left it, and reads: the runner's
 // vertical speed and animation clock, the run settings (the console changes them, Pause is
@@ -152,6 +127,8 @@ inline constexpr int kReplayVersion = 1;
 // The first word of a replay and its last line.
 inline constexpr std::string_view kReplayMagic = "tarvel-replay";
 inline constexpr std::string_view kReplayEnd = "end";
+// Why a file beyond kReplayMaxFileBytes is refused (translated where it is told).
+inline constexpr const char* kReplayTooLarge = translatable("größer, als ein Replay sein kann");
 
 std::string writeReplay(const Replay& replay);
 

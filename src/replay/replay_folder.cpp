@@ -1,5 +1,6 @@
 #include "replay/replay_folder.h"
 
+#include "common/printable.h"
 #include "common/utf8.h"
 #include "replay/records.h"
 
@@ -96,7 +97,7 @@ std::string bestFileName(const ReplayHead& head) {
 
 // The reason first: a console line shows only its start.
 std::string errorLine(std::string_view reason, const fs::path& path) {
-    return std::string(reason) + " (" + path.string() + ")";
+    return std::string(reason) + " (" + printable(path.string()) + ")";
 }
 
 // Creates the folder; the error line when it cannot be.

@@ -4,6 +4,7 @@
 #include "platform/key_codes.h"
 #include "replay/replay_file.h"
 
+#include "common/language.h"
 #include "common/printable.h"
 
 #include <algorithm>
@@ -165,23 +166,27 @@ class Lines {
         ++number_;
         const std::size_t end = text_.find('\n', at_);
         if (end == std::string_view::npos) {
-            error = where() + "the file is cut off (no line end)";
+            error = at(translated("die Datei bricht ab (kein Zeilenende)"));
             return false;
         }
         line = text_.substr(at_, end - at_);
         at_ = end + 1;
         if (line.size() > kReplayMaxLineBytes) {
-            error = where() + "longer than a replay line can be";
+            error = at(translated("länger, als eine Zeile eines Replays sein kann"));
             return false;
         }
         if (!line.empty() && line.back() == '\r') {
             crLf_ = true;
-            error = where() + "the lines end with CR LF (a replay's lines end with LF alone)";
+            error = at(translated(
+                "die Zeilen enden mit CR LF (die Zeilen eines Replays enden mit LF allein)"));
             return false;
         }
         return true;
     }
-    std::string where() const { return "line " + std::to_string(number_) + ": "; }
+    // What is wrong, and in which line.
+    std::string at(std::string_view what) const {
+        return withValues(translated("Zeile %1: %2"), {std::to_string(number_), what});
+    }
     bool atEnd() const { return at_ >= text_.size(); }
     bool crLf() const { return crLf_; }
 
@@ -198,12 +203,12 @@ bool headLine(Lines& lines, std::string_view key, std::string_view& value, std::
     std::string_view name;
     if (!lines.next(line, error)) {
         if (error.empty()) {
-            error = lines.where() + "the file is cut off in its head";
+            error = lines.at(translated("die Datei bricht in ihrem Kopf ab"));
         }
         return false;
     }
     if (!cut(line, ' ', name, value) || name != key) {
-        error = lines.where() + "expected \"" + std::string(key) + " ...\"";
+        error = lines.at(withValues(translated("erwartet war „%1 …“"), {key}));
         return false;
     }
     return true;
@@ -280,7 +285,7 @@ bool readRunStart(Lines& lines, RunStart& start, std::string& error) {
            parseNumber(buttons, start.joystick.buttons) &&
            listedText(typed, start.typedkeys, 0x10ffff) && typed.empty();
     if (!good) {
-        error = "the replay's run start holds a value that cannot be";
+        error = translated("der Laufbeginn im Replay hält einen Wert, den es nicht geben kann");
     }
     return good;
 }
@@ -293,14 +298,15 @@ bool readHead(Lines& lines, ReplayHead& head, std::size_t& frames, std::string& 
     std::string_view format;
     if (!headLine(lines, kReplayMagic, format, error)) {
         if (!lines.crLf()) {
-            error = "not a replay (it must begin with \"tarvel-replay\")";
+            error =
+                withValues(translated("kein Replay (es muss mit „%1“ beginnen)"), {kReplayMagic});
         }
         return false;
     }
     int version = 0;
     if (!parseNumber(format, version) || version != kReplayVersion) {
-        error = "replay format " + printable(format) + " is not known (this program reads " +
-                std::to_string(kReplayVersion) + ")";
+        error = withValues(translated("Replay-Format %1 ist unbekannt (dieses Programm liest %2)"),
+                           {printable(format), std::to_string(kReplayVersion)});
         return false;
     }
     HeadFields f;
@@ -320,7 +326,7 @@ bool readHead(Lines& lines, ReplayHead& head, std::size_t& frames, std::string& 
         parseNumber(f.gametime, head.gameTimeMs) && parseNumber(f.crashes, head.crashes) &&
         head.crashes >= 0 && (f.cheat == "0" || f.cheat == "1") && parseNumber(f.seed, head.seed);
     if (!good) {
-        error = "the replay's head holds a value that cannot be";
+        error = translated("der Kopf des Replays hält einen Wert, den es nicht geben kann");
         return false;
     }
     head.won = f.outcome == "won";
@@ -337,7 +343,7 @@ bool readFrameLine(std::string_view line, std::size_t k, Replay& replay, std::st
     }
     std::size_t index = 0;
     if (number.empty() || number[0] != 'f' || !parseNumber(number.substr(1), index) || index != k) {
-        error = "expected frame f" + std::to_string(k);
+        error = withValues(translated("erwartet war Bild f%1"), {std::to_string(k)});
         return false;
     }
     if (k > 0) {
@@ -351,7 +357,8 @@ bool readFrameLine(std::string_view line, std::size_t k, Replay& replay, std::st
             rest = {};
         }
         if (token.empty() || !readAnswer(token, replay)) {
-            error = "answer \"" + printable(token.substr(0, 40)) + "\" cannot be read";
+            error = withValues(translated("die Antwort „%1“ ist nicht lesbar"),
+                               {printable(token.substr(0, 40))});
             return false;
         }
     }
@@ -362,7 +369,7 @@ bool readFrameLine(std::string_view line, std::size_t k, Replay& replay, std::st
 
 ReplayReading readReplay(std::string_view text) {
     if (text.size() > kReplayMaxFileBytes) {
-        return {std::nullopt, "larger than a replay can be"};
+        return {std::nullopt, translated(kReplayTooLarge)};
     }
     Lines lines(text);
     Replay replay;
@@ -379,10 +386,11 @@ ReplayReading readReplay(std::string_view text) {
     while (lines.next(line, error) && line != kReplayEnd) {
         if (k >= frames) {
             return {std::nullopt,
-                    lines.where() + "more frames than the head's " + std::to_string(frames)};
+                    lines.at(withValues(translated("mehr Bilder als die %1 des Kopfes"),
+                                        {std::to_string(frames)}))};
         }
         if (!readFrameLine(line, k, replay, error)) {
-            return {std::nullopt, lines.where() + error};
+            return {std::nullopt, lines.at(error)};
         }
         ++k;
     }
@@ -390,14 +398,15 @@ ReplayReading readReplay(std::string_view text) {
         return {std::nullopt, error};
     }
     if (line != kReplayEnd) {
-        return {std::nullopt, "the file is cut off after " + std::to_string(k) + " frames"};
+        return {std::nullopt,
+                withValues(translated("die Datei bricht nach %1 Bildern ab"), {std::to_string(k)})};
     }
     if (k != frames || frames == 0) {
-        return {std::nullopt, "the head says " + std::to_string(frames) + " frames, the file has " +
-                                  std::to_string(k)};
+        return {std::nullopt, withValues(translated("der Kopf nennt %1 Bilder, die Datei hat %2"),
+                                         {std::to_string(frames), std::to_string(k)})};
     }
     if (!lines.atEnd()) {
-        return {std::nullopt, "text after the end line"};
+        return {std::nullopt, withValues(translated("Text nach der Zeile „%1“"), {kReplayEnd})};
     }
     return {std::move(replay), {}};
 }

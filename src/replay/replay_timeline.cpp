@@ -6,6 +6,18 @@
 
 namespace tarvel {
 
+namespace {
+
+double apart(const ViewerSnapshot& earlier, const RunReport& later) {
+    return later.gameTime.tenths() - earlier.run.report.gameTime.tenths();
+}
+
+template <typename String> std::size_t textBytes(const String& text) {
+    return text.capacity() * sizeof(typename String::value_type);
+}
+
+} // namespace
+
 // Opens the replay's next frame, then notes the run as that frame begins.
 class TimelineRecorder : public FrameObserver {
   public:
@@ -21,11 +33,9 @@ class TimelineRecorder : public FrameObserver {
         player_.frameStarts();
         const RunReport& report = game_->report();
         note(report, game_->rules().crashCount() - crashesBefore_);
-        const double tenths = report.gameTime.tenths();
-        auto& snapshots = timeline_.snapshots_;
-        if (snapshots.empty() || tenths - snapshots.back().run.report.gameTime.tenths() >=
-                                     ReplayTimeline::kSnapshotTenths) {
-            snapshots.push_back({report.frames, game_->snapshot(), player_.position()});
+        const auto& snapshots = timeline_.snapshots_;
+        if (snapshots.empty() || apart(snapshots.back(), report) >= timeline_.snapshotTenths_) {
+            timeline_.keep({report.frames, game_->snapshot(), player_.position()});
         }
     }
 
@@ -47,7 +57,59 @@ class TimelineRecorder : public FrameObserver {
     int crashes_ = 0;
 };
 
-ReplayTimeline::ReplayTimeline(const Replay& replay, const GameState& start) {
+std::size_t ReplayTimeline::snapshotRoom(const Replay& replay) {
+    return std::max(kMinSnapshotBytes, replay.answerBytes() / 4);
+}
+
+std::size_t ReplayTimeline::bytesOf(const ViewerSnapshot& snapshot) {
+    const GameState& state = snapshot.run.state;
+    std::size_t bytes = sizeof(ViewerSnapshot) + textBytes(state.typedkeys);
+    for (const std::string& line : state.console.consolelines) {
+        bytes += textBytes(line);
+    }
+    for (const std::string& lane : state.level.lines) {
+        bytes += textBytes(lane);
+    }
+    return bytes;
+}
+
+void ReplayTimeline::keep(ViewerSnapshot snapshot) {
+    // Swapped out: an emptied string keeps its room.
+    for (std::string& lane : snapshot.run.state.level.lines) {
+        std::string().swap(lane);
+    }
+    const std::size_t bytes = bytesOf(snapshot);
+    // The first snapshot always stays: every jump back can start from it.
+    while (!snapshots_.empty() && snapshotBytes_ + bytes > room_ && snapshots_.size() > 1) {
+        std::size_t kept = 0;
+        snapshotBytes_ = 0;
+        for (std::size_t k = 0; k < snapshots_.size(); k += 2) {
+            snapshotBytes_ += bytesOf(snapshots_[k]);
+            snapshots_[kept++] = std::move(snapshots_[k]);
+        }
+        snapshots_.resize(kept);
+        snapshotTenths_ *= 2;
+    }
+    if (!snapshots_.empty() && (snapshotBytes_ + bytes > room_ ||
+                                apart(snapshots_.back(), snapshot.run.report) < snapshotTenths_)) {
+        return;
+    }
+    snapshotBytes_ += bytes;
+    snapshots_.push_back(std::move(snapshot));
+}
+
+RunSnapshot ReplayTimeline::run(const ViewerSnapshot& snapshot) const {
+    RunSnapshot whole = snapshot.run;
+    whole.state.level = level_;
+    return whole;
+}
+
+ReplayTimeline::ReplayTimeline(const Replay& replay, const GameState& start)
+    : ReplayTimeline(replay, start, snapshotRoom(replay)) {}
+
+ReplayTimeline::ReplayTimeline(const Replay& replay, const GameState& start, std::size_t room)
+    : level_(start.level), room_(room) {
+    tenths_.reserve(replay.frameCount() + 1);
     GameState state = start;
     ReplayPlatform player(replay);
     TimelineRecorder recorder(*this, player);

@@ -130,7 +130,7 @@ bool ReplayViewer::jumpTo(int position) {
         if (from == nullptr) {
             return false;
         }
-        game_->restore(from->run);
+        game_->restore(timeline_.run(*from));
         playback_.seek(from->at);
         now = from->played;
     }

@@ -246,17 +246,28 @@ case_help_version() {
 
 }
 
-# A replay that cannot be played is refused before any window opens: one line, status 2.
+# A replay that cannot be played is refused before any window opens: one line, status 2, in
+# the locale's language (the C locale speaks German), the file's name with its control
+# characters escaped.
 case_replay_refused() {
   printf 'not a replay\n' >"$tmp/damaged.tvr"
-  local args expected out rc
-  for args in "damaged.tvr|damaged.tvr: not a replay" "none.tvr|none.tvr: " "|--replay needs"; do
+  cp "$tmp/damaged.tvr" "$tmp/new"$'\n'"line"$'\e'"[2J.tvr"
+  local args lang file expected out rc
+  for args in "C.UTF-8|damaged.tvr|damaged.tvr: kein Replay" \
+    "en_US.UTF-8|damaged.tvr|damaged.tvr: not a replay" \
+    "C.UTF-8|new"$'\n'"line"$'\e'"[2J.tvr|new\\x0aline\\x1b[2J.tvr: kein Replay" \
+    "C.UTF-8|none.tvr|none.tvr: " "C.UTF-8||--replay braucht eine Replay-Datei" \
+    "en_US.UTF-8||--replay needs a replay file"; do
+    lang=${args%%|*}
+    args=${args#*|}
+    file=${args%%|*}
     expected=${args#*|}
-    out=$(cd "$tmp" && env -u DISPLAY "$tarvel" --replay ${args%%|*} 2>&1)
+    out=$(cd "$tmp" && env -u DISPLAY -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="$lang" \
+      "$tarvel" --replay ${file:+"$file"} 2>&1)
     rc=$?
-    [ "$rc" -eq 2 ] || fail "--replay ${args%%|*}: status $rc"
-    [ "$(wc -l <<<"$out")" -eq 1 ] || fail "--replay ${args%%|*}: more than one line: $out"
-    grep -qF -- "tarvel: $expected" <<<"$out" || fail "--replay ${args%%|*} printed '$out'"
+    [ "$rc" -eq 2 ] || fail "--replay $file ($lang): status $rc"
+    [ "$(wc -l <<<"$out")" -eq 1 ] || fail "--replay $file ($lang): more than one line: $out"
+    grep -qF -- "tarvel: $expected" <<<"$out" || fail "--replay $file ($lang) printed '$out'"
   done
 }
 

@@ -136,24 +136,24 @@ TEST_F(ReplayCheckTest, AReplayIsPlayedOnlyOnTheLevelItWasRecordedOn) {
          nullptr},
         {"a level that is not there",
          [&] { return replayFile("Mein Level", levelContentHash(ownLevel)); },
-         ": the level \"Mein Level\" is not here"},
+         ": das Level „Mein Level“ gibt es hier nicht"},
         // The name is printed with its control characters escaped: the terminal's title
         // stays.
         {"a level name with terminal controls",
          [&] { return replayFile("\x1b]0;PWNED\x07\x1b[2J", levelContentHash(ownLevel)); },
-         ": the level \"\\x1b]0;PWNED\\x07\\x1b[2J\" is not here"},
+         ": das Level „\\x1b]0;PWNED\\x07\\x1b[2J“ gibt es hier nicht"},
         {"a built-in level changed by a file beside the program",
          [&] {
              testing::writeFile(programFolder() / "Level 1.tvl", "Grav=9\n");
              return replayFile("Level 1", levelContentHash(level1));
          },
-         ": the level \"Level 1\" has changed since the replay was recorded"},
+         ": das Level „Level 1“ hat sich geändert, seit das Replay aufgenommen wurde"},
         {"a level of the player's own changed since",
          [&] {
              testing::writeFile(userFolder() / "Mein Level.tvl", kOwnLevel);
              return replayFile("Mein Level", levelContentHash(ownLevel) ^ 1U);
          },
-         ": the level \"Mein Level\" has changed since the replay was recorded"},
+         ": das Level „Mein Level“ hat sich geändert, seit das Replay aufgenommen wurde"},
         {"a damaged file",
          [&] {
              const auto file = home.path() / "run.tvr";

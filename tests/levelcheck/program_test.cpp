@@ -94,7 +94,7 @@ TEST_F(CheckerProgram, FaultyLevelFilesGetAClearAnswer) {
         for (const std::string& s : c.says) {
             EXPECT_NE(a.text.find(s), std::string::npos) << c.what << ": " << s << "\n" << a.text;
         }
-        for (const char byte : a.text) {
+        for (const unsigned char byte : a.text) {
             EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7f))
                 << c.what << ": a control byte reached the terminal\n"
                 << a.text;
@@ -147,7 +147,7 @@ TEST_F(CheckerProgram, MissingItemsAreThoseOfTheLevelBeforeAndNamedInTheReport) 
         for (const std::string& s : c.says) {
             EXPECT_NE(a.text.find(s), std::string::npos) << c.what << ": " << s << "\n" << a.text;
         }
-        for (const char byte : a.text) {
+        for (const unsigned char byte : a.text) {
             EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7f))
                 << c.what << ": a control byte reached the terminal\n"
                 << a.text;
@@ -188,7 +188,7 @@ TEST_F(CheckerProgram, ALevelFileMissingLanesIsCheckedWithTheLanesTheGameKeeps) 
         for (const std::string& s : c.says) {
             EXPECT_NE(a.text.find(s), std::string::npos) << c.what << ": " << s << "\n" << a.text;
         }
-        for (const char byte : a.text) {
+        for (const unsigned char byte : a.text) {
             EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7f))
                 << c.what << ": a control byte reached the terminal\n"
                 << a.text;
@@ -381,7 +381,11 @@ TEST_F(CheckerProgram, VerifyTellsARunThatDiffersFromItsReplay) {
          level,
          0,
          {"recorded by version \\x1b[2J"}},
-        {"lines that end with CR LF", crLf(text), level, 2, {"line 1: the lines end with CR LF"}},
+        {"lines that end with CR LF",
+         crLf(text),
+         level,
+         2,
+         {"Zeile 1: die Zeilen enden mit CR LF"}},
         {"cut off", text.substr(0, text.size() / 2), level, 2, {"run.tvr"}},
     };
     for (const auto& c : cases) {
@@ -395,7 +399,7 @@ TEST_F(CheckerProgram, VerifyTellsARunThatDiffersFromItsReplay) {
         for (const std::string& s : c.says) {
             EXPECT_NE(a.text.find(s), std::string::npos) << c.what << ": " << s << "\n" << a.text;
         }
-        for (const char byte : a.text) {
+        for (const unsigned char byte : a.text) {
             EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7f))
                 << c.what << ": a control byte reached the terminal\n"
                 << a.text;

@@ -173,78 +173,78 @@ TEST(ReplayText, ADamagedTextIsRefusedWithOneLineThatSaysWhy) {
         const char* error;
     };
     const std::vector<Case> cases = {
-        {"empty", [] { return std::string(); }, "not a replay"},
-        {"another format", [&] { return "x" + good; }, "not a replay"},
+        {"empty", [] { return std::string(); }, "kein Replay"},
+        {"another format", [&] { return "x" + good; }, "kein Replay"},
         {"a later version", [&] { return replaced(good, "replay 1", "replay 2"); },
-         "format 2 is not known"},
+         "Replay-Format 2 ist unbekannt"},
         {"a head line missing", [&] { return replaced(good, "version 0.1\n", ""); },
-         "line 4: expected \"version ...\""},
+         "Zeile 4: erwartet war „version …“"},
         {"an outcome that is none", [&] { return replaced(good, "won", "lost"); },
-         "head holds a value"},
+         "Kopf des Replays hält einen Wert"},
         {"a run start with a paused of 2", [&] { return replaced(good, "paused=1", "paused=2"); },
-         "run start holds a value"},
+         "Laufbeginn im Replay hält einen Wert"},
         {"a console with five lines",
          [&] { return replaced(good, "console -35 : ", "console -35 "); },
-         "run start holds a value"},
+         "Laufbeginn im Replay hält einen Wert"},
         {"a seed beyond 32 bits", [&] { return replaced(good, "4000000000", "4294967296"); },
-         "head holds a value"},
+         "Kopf des Replays hält einen Wert"},
         {"a short hash", [&] { return replaced(good, "0123456789abcdef", "123456789abcdef"); },
-         "head holds a value"},
+         "Kopf des Replays hält einen Wert"},
         {"frames out of order", [&] { return replaced(good, "f2 ", "f3 "); },
-         "line 19: expected frame f2"},
+         "Zeile 19: erwartet war Bild f2"},
         {"an unknown answer", [&] { return replaced(good, " m-3,7", " x5"); },
-         "line 17: answer \"x5\" cannot be read"},
+         "Zeile 17: die Antwort „x5“ ist nicht lesbar"},
         {"a key beyond the table", [&] { return replaced(good, "k0-255*2", "k0-256*2"); },
-         "cannot be read"},
+         "ist nicht lesbar"},
         {"a key state beyond 16 bits", [&] { return replaced(good, "*2=0", "*2=32768"); },
-         "cannot be read"},
-        {"a broken escape", [&] { return replaced(good, "ta%e4;", "ta%e4"); }, "cannot be read"},
-        {"a space twice", [&] { return replaced(good, " l0", "  l0"); }, "cannot be read"},
+         "ist nicht lesbar"},
+        {"a broken escape", [&] { return replaced(good, "ta%e4;", "ta%e4"); }, "ist nicht lesbar"},
+        {"a space twice", [&] { return replaced(good, " l0", "  l0"); }, "ist nicht lesbar"},
         {"a carriage return", [&] { return replaced(good, "f3\n", "f3\r\n"); },
-         "line 20: the lines end with CR LF"},
+         "Zeile 20: die Zeilen enden mit CR LF"},
         {"lines that end with CR LF", [&] { return replacedAll(good, "\n", "\r\n"); },
-         "line 1: the lines end with CR LF"},
+         "Zeile 1: die Zeilen enden mit CR LF"},
         {"a runner that is no number", [&] { return replaced(good, "-0.1 2.5", "nan inf"); },
-         "run start holds a value"},
+         "Laufbeginn im Replay hält einen Wert"},
         {"a runner beyond float", [&] { return replaced(good, "-0.1 2.5", "-0.1 -inf"); },
-         "run start holds a value"},
+         "Laufbeginn im Replay hält einen Wert"},
         // Hex digits are lower case, as they are written: one way to write each number.
         {"an upper-case hash",
          [&] { return replaced(good, "0123456789abcdef", "0123456789ABCDEF"); },
-         "head holds a value"},
+         "Kopf des Replays hält einen Wert"},
         {"an upper-case escape", [&] { return replaced(good, "ta%e4;", "ta%E4;"); },
-         "answer \"ta%E4;%20;%25;%d;\" cannot be read"},
+         "die Antwort „ta%E4;%20;%25;%d;“ ist nicht lesbar"},
         // What the file holds is quoted with its control characters escaped.
         {"a token with terminal controls",
          [&] { return replaced(good, " m-3,7", " x\x1b]0;PWNED\x07\x1b[2J"); },
-         "answer \"x\\x1b]0;PWNED\\x07\\x1b[2J\" cannot be read"},
+         "die Antwort „x\\x1b]0;PWNED\\x07\\x1b[2J“ ist nicht lesbar"},
         {"a token with a NUL byte",
          [&] { return replaced(good, " m-3,7", std::string(" x\0\xff", 4)); },
-         "answer \"x\\x00\\xff\" cannot be read"},
+         "die Antwort „x\\x00\\xff“ ist nicht lesbar"},
         {"a format with terminal controls",
          [&] { return replaced(good, "replay 1", "replay 1\x1b[2J"); },
-         "format 1\\x1b[2J is not known"},
+         "Replay-Format 1\\x1b[2J ist unbekannt"},
         {"more frames than the head says", [&] { return replaced(good, "frames 4", "frames 3"); },
-         "line 20: more frames than the head's 3"},
+         "Zeile 20: mehr Bilder als die 3 des Kopfes"},
         {"fewer frames than the head says", [&] { return replaced(good, "frames 4", "frames 5"); },
-         "the head says 5 frames, the file has 4"},
+         "der Kopf nennt 5 Bilder, die Datei hat 4"},
         {"cut off inside a line", [&] { return good.substr(0, good.find("f2 b") + 4); },
-         "line 19: the file is cut off (no line end)"},
+         "Zeile 19: die Datei bricht ab (kein Zeilenende)"},
         {"cut off before the end line", [&] { return replaced(good, "end\n", ""); },
-         "cut off after 4 frames"},
-        {"text after the end", [&] { return good + "f4\n"; }, "text after the end line"},
+         "die Datei bricht nach 4 Bildern ab"},
+        {"text after the end", [&] { return good + "f4\n"; }, "Text nach der Zeile „end“"},
         {"an overlong line",
          [&] {
              return replaced(good, "f3\n", "f3" + std::string(kReplayMaxLineBytes, ' ') + "\n");
          },
-         "line 20: longer than a replay line can be"},
+         "Zeile 20: länger, als eine Zeile eines Replays sein kann"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ReplayReading reading = readReplay(c.text());
         EXPECT_FALSE(reading.replay);
         EXPECT_NE(reading.error.find(c.error), std::string::npos) << reading.error;
-        for (const char byte : reading.error) {
+        for (const unsigned char byte : reading.error) {
             EXPECT_TRUE(byte >= 0x20 && byte != 0x7f) << "a control byte in " << reading.error;
         }
     }
@@ -278,16 +278,40 @@ TEST(ReplayFile, IsSavedAndLoadedAndAFileTooLargeIsNotRead) {
     std::filesystem::resize_file(huge, kReplayMaxFileBytes + 1);
     const ReplayReading large = loadReplayFile(huge);
     EXPECT_FALSE(large.replay);
-    EXPECT_NE(large.error.find("larger than a replay can be"), std::string::npos) << large.error;
+    EXPECT_NE(large.error.find("größer, als ein Replay sein kann"), std::string::npos)
+        << large.error;
 
     // Neither a folder nor a FIFO is read; the FIFO, with no writer, does not hold the reader.
     const std::string fifo = (folder / "fifo.tvr").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const auto& [file, error] : {std::pair{folder.string(), "a folder, not a replay"},
-                                      std::pair{fifo, "not a regular file"}}) {
+    for (const auto& [file, error] : {std::pair{folder.string(), "ein Ordner, kein Replay"},
+                                      std::pair{fifo, "keine gewöhnliche Datei"}}) {
         const ReplayReading refused = loadReplayFile(file);
         EXPECT_FALSE(refused.replay);
         EXPECT_EQ(refused.error, file + ": " + error);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A file's name reaches the terminal with its control characters escaped, as the names a
+// replay holds do.
+TEST(ReplayFile, APathIsToldWithItsControlCharactersEscaped) {
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / "tarvel_replay_path_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string name = "new\nline\x1b[2J.tvr";
+    const std::string shown = "new\\x0aline\\x1b[2J.tvr";
+    std::ofstream(folder / name) << "not a replay\n";
+    std::string saveError;
+    EXPECT_FALSE(saveReplayFile(sampleReplay(), (folder / "none" / name).string(), saveError));
+    for (const std::string& error :
+         {loadReplayFile((folder / name).string()).error,
+          loadReplayFile((folder / ("missing " + name)).string()).error, saveError}) {
+        EXPECT_NE(error.find(shown), std::string::npos) << error;
+        for (const unsigned char byte : error) {
+            EXPECT_TRUE(byte >= 0x20 && byte != 0x7f) << "a control byte in " << error;
+        }
     }
     std::filesystem::remove_all(folder);
 }

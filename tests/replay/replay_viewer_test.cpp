@@ -123,10 +123,12 @@ class RealSide : public ScriptedPlatform {
 // viewer stands and leaves with Esc (or, with `thenResume`, plays on to the end).
 class Watch : public FrameObserver {
   public:
-    Watch(const Replay& replay, const LevelRecord& level) : replay_(replay) {
+    // `room`: the snapshots' room, when not the replay's own.
+    Watch(const Replay& replay, const LevelRecord& level, std::optional<std::size_t> room = {})
+        : replay_(replay) {
         state.level = level;
         applyRunStart(replay.head.start, state);
-        timeline.emplace(replay, state);
+        timeline.emplace(replay, state, room.value_or(ReplayTimeline::snapshotRoom(replay)));
         playback.emplace(replay, real);
         viewer.emplace(*timeline, *playback, real, display, voices, state.mode);
         display.recording = false;
@@ -252,7 +254,7 @@ TEST_F(ReplayViewerTest, TheTimelineKnowsTheRunsTimesCrashesAndSnapshots) {
         EXPECT_LT(apart, ReplayTimeline::kSnapshotTenths + 1);
     }
     const ViewerSnapshot& some = snapshots[snapshots.size() / 2];
-    EXPECT_EQ(some.run, headlessAt(crashing, level, some.played).run);
+    EXPECT_EQ(timeline.run(some), headlessAt(crashing, level, some.played).run);
     EXPECT_EQ(timeline.nearest(some.played + 1), &some);
     EXPECT_EQ(timeline.nearest(some.played), &some);
     EXPECT_EQ(timeline.nearest(some.played - 1), &some - 1);
@@ -260,6 +262,90 @@ TEST_F(ReplayViewerTest, TheTimelineKnowsTheRunsTimesCrashesAndSnapshots) {
     const int at = timeline.playedAt(GameTime::fromTenths(100));
     EXPECT_GE(timeline.timeAt(at).tenths(), 100);
     EXPECT_LT(timeline.timeAt(at - 1).tenths(), 100);
+}
+
+// The heap a snapshot holds: the level's lanes, the console's lines and the typed keys.
+std::size_t heapBytes(const RunSnapshot& run) {
+    std::size_t bytes = run.state.typedkeys.capacity() * sizeof(char32_t);
+    for (const auto& text : run.state.level.lines) {
+        bytes += text.capacity();
+    }
+    for (const auto& text : run.state.console.consolelines) {
+        bytes += text.capacity();
+    }
+    return bytes;
+}
+
+TEST_F(ReplayViewerTest, TheSnapshotsOfARunOnALongLevelHoldNoCopyOfIt) {
+    // Level 1 drawn out to 100,000 rows: the crashing run never gets far, and plays the same.
+    LevelRecord longLevel = level;
+    for (std::string& lane : longLevel.lines) {
+        lane.resize(100000, lane.empty() ? ' ' : lane.back());
+    }
+    const Replay run = recordedRun(longLevel, kCrashing, kCrashingPictures);
+    GameState state;
+    state.level = longLevel;
+    applyRunStart(run.head.start, state);
+    const ReplayTimeline timeline(run, state);
+    ASSERT_GE(timeline.snapshots().size(), 3U);
+    std::size_t held = 0;
+    for (const ViewerSnapshot& snapshot : timeline.snapshots()) {
+        held += heapBytes(snapshot.run);
+    }
+    EXPECT_LT(held, 100000U) << "all snapshots together, less than one lane";
+    for (const ViewerSnapshot& snapshot : timeline.snapshots()) {
+        EXPECT_TRUE(timeline.run(snapshot) == headlessAt(run, longLevel, snapshot.played).run);
+    }
+}
+
+TEST_F(ReplayViewerTest, TheSnapshotsStayInTheirRoomFartherApartAndStillLandExactly) {
+    GameState state;
+    state.level = level;
+    applyRunStart(crashing.head.start, state);
+    const std::size_t one = ReplayTimeline::bytesOf(ReplayTimeline(crashing, state).snapshots()[1]);
+    const std::size_t room = 2 * one + one / 2;
+    const ReplayTimeline timeline(crashing, state, room);
+    const auto& snapshots = timeline.snapshots();
+    std::size_t bytes = 0;
+    for (const ViewerSnapshot& snapshot : snapshots) {
+        bytes += ReplayTimeline::bytesOf(snapshot);
+    }
+    EXPECT_EQ(timeline.snapshotBytes(), bytes);
+    EXPECT_LE(bytes, room);
+    ASSERT_GE(snapshots.size(), 2U);
+    EXPECT_EQ(snapshots.front().played, 0);
+    EXPECT_GT(timeline.snapshotTenths(), ReplayTimeline::kSnapshotTenths);
+    for (std::size_t k = 1; k < snapshots.size(); ++k) {
+        const double apart = snapshots[k].run.report.gameTime.tenths() -
+                             snapshots[k - 1].run.report.gameTime.tenths();
+        EXPECT_GE(apart, timeline.snapshotTenths() / 2) << "every other one gone";
+        EXPECT_TRUE(timeline.run(snapshots[k]) ==
+                    headlessAt(crashing, level, snapshots[k].played).run);
+    }
+    // The viewer goes back through the fewer snapshots to the same frames.
+    const int middle = timeline.playedAt(GameTime::fromTenths(timeline.total().tenths() / 2));
+    const struct {
+        const char* name;
+        int pauseAt;
+        std::vector<Act> acts;
+        int position;
+    } cases[] = {
+        {"step back", 300, {tap(vk::Left)}, 299},
+        {"jump back to the middle", timeline.frames() - 50, {clickAt(0.5)}, middle},
+        {"jump to the start", 400, {clickAt(0)}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Watch watch(crashing, level, room);
+        watch.pauseAt = c.pauseAt;
+        watch.acts.assign(c.acts.begin(), c.acts.end());
+        watch.play();
+        ASSERT_TRUE(watch.stood);
+        EXPECT_EQ(watch.position, c.position);
+        const Standing expected = headlessAt(crashing, level, c.position);
+        EXPECT_TRUE(watch.stood->run == expected.run) << "the run's whole state";
+        EXPECT_EQ(watch.stood->at, expected.at);
+    }
 }
 
 TEST_F(ReplayViewerTest, ThePlaceTheViewerStopsAtIsThatFrameOfTheRunExactly) {
