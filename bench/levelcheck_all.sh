@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-checker="$build/src/levelcheck/tarvel-levelcheck"
+checker="$build/bin/tarvel-levelcheck"
 if [ ! -x "$checker" ]; then
   echo "no checker at $checker: build the target tarvel-levelcheck first" >&2
   exit 2

@@ -9,8 +9,8 @@
 set -euo pipefail
 build=${1:-build}
 bench=$build/bench/bench_replay_memory
-checker=$build/src/levelcheck/tarvel-levelcheck
-hash=$("$build/src/replay/tarvel-level-hashes" | awk -F '\t' '$1 == "Level 1" { print $2 }')
+checker=$build/bin/tarvel-levelcheck
+hash=$("$build/bin/tarvel-level-hashes" | awk -F '\t' '$1 == "Level 1" { print $2 }')
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

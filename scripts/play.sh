@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the game. Arguments go to the game (a level name plays that level).
+# Sets up, builds and starts the game: installs and builds only what the programs need (not the
+# tests). Arguments go to the game (a level name plays that level).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh >&2
-exec build/src/frontend/tarvel "$@"
+bash scripts/setup.sh --programs >&2
+exec build/bin/tarvel "$@"

@@ -15,8 +15,8 @@ set -euo pipefail
 
 BUILD=${1:-build}
 SHOTS=${2:-editor-shots}
-EDIT=$(realpath "$BUILD/src/editor/tarvel-edit")
-TARVEL=$(realpath "$BUILD/src/frontend/tarvel")
+EDIT=$(realpath "$BUILD/bin/tarvel-edit")
+TARVEL=$(realpath "$BUILD/bin/tarvel")
 PY=/usr/bin/python3
 
 SESSION="editor session"

@@ -12,9 +12,9 @@ set -euo pipefail
 
 BUILD=${1:-build}
 SHOTS=${2:-language-shots}
-TARVEL=$(realpath "$BUILD/src/frontend/tarvel")
-TUNEWICK=$(realpath "$BUILD/src/musicsettings/tunewick")
-EDIT=$(realpath "$BUILD/src/editor/tarvel-edit")
+TARVEL=$(realpath "$BUILD/bin/tarvel")
+TUNEWICK=$(realpath "$BUILD/bin/tunewick")
+EDIT=$(realpath "$BUILD/bin/tarvel-edit")
 
 SESSION=language
 # shellcheck source=tools/session_lib.sh

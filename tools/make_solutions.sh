@@ -14,8 +14,8 @@ cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 MS=25
 OUT=assets/solutions/solutions.txt
-CHECKER="$BUILD/src/levelcheck/tarvel-levelcheck"
-HASHES="$BUILD/src/replay/tarvel-level-hashes"
+CHECKER="$BUILD/bin/tarvel-levelcheck"
+HASHES="$BUILD/bin/tarvel-level-hashes"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -17,7 +17,7 @@ set -euo pipefail
 
 BUILD=${1:-build}
 SHOTS=${2:-newcomer-shots}
-TARVEL=$(realpath "$BUILD/src/frontend/tarvel")
+TARVEL=$(realpath "$BUILD/bin/tarvel")
 
 SESSION=newcomer
 # shellcheck source=tools/session_lib.sh

@@ -7,7 +7,7 @@
 # SETTINGS_FOLDER is used as XDG_CONFIG_HOME. STATE is "none" (no music), "keep" (start with
 # what the folder already holds) or a folder path (music from that folder); anything but "keep"
 # is written into SETTINGS_FOLDER/WEXA2003/settings.json first. The program is taken from
-# $TUNEWICK, else build/src/musicsettings/tunewick. There is no window manager on the virtual
+# $TUNEWICK, else build/bin/tunewick. There is no window manager on the virtual
 # display, so the picture shows the window's inside without a title bar.
 # Needs xvfb, xauth, imagemagick (import), xdotool and python3.
 set -euo pipefail
@@ -20,7 +20,7 @@ settings=$(realpath -m "$1")
 state=$2
 output=$(realpath -m "$3")
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=${TUNEWICK:-$root/build/src/musicsettings/tunewick}
+program=${TUNEWICK:-$root/build/bin/tunewick}
 [[ -x $program ]] || { echo "no program at $program (build it first)" >&2; exit 1; }
 
 if [[ $state != keep ]]; then

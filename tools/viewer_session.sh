@@ -12,8 +12,8 @@ set -euo pipefail
 
 BUILD=${1:-build}
 SHOTS=${2:-viewer-shots}
-TARVEL=$(realpath "$BUILD/src/frontend/tarvel")
-CHECKER=$(realpath "$BUILD/src/levelcheck/tarvel-levelcheck")
+TARVEL=$(realpath "$BUILD/bin/tarvel")
+CHECKER=$(realpath "$BUILD/bin/tarvel-levelcheck")
 SOLUTIONS=$(realpath "$(dirname "$0")/../assets/solutions/solutions.txt")
 
 SESSION=viewer

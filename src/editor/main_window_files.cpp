@@ -173,7 +173,7 @@ void MainWindow::playTest(bool fromSelection) {
                         : map_->selection() ? map_->selection()->firstRow
                                             : lastClick_.row;
     std::string error;
-    if (!game_->play(testCopy(document_->content(), fromRow), levelFolder_, error)) {
+    if (!game_->play(testCopy(document_->content(), fromRow), error)) {
         message(QString::fromStdString(error));
         return;
     }

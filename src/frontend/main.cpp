@@ -18,6 +18,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,9 +99,8 @@ int main(int argc, char** argv) {
         std::fputs(text->c_str(), stdout);
         return 0;
     }
-    if (!folder.empty()) {
-        options.moreLevelFolders.push_back(folder);
-    }
+    options.moreLevelFolders = tarvel::moreLevelFolders(
+        options.commandLine, std::getenv(tarvel::kTestCopyFolderVariable), folder);
     if (!takeCommandLine(options)) {
         return kRefused;
     }

@@ -39,6 +39,20 @@ std::filesystem::path userLevelFolder() {
     return userLevelFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
+std::vector<std::filesystem::path> moreLevelFolders(std::string_view commandLine,
+                                                    const char* testCopyFolder,
+                                                    const std::filesystem::path& userFolder) {
+    std::vector<std::filesystem::path> folders;
+    const bool oneLevel = !showsStartScreen(commandLine) && !replayFileOf(commandLine);
+    if (oneLevel && testCopyFolder != nullptr && testCopyFolder[0] == '/') {
+        folders.emplace_back(testCopyFolder);
+    }
+    if (!userFolder.empty()) {
+        folders.push_back(userFolder);
+    }
+    return folders;
+}
+
 // The --help text, before and after the user's level folder.
 constexpr std::string_view kHelpHead = R"(Usage: tarvel [LEVEL | /config]
        tarvel --replay FILE

@@ -26,6 +26,15 @@ bool showsStartScreen(std::string_view commandLine);
 std::filesystem::path userLevelFolder(const char* xdgDataHome, const char* home);
 std::filesystem::path userLevelFolder();
 
+// The folders of level files after the program's own. For the run of one named level the level
+// editor's test copy comes first: testCopyFolder (the value of TARVEL_TEST_COPY_FOLDER) when it
+// is an absolute path, so that the copy wins over a file of the user's of the same name; the
+// start screen and a replay never read it, so the level selection never lists a copy. Then the
+// user's level folder, if any.
+std::vector<std::filesystem::path> moreLevelFolders(std::string_view commandLine,
+                                                    const char* testCopyFolder,
+                                                    const std::filesystem::path& userFolder);
+
 // What "--help" or "--version" prints, each only as the whole command line; any other command
 // line gives nothing and stays a level name. levelFolder: the user's level folder, if any.
 std::optional<std::string> informationText(std::string_view commandLine, std::string_view version,

@@ -37,6 +37,10 @@ struct LoadOutcome {
     std::optional<std::int32_t> developerChecksum;
 };
 
+// The environment variable by which the level editor hands the game the folder of a test copy
+// (F5, F6): the game reads it only for the one level it is started on.
+inline constexpr const char* kTestCopyFolderVariable = "TARVEL_TEST_COPY_FOLDER";
+
 class LevelLoader {
   public:
     // programName is argv[0]; apppath the folder beside the program where level files lie.

@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +52,42 @@ void syncFolder(const std::filesystem::path& folder) {
         ::fsync(fd); // best effort: the rename is already done
         ::close(fd);
     }
+}
+
+void removeLeftoverTemps(const std::filesystem::path& folder,
+                         const std::function<bool(const TempFile&)>& isLeftover) {
+    constexpr std::string_view kMark = ".tmp-";
+    constexpr std::size_t kMaxPidDigits = 9; // pid_max is at most 2^22
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::size_t mark = name.rfind(kMark);
+        if (mark == std::string::npos || mark == 0) {
+            continue;
+        }
+        const std::string_view digits = std::string_view(name).substr(mark + kMark.size());
+        if (digits.empty() || digits.size() > kMaxPidDigits ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos) {
+            continue;
+        }
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            continue;
+        }
+        const TempFile temp{std::string_view(name).substr(0, mark), std::stol(std::string(digits)),
+                            info.st_mtime};
+        if (isLeftover(temp)) {
+            ::unlink(it->path().c_str());
+        }
+    }
+}
+
+bool processEnded(long pid) {
+    if (pid <= 0 || pid == ::getpid()) {
+        return false;
+    }
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 } // namespace tarvel

@@ -120,18 +120,11 @@ bool keepAside(const fs::path& file) {
 
 // Temporary files of saves that crashed (a kill, a power cut) would stay for good.
 void removeStaleTemps(const fs::path& file) {
-    const std::string prefix = file.filename().string() + ".tmp-";
+    const std::string saved = file.filename().string();
     const time_t oldest = std::time(nullptr) - kStaleTempSeconds;
-    std::error_code ec;
-    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        struct stat info {};
-        if (it->path().filename().string().starts_with(prefix) &&
-            ::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            info.st_mtime < oldest) {
-            ::unlink(it->path().c_str());
-        }
-    }
+    removeLeftoverTemps(file.parent_path(), [&saved, oldest](const TempFile& temp) {
+        return temp.saved == saved && temp.modified < oldest;
+    });
 }
 
 } // namespace

@@ -57,6 +57,32 @@ TEST(StartOptions, TheUsersLevelFolderFollowsTheDataHome) {
     }
 }
 
+TEST(StartOptions, TheEditorsTestCopyIsReadFirstAndOnlyForTheRunOfOneLevel) {
+    using Folders = std::vector<std::filesystem::path>;
+    struct Case {
+        const char* line;
+        const char* copyFolder; // TARVEL_TEST_COPY_FOLDER
+        const char* userFolder;
+        Folders folders;
+    };
+    const Case cases[] = {
+        {"Meins (Test)", "/data/copies/7-a", "/data/levels", {"/data/copies/7-a", "/data/levels"}},
+        {"Meins (Test)", "/data/copies/7-a", "", {"/data/copies/7-a"}},
+        {"Meins (Test)", nullptr, "/data/levels", {"/data/levels"}},
+        // The level selection and a replay never list a copy.
+        {"", "/data/copies/7-a", "/data/levels", {"/data/levels"}},
+        {"/config", "/data/copies/7-a", "/data/levels", {"/data/levels"}},
+        {"--replay run.tvr", "/data/copies/7-a", "/data/levels", {"/data/levels"}},
+        // Only an absolute folder counts.
+        {"Meins (Test)", "copies", "/data/levels", {"/data/levels"}},
+        {"Meins (Test)", "", "/data/levels", {"/data/levels"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(moreLevelFolders(c.line, c.copyFolder, c.userFolder), c.folders)
+            << c.line << ", " << (c.copyFolder ? c.copyFolder : "(unset)");
+    }
+}
+
 TEST(StartOptions, ReplayTakesTheRestOfTheCommandLineAsItsFile) {
     struct Case {
         const char* line;

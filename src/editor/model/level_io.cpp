@@ -92,6 +92,14 @@ int writeReplacing(const fs::path& temp, const fs::path& file, std::string_view 
     return code;
 }
 
+// What saves killed mid-way left in the folder: the temporary files of this file and of every
+// level file there whose process has ended (another editor may be saving now).
+void removeLeftoverSaves(const fs::path& folder, const std::string& saved) {
+    removeLeftoverTemps(folder, [&saved](const TempFile& temp) {
+        return (temp.saved == saved || temp.saved.ends_with(".tvl")) && processEnded(temp.pid);
+    });
+}
+
 } // namespace
 
 std::optional<LevelFile> openLevelFile(const fs::path& file, std::string& error) {
@@ -192,6 +200,7 @@ bool saveTextFile(const fs::path& link, std::string_view bytes, std::string& err
         return false;
     }
     syncFolder(folder.empty() ? fs::path(".") : folder);
+    removeLeftoverSaves(folder.empty() ? fs::path(".") : folder, file.filename().string());
     return true;
 }
 

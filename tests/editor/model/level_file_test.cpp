@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tarvel::editor {
@@ -228,6 +229,54 @@ TEST_F(LevelFileFolder, SaveThroughALinkWritesItsTargetAndKeepsTheLink) {
     EXPECT_FALSE(saveLevelFile(*level, folder_ / "round.tvl", error));
     EXPECT_NE(error.find("kann nicht gespeichert werden"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_symlink(folder_ / "round.tvl"));
+}
+
+// The id of a process that has ended: a child that exits at once, waited for.
+long endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(LevelFileFolder, ASaveRemovesWhatKilledSavesLeftInItsFolder) {
+    const fs::path file = write("probe.tvl", kComplete);
+    const std::string dead = std::to_string(endedProcess());
+    const std::string alive = std::to_string(::getppid());
+    struct Case {
+        std::string name;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"probe.tvl.tmp-" + dead, false},
+        {"other.tvl.tmp-" + dead, false},
+        // Another editor saving now.
+        {"probe.tvl.tmp-" + alive, true},
+        // Not a level's save: none of the editor's business.
+        {"notes.txt.tmp-" + dead, true},
+        {"probe.tvl.tmp-12ab", true},
+        {"probe.tvl.tmp-", true},
+        {"probe.tvl.bak", true},
+    };
+    for (const Case& c : cases) {
+        write(c.name, "Line1=GG\r\n");
+    }
+    // A link and a folder of a temporary's name are not what a save leaves.
+    fs::create_symlink("probe.tvl", folder_ / ("link.tvl.tmp-" + dead));
+    fs::create_directory(folder_ / ("folder.tvl.tmp-" + dead));
+    std::string error;
+    auto level = openLevelFile(file, error);
+    ASSERT_TRUE(level) << error;
+    level->content.lanes[3] = "TTTT";
+    ASSERT_TRUE(saveLevelFile(*level, file, error)) << error;
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::exists(folder_ / c.name), c.kept) << c.name;
+    }
+    EXPECT_TRUE(fs::is_symlink(folder_ / ("link.tvl.tmp-" + dead)));
+    EXPECT_TRUE(fs::is_directory(folder_ / ("folder.tvl.tmp-" + dead)));
+    EXPECT_TRUE(fs::is_regular_file(file));
 }
 
 TEST(LevelFileTest, FileNamesAndTheDefaultFolder) {
