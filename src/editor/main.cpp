@@ -39,6 +39,22 @@ is ended by a signal or a fatal error, and offered back at the next start.
   --version  print the version and exit
 )";
 
+// The kept level offered back (recovery_offer.h). A signal while the question is up answers it
+// as "not now": the kept level stays where it is for the next start.
+std::unique_ptr<tarvel::editor::EditorDocument> offerRecoveryUntilQuit() {
+    std::unique_ptr<QSocketNotifier> quitWhileAsking;
+    if (tarvel::quitsignal::notifyFd() >= 0) {
+        quitWhileAsking = std::make_unique<QSocketNotifier>(tarvel::quitsignal::notifyFd(),
+                                                            QSocketNotifier::Read);
+        QObject::connect(quitWhileAsking.get(), &QSocketNotifier::activated, [] {
+            if (QWidget* question = QApplication::activeModalWidget()) {
+                question->close();
+            }
+        });
+    }
+    return tarvel::editor::offerRecovery();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -59,19 +75,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<tarvel::editor::EditorDocument> document;
     if (!file) {
-        // A signal while the question is up answers it as "not now": the kept level stays
-        // where it is for the next start, and the editor ends without opening its window.
-        std::unique_ptr<QSocketNotifier> quitWhileAsking;
-        if (tarvel::quitsignal::notifyFd() >= 0) {
-            quitWhileAsking = std::make_unique<QSocketNotifier>(tarvel::quitsignal::notifyFd(),
-                                                                QSocketNotifier::Read);
-            QObject::connect(quitWhileAsking.get(), &QSocketNotifier::activated, [] {
-                if (QWidget* question = QApplication::activeModalWidget()) {
-                    question->close();
-                }
-            });
-        }
-        document = tarvel::editor::offerRecovery();
+        document = offerRecoveryUntilQuit();
         if (tarvel::quitsignal::raised()) {
             return 0;
         }
