@@ -9,6 +9,9 @@ std::optional<int> answerInfoWords(int argc, char** argv, const char* help, cons
                                    const char* version) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--") {
+            break; // the rest are file names
+        }
         if (arg == "--help") {
             std::fputs(help, stdout);
         } else if (arg == "--version") {

@@ -72,7 +72,15 @@ void LevelFields::refresh() {
     if (name_->text() != name) {
         name_->setText(name);
     }
-    grav_->setValue(content.grav);
+    // A file may hold a gravity outside the field's range (nan reads as 0): the game plays it
+    // as it is, so the field says it instead of showing its nearest limit.
+    const bool gravInRange = content.grav >= kMinGrav && content.grav <= kMaxGrav;
+    grav_->setSpecialValueText(gravInRange ? QString()
+                                           : qTranslated("%1 (außerhalb von %2 bis %3)")
+                                                 .arg(content.grav)
+                                                 .arg(kMinGrav)
+                                                 .arg(kMaxGrav));
+    grav_->setValue(gravInRange ? content.grav : kMinGrav);
     const int index = bgImg_->findData(content.bgimg);
     if (index < 0) {
         // A file may name a background the game does not have: shown as it is.

@@ -46,6 +46,9 @@ class MainWindow : public QMainWindow {
     // A quit signal: unsaved changes go to the recovery file, then the window closes without
     // asking. False, with the reason on standard error, when they could not be kept.
     bool closeForSignal();
+    // Unsaved changes to the recovery file (on a quit signal or a fatal error), told on standard
+    // error; false when they could not be kept.
+    bool keepUnsaved();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -7,6 +7,7 @@
 #include "editor/model/recovery.h"
 #include "editor/model/translated_text.h"
 #include "editor/played_level.h"
+#include "editor/question.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,9 +51,10 @@ bool MainWindow::maySpoil() {
     if (!document_->isModified()) {
         return true;
     }
-    const auto answer = QMessageBox::question(
-        this, QStringLiteral("tarvel-edit"), qTranslated("Änderungen speichern?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    const auto answer = ask(this, qTranslated("Änderungen speichern?"),
+                            {{QMessageBox::Save, qTranslated("&Speichern")},
+                             {QMessageBox::Discard, qTranslated("&Verwerfen")},
+                             {QMessageBox::Cancel, qTranslated("Abbrechen")}});
     if (closingForSignal_) {
         return false; // a quit signal closed the question; the recovery file keeps them
     }
@@ -149,17 +151,22 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
 }
 
+bool MainWindow::keepUnsaved() {
+    if (!document_->isModified()) {
+        return true;
+    }
+    std::string error;
+    const bool kept = writeRecovery(*document_, error);
+    std::fprintf(stderr, "tarvel-edit: %s\n",
+                 kept ? translated("ungespeicherte Änderungen im Wiederherstellungsordner "
+                                   "aufbewahrt")
+                      : error.c_str());
+    return kept;
+}
+
 bool MainWindow::closeForSignal() {
     closingForSignal_ = true;
-    bool kept = true;
-    if (document_->isModified()) {
-        std::string error;
-        kept = writeRecovery(*document_, error);
-        std::fprintf(stderr, "tarvel-edit: %s\n",
-                     kept ? translated("ungespeicherte Änderungen im Wiederherstellungsordner "
-                                       "aufbewahrt")
-                          : error.c_str());
-    }
+    const bool kept = keepUnsaved();
     // A question box that is up goes first; the window follows.
     if (QWidget* box = QApplication::activeModalWidget()) {
         box->close();

@@ -1,6 +1,7 @@
 #include "editor/map_geometry.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tarvel::editor {
 
@@ -62,6 +63,31 @@ CellPos MapGeometry::clampedCellAt(QPoint point) const {
         }
     }
     return best;
+}
+
+std::vector<CellPos> cellsAfter(CellPos from, CellPos to) {
+    // Bresenham's line over lanes and rows.
+    const int laneSpan = std::abs(to.lane - from.lane);
+    const int rowSpan = std::abs(to.row - from.row);
+    const int laneStep = to.lane < from.lane ? -1 : 1;
+    const int rowStep = to.row < from.row ? -1 : 1;
+    std::vector<CellPos> cells;
+    cells.reserve(static_cast<std::size_t>(std::max(laneSpan, rowSpan)));
+    int error = laneSpan - rowSpan;
+    CellPos at = from;
+    while (at != to) {
+        const int twice = 2 * error;
+        if (twice > -rowSpan) {
+            error -= rowSpan;
+            at.lane += laneStep;
+        }
+        if (twice < laneSpan) {
+            error += laneSpan;
+            at.row += rowStep;
+        }
+        cells.push_back(at);
+    }
+    return cells;
 }
 
 } // namespace tarvel::editor

@@ -8,8 +8,14 @@
 #include <QRect>
 
 #include <optional>
+#include <vector>
 
 namespace tarvel::editor {
+
+// The cells a straight line from one cell to another passes, each touching the one before, `to`
+// last and `from` left out: what a drag paints between two pointer positions, however far apart
+// its motion events come.
+std::vector<CellPos> cellsAfter(CellPos from, CellPos to);
 
 class MapGeometry {
   public:

@@ -94,11 +94,16 @@ void MapWidget::dragTo(QPoint point, bool first) {
     if (!cell || (!first && lastCell_ == cell)) {
         return;
     }
+    // Motion events come far apart in a quick drag: every cell on the way is painted.
+    const std::vector<CellPos> cells =
+        first || !lastCell_ ? std::vector<CellPos>{*cell} : cellsAfter(*lastCell_, *cell);
     lastCell_ = cell;
-    if (drag_ == Drag::Paint) {
-        emit paintStroke(*cell, first);
-    } else {
-        emit eraseStroke(*cell, first);
+    for (const CellPos& next : cells) {
+        if (drag_ == Drag::Paint) {
+            emit paintStroke(next, first);
+        } else {
+            emit eraseStroke(next, first);
+        }
     }
 }
 

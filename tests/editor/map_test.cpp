@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 namespace tarvel::editor {
@@ -119,6 +120,38 @@ TEST(MapWidget, ADragPaintsEachCellOnceAndTheRightButtonErases) {
     QTest::mouseRelease(&s.map, Qt::RightButton, {}, s.at(5, 0));
     ASSERT_EQ(s.erased.size(), 1);
     EXPECT_EQ(Strokes::cellOf(s.erased.at(0)), (CellPos{5, 0}));
+}
+
+// A quick drag: two motion events far apart paint every cell on the line between them.
+TEST(MapWidget, AFastDragPaintsTheWholeLineBetweenTwoEvents) {
+    const struct {
+        CellPos from;
+        CellPos to;
+        int cells;
+    } cases[] = {
+        {{1, 5}, {7, 5}, 7},   // across a row
+        {{3, 0}, {3, 15}, 16}, // along a lane
+        {{1, 2}, {7, 12}, 11}, // slanted
+        {{7, 9}, {0, 1}, 9},   // back and down, into lane 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.from.lane << "," << c.from.row << " to " << c.to.lane << "," << c.to.row);
+        Strokes s;
+        QTest::mousePress(&s.map, Qt::LeftButton, {}, s.at(c.from.lane, c.from.row));
+        QTest::mouseMove(&s.map, s.at(c.to.lane, c.to.row));
+        QTest::mouseRelease(&s.map, Qt::LeftButton, {}, s.at(c.to.lane, c.to.row));
+        ASSERT_EQ(s.painted.size(), c.cells);
+        EXPECT_EQ(Strokes::cellOf(s.painted.first()), c.from);
+        EXPECT_EQ(Strokes::cellOf(s.painted.last()), c.to);
+        for (qsizetype i = 1; i < s.painted.size(); ++i) {
+            const CellPos a = Strokes::cellOf(s.painted.at(i - 1));
+            const CellPos b = Strokes::cellOf(s.painted.at(i));
+            EXPECT_LE(std::abs(a.lane - b.lane), 1) << i;
+            EXPECT_LE(std::abs(a.row - b.row), 1) << i;
+            EXPECT_FALSE(s.painted.at(i).at(1).toBool()) << i;
+        }
+    }
 }
 
 TEST(MapWidget, AShiftDragSelectsARectangleAndPaintsNothing) {

@@ -1,6 +1,7 @@
 // tarvel-edit as it is started: its command-line words, the quit signals, and files that are
 // not levels given on the command line.
 
+#include "editor/command_line.h"
 #include "platform/temp_folder.h"
 #include "support/child_process.h"
 
@@ -56,6 +57,30 @@ TEST(Program, HelpAndVersionAnswerWithoutADisplay) {
         }
     }
     EXPECT_TRUE(fs::is_empty(home.path()));
+}
+
+// The words after the program's name are ours, never Qt's options; "--" ends the options.
+TEST(Program, EveryWordIsAFileNameAndDoubleDashEndsTheOptions) {
+    const struct {
+        std::vector<const char*> argv;
+        std::optional<fs::path> file;
+    } cases[] = {
+        {{"tarvel-edit"}, std::nullopt},           {{"tarvel-edit", "mein.tvl"}, "mein.tvl"},
+        {{"tarvel-edit", "-reverse"}, "-reverse"}, {{"tarvel-edit", "--", "-reverse"}, "-reverse"},
+        {{"tarvel-edit", "--", "--"}, "--"},       {{"tarvel-edit", "--"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fileArgument(static_cast<int>(c.argv.size()), c.argv.data()), c.file)
+            << c.argv.back();
+    }
+    // After "--", --version is a file name: the window opens instead of the version.
+    const TempFolder data;
+    ChildProcess edit(TARVEL_EDIT_PROGRAM, {"--", "--version"}, windowEnvironment(data.path()));
+    ASSERT_TRUE(edit.started());
+    ASSERT_TRUE(edit.catches(SIGTERM));
+    ASSERT_EQ(::kill(edit.pid(), SIGTERM), 0);
+    EXPECT_EQ(exitText(edit.ended()), "exit status 0") << edit.output();
+    EXPECT_EQ(edit.output().find(TARVEL_VERSION), std::string::npos) << edit.output();
 }
 
 TEST(Program, QuitSignalsCloseTheWindowAndAnUntouchedLevelLeavesNothing) {

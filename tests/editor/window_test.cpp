@@ -6,6 +6,7 @@
 #include "editor/map_widget.h"
 #include "editor/model/recovery.h"
 #include "editor/palette.h"
+#include "editor/recovery_offer.h"
 #include "platform/temp_folder.h"
 #include "wait_until.h"
 
@@ -19,6 +20,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace tarvel::editor {
 namespace {
@@ -43,12 +46,18 @@ class WindowTest : public ::testing::Test {
             [this] { return !window_->verdict().text().startsWith(QStringLiteral("Prüfe")); }));
         return window_->verdict().text();
     }
-    // Clicks `button` of the next question box, noting its text.
-    void answerNextQuestion(QMessageBox::StandardButton button, QString* text) {
-        QTimer::singleShot(0, [button, text] {
+    // Clicks `button` of the next question box, noting its text and its buttons' words.
+    void answerNextQuestion(QMessageBox::StandardButton button, QString* text,
+                            QStringList* words = nullptr) {
+        QTimer::singleShot(0, [button, text, words] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             *text = box->text();
+            for (const QAbstractButton* b : box->buttons()) {
+                if (words != nullptr) {
+                    words->append(b->text());
+                }
+            }
             box->button(button)->click();
         });
     }
@@ -117,6 +126,26 @@ TEST_F(WindowTest, TheFieldsKeepTheGamesLimits) {
     EXPECT_EQ(window().document().content().grav, kMinGrav);
 }
 
+// A gravity the field cannot hold is shown as the game plays it, not as the field's limit.
+TEST_F(WindowTest, TheGravityFieldShowsAFilesValueOutsideItsRange) {
+    const struct {
+        const char* grav;
+        const char* shown;
+    } cases[] = {
+        {"nan", "0 (außerhalb von 1 bis 99)"}, // the game reads it as 0
+        {"1e308", "1e+308 (außerhalb von 1 bis 99)"},
+        {"0.5", "0.5 (außerhalb von 1 bis 99)"},
+        {"7.5", "7.5"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path file = data_.path() / "grav.tvl";
+        std::ofstream(file) << "Grav=" << c.grav << "\nLine3=GGGG\n";
+        ASSERT_TRUE(window().openFile(file)) << c.grav;
+        EXPECT_EQ(window().fields().gravField()->text().toStdString(), c.shown) << c.grav;
+        EXPECT_FALSE(window().document().isModified()) << c.grav;
+    }
+}
+
 TEST_F(WindowTest, TheCloseBoxAsksAboutUnsavedChanges) {
     window().document().paint({4, 3}, '9', window().document().nextStroke());
     QString asked;
@@ -128,6 +157,29 @@ TEST_F(WindowTest, TheCloseBoxAsksAboutUnsavedChanges) {
     answerNextQuestion(QMessageBox::Discard, &asked);
     window().close();
     EXPECT_FALSE(window().isVisible());
+    EXPECT_TRUE(findRecoveries().empty());
+}
+
+// Qt's own buttons are English: each question's buttons say our words.
+TEST_F(WindowTest, TheQuestionsButtonsSpeakTheWindowsLanguage) {
+    window().document().paint({4, 3}, '9', window().document().nextStroke());
+    std::string error;
+    ASSERT_TRUE(writeRecovery(window().document(), error)) << error;
+    QString asked;
+    QStringList words;
+    answerNextQuestion(QMessageBox::Cancel, &asked, &words);
+    window().close();
+    words.sort();
+    EXPECT_EQ(words.join(" | ").toStdString(), "&Speichern | &Verwerfen | Abbrechen");
+
+    words.clear();
+    answerNextQuestion(QMessageBox::Yes, &asked, &words);
+    const std::unique_ptr<EditorDocument> back = offerRecovery();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Wiederherstellen?"))) << asked.toStdString();
+    words.sort();
+    EXPECT_EQ(words.join(" | ").toStdString(), "&Später | &Verwerfen | &Wiederherstellen");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->content(), window().document().content());
     EXPECT_TRUE(findRecoveries().empty());
 }
 

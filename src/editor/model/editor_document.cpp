@@ -2,6 +2,7 @@
 
 #include "editor/model/translated_text.h"
 
+#include "editor/model/content_change.h"
 #include "editor/model/tile_text.h"
 #include "levels/tile.h"
 
@@ -73,17 +74,17 @@ std::optional<TileBlock> fromExactBytes(const QByteArray& bytes) {
 
 } // namespace
 
-// Every edit: the content before and after. A paint stroke or typing into one field merges
-// into the command before it.
+// Every edit: what it changed (content_change.h), not copies of the level. A paint stroke or
+// typing into one field merges into the command before it.
 class ContentCommand : public QUndoCommand {
   public:
-    ContentCommand(EditorDocument& document, const QString& text, LevelContent after, int mergeKey,
-                   int stroke)
-        : QUndoCommand(text), document_(document), before_(document.content()),
-          after_(std::move(after)), mergeKey_(mergeKey), stroke_(stroke) {}
+    ContentCommand(EditorDocument& document, const QString& text, const LevelContent& after,
+                   int mergeKey, int stroke)
+        : QUndoCommand(text), document_(document), change_(document.content(), after),
+          mergeKey_(mergeKey), stroke_(stroke) {}
 
-    void redo() override { document_.setContent(after_); }
-    void undo() override { document_.setContent(before_); }
+    void redo() override { document_.changeContent(change_, true); }
+    void undo() override { document_.changeContent(change_, false); }
     int id() const override { return mergeKey_; }
 
     bool mergeWith(const QUndoCommand* other) override {
@@ -91,16 +92,19 @@ class ContentCommand : public QUndoCommand {
         if (next->mergeKey_ != mergeKey_ || next->stroke_ != stroke_) {
             return false;
         }
-        after_ = next->after_;
+        // The document holds what the next command made: back through both, then one change.
+        LevelContent before = document_.content();
+        next->change_.revert(before);
+        change_.revert(before);
+        change_ = ContentChange(before, document_.content());
         // Back where it started (a name typed and deleted again): nothing left to undo.
-        setObsolete(after_ == before_);
+        setObsolete(change_.empty());
         return true;
     }
 
   private:
     EditorDocument& document_;
-    LevelContent before_;
-    LevelContent after_;
+    ContentChange change_;
     int mergeKey_;
     int stroke_;
 };
@@ -138,15 +142,20 @@ bool EditorDocument::saveAs(const std::filesystem::path& file, std::string& erro
     return true;
 }
 
-void EditorDocument::push(const QString& text, LevelContent after, int mergeKey, int stroke) {
+void EditorDocument::push(const QString& text, const LevelContent& after, int mergeKey,
+                          int stroke) {
     if (after == content()) {
         return;
     }
-    undoStack_.push(new ContentCommand(*this, text, std::move(after), mergeKey, stroke));
+    undoStack_.push(new ContentCommand(*this, text, after, mergeKey, stroke));
 }
 
-void EditorDocument::setContent(const LevelContent& content) {
-    level_.content = content;
+void EditorDocument::changeContent(const ContentChange& change, bool forward) {
+    if (forward) {
+        change.apply(level_.content);
+    } else {
+        change.revert(level_.content);
+    }
     emit contentChanged();
 }
 
@@ -238,7 +247,14 @@ std::optional<TileBlock> blockFromMimeData(const QMimeData& data, std::string& e
         error = translated("Die Zwischenablage enthält keine Felder.");
         return std::nullopt;
     }
-    return parseBlockText(data.text().toStdString(), error);
+    const QString text = data.text();
+    // A character is at least one byte: too many characters are too many bytes, and are refused
+    // before the text is converted and read.
+    if (static_cast<std::size_t>(text.size()) > kMaxBlockTextBytes) {
+        error = tooLongText();
+        return std::nullopt;
+    }
+    return parseBlockText(text.toStdString(), error);
 }
 
 } // namespace tarvel::editor

@@ -18,6 +18,8 @@ class QMimeData;
 
 namespace tarvel::editor {
 
+class ContentChange;
+
 class EditorDocument : public QObject {
     Q_OBJECT
 
@@ -81,8 +83,8 @@ class EditorDocument : public QObject {
 
   private:
     friend class ContentCommand;
-    void push(const QString& text, LevelContent after, int mergeKey = -1, int stroke = 0);
-    void setContent(const LevelContent& content);
+    void push(const QString& text, const LevelContent& after, int mergeKey = -1, int stroke = 0);
+    void changeContent(const ContentChange& change, bool forward);
 
     LevelFile level_;
     std::filesystem::path path_;

@@ -80,8 +80,9 @@ std::vector<std::string> templateNames();
 std::optional<LevelFile> openTemplate(std::string_view name);
 
 // Writes the bytes to a temporary file beside `file`, flushes it and renames it over `file`
-// (creating the folder). False with a German message when that fails; the old file then
-// stays as it was.
+// (creating the folder). False with a German message when that fails, or when the bytes are
+// larger than kMaxLevelFileBytes (openLevelFile would refuse them); the old file then stays as
+// it was.
 bool saveLevelFile(const LevelFile& level, const std::filesystem::path& file, std::string& error);
 // The same for any bytes.
 bool saveTextFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);

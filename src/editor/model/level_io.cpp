@@ -27,17 +27,38 @@ std::string quoted(const fs::path& file) {
     return withValues(translated("„%1“"), {file.filename().string()});
 }
 
+// The system's reasons in our words: its own are English whatever the language.
+struct ErrnoWords {
+    int code;
+    const char* words;
+};
+constexpr ErrnoWords kErrnoWords[] = {
+    {EACCES, translatable("keine Berechtigung")},
+    {EPERM, translatable("keine Berechtigung")},
+    {ENOSPC, translatable("kein Platz mehr auf dem Datenträger")},
+    {EDQUOT, translatable("kein Platz mehr auf dem Datenträger")},
+    {EROFS, translatable("der Datenträger ist schreibgeschützt")},
+    {ENOENT, translatable("den Ordner gibt es nicht")},
+    {ENOTDIR, translatable("ein Teil des Pfads ist kein Ordner")},
+    {EISDIR, translatable("dort ist ein Ordner")},
+    {ENAMETOOLONG, translatable("der Name ist zu lang")},
+    {ELOOP, translatable("zu viele symbolische Verweise hintereinander (im Kreis?)")},
+    {EIO, translatable("Ein-/Ausgabefehler des Datenträgers")},
+    {EMFILE, translatable("zu viele offene Dateien")},
+    {ENFILE, translatable("zu viele offene Dateien")},
+    {EBUSY, translatable("die Datei ist in Benutzung")},
+    {ETXTBSY, translatable("die Datei ist in Benutzung")},
+    {EFBIG, translatable("die Datei wäre zu groß")},
+};
+
 std::string errnoText(int error) {
-    if (error == EACCES || error == EPERM) {
-        return translated("keine Berechtigung");
+    for (const ErrnoWords& entry : kErrnoWords) {
+        if (entry.code == error) {
+            return translated(entry.words);
+        }
     }
-    if (error == ENOSPC) {
-        return translated("kein Platz mehr auf dem Datenträger");
-    }
-    if (error == EROFS) {
-        return translated("der Datenträger ist schreibgeschützt");
-    }
-    return std::strerror(error);
+    const char* name = ::strerrorname_np(error);
+    return withValues(translated("Systemfehler %1"), {name ? name : std::to_string(error)});
 }
 
 std::string readRefusal(FileRead result, const fs::path& file, int error) {
@@ -175,7 +196,15 @@ fs::path linkTarget(fs::path file) {
 } // namespace
 
 bool saveLevelFile(const LevelFile& level, const fs::path& file, std::string& error) {
-    return saveTextFile(file, level.bytes(), error);
+    const std::string bytes = level.bytes();
+    // openLevelFile would refuse it: a file nobody can open again is not written.
+    if (bytes.size() > kMaxLevelFileBytes) {
+        error = withValues(translated("%1 wird nicht gespeichert: die Datei würde größer als %2 "
+                                      "MiB, und so große Level-Dateien öffnet der Editor nicht."),
+                           {quoted(file), std::to_string(kMaxLevelFileBytes >> 20)});
+        return false;
+    }
+    return saveTextFile(file, bytes, error);
 }
 
 bool saveTextFile(const fs::path& link, std::string_view bytes, std::string& error) {

@@ -5,6 +5,9 @@
 #include "platform/user_folders.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <exception>
 #include <system_error>
 #include <unistd.h>
 
@@ -34,6 +37,15 @@ std::optional<LevelFile> readKept(const Recovery& recovery, std::string& error) 
     return level;
 }
 
+void readOrigin(Recovery& recovery) {
+    std::string origin;
+    int code = 0;
+    if (readRegularFile(withExtension(recovery.file, kOriginExtension), kMaxOriginBytes, origin,
+                        code) == FileRead::Read) {
+        recovery.original = origin;
+    }
+}
+
 fs::path keptFile(const EditorDocument& document, const fs::path& folder) {
     return folder / (std::to_string(::getpid()) + "-" + std::to_string(document.id()) +
                      std::string(kLevelExtension));
@@ -60,41 +72,75 @@ bool writeRecovery(const EditorDocument& document, std::string& error, const fs:
 }
 
 std::vector<Recovery> findRecoveries(const fs::path& folder) {
-    std::vector<std::pair<fs::file_time_type, Recovery>> found;
+    std::vector<Recovery> found;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    int entries = 0;
+    for (fs::directory_iterator it(folder, ec), end;
+         !ec && it != end && ++entries <= kMaxRecoveryEntries; it.increment(ec)) {
         const fs::path& file = it->path();
         if (file.extension() != kLevelExtension || !it->is_regular_file(ec)) {
             continue;
         }
-        Recovery recovery{file, {}, {}};
-        std::string origin;
-        int code = 0;
-        if (readRegularFile(withExtension(file, kOriginExtension), kMaxOriginBytes, origin, code) ==
-            FileRead::Read) {
-            recovery.original = origin;
+        Recovery recovery;
+        recovery.file = file;
+        recovery.time = it->last_write_time(ec);
+        recovery.size = it->file_size(ec);
+        if (!ec && recovery.size <= kMaxLevelFileBytes) {
+            found.push_back(std::move(recovery));
         }
-        std::string ignored;
-        if (const auto level = readKept(recovery, ignored)) {
-            recovery.name = level->content.name;
-        }
-        found.emplace_back(it->last_write_time(ec), std::move(recovery));
+        ec.clear();
     }
-    std::sort(found.begin(), found.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Recovery> recoveries;
-    for (auto& [time, recovery] : found) {
-        recoveries.push_back(std::move(recovery));
-    }
-    return recoveries;
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Recovery& a, const Recovery& b) { return a.time < b.time; });
+    return found;
 }
 
-std::unique_ptr<EditorDocument> restoreRecovery(const Recovery& recovery, std::string& error) {
+void describeRecovery(Recovery& recovery) {
+    readOrigin(recovery);
+    std::string ignored;
+    if (const auto level = readKept(recovery, ignored)) {
+        recovery.name = level->content.name;
+    }
+}
+
+std::unique_ptr<EditorDocument> restoreRecovery(const Recovery& found, std::string& error) {
+    Recovery recovery = found;
+    readOrigin(recovery);
     auto level = readKept(recovery, error);
     if (!level) {
         return nullptr;
     }
     return std::make_unique<EditorDocument>(std::move(*level), recovery.original, true);
+}
+
+namespace {
+
+std::function<void()> keepOnFatal;
+std::terminate_handler endAsBefore = nullptr;
+
+[[noreturn]] void keepThenEnd() {
+    static std::atomic<bool> kept{false};
+    if (!kept.exchange(true) && keepOnFatal) {
+        try {
+            keepOnFatal();
+        } catch (...) {
+            // Nothing more can be kept.
+        }
+    }
+    if (endAsBefore != nullptr) {
+        endAsBefore(); // the C++ library's: it names the exception and aborts
+    }
+    std::abort();
+}
+
+} // namespace
+
+void keepOnFatalError(std::function<void()> keep) {
+    keepOnFatal = std::move(keep);
+    const std::terminate_handler before = std::set_terminate(keepThenEnd);
+    if (before != keepThenEnd) {
+        endAsBefore = before;
+    }
 }
 
 void discardRecovery(const Recovery& recovery) {
@@ -105,7 +151,9 @@ void discardRecovery(const Recovery& recovery) {
 
 void discardRecovery(const EditorDocument& document, const fs::path& folder) {
     if (!folder.empty()) {
-        discardRecovery(Recovery{keptFile(document, folder), {}, {}});
+        Recovery kept;
+        kept.file = keptFile(document, folder);
+        discardRecovery(kept);
     }
 }
 

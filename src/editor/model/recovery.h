@@ -5,7 +5,9 @@
 
 #include "editor/model/editor_document.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +18,10 @@ namespace tarvel::editor {
 std::filesystem::path recoveryFolder();
 
 struct Recovery {
-    std::filesystem::path file;     // the kept level (<folder>/<stamp>.tvl)
+    std::filesystem::path file; // the kept level (<folder>/<stamp>.tvl)
+    std::filesystem::file_time_type time;
+    std::uintmax_t size = 0;
+    // Read by describeRecovery only:
     std::filesystem::path original; // where the level was to be saved; empty when nowhere yet
     std::string name;               // the level's name
 };
@@ -27,12 +32,23 @@ struct Recovery {
 bool writeRecovery(const EditorDocument& document, std::string& error,
                    const std::filesystem::path& folder = recoveryFolder());
 
-// The kept levels, oldest first.
+// The kept levels, oldest first, from the folder's entries alone: names, sizes and times, no
+// file read, and files too large to open left out. A folder of more than kMaxRecoveryEntries
+// entries is not ours: only that many are looked at.
+constexpr int kMaxRecoveryEntries = 10000;
 std::vector<Recovery> findRecoveries(const std::filesystem::path& folder = recoveryFolder());
+
+// Reads where the kept level was to be saved and its name, for the offer to restore it.
+void describeRecovery(Recovery& recovery);
 
 // The kept level as a document that starts modified and saves to its original path; nothing,
 // with the message, when its file cannot be read.
 std::unique_ptr<EditorDocument> restoreRecovery(const Recovery& recovery, std::string& error);
+
+// On a fatal error (an exception nobody catches, std::terminate) `keep` is called once, to
+// keep unsaved work as a quit signal does, before the program ends as it would have; an empty
+// function keeps nothing.
+void keepOnFatalError(std::function<void()> keep);
 
 // Removes a kept level (after it was restored and saved, or declined).
 void discardRecovery(const Recovery& recovery);

@@ -65,9 +65,10 @@ int hexDigit(char c) {
     return -1;
 }
 
-// The tiles of one row's text; false with the reason.
+// The tiles of one row's text, reading no further than one tile past a whole row; false with
+// the reason.
 bool readTiles(std::string_view text, std::vector<int>& tiles, std::string& why) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size() && tiles.size() <= kLanes; ++i) {
         const char c = text[i];
         if (c == '\\') {
             const int high = i + 3 < text.size() && text[i + 1] == 'x' ? hexDigit(text[i + 2]) : -1;
@@ -109,6 +110,15 @@ int readCount(std::string_view rest) {
     return count;
 }
 
+std::string tooWide(int width, int tileCount) {
+    if (tileCount > kLanes) {
+        return translated(
+            "die Reihe hat mehr Felder, als höchstens 8 gehen (7 Spuren und Spur 0).");
+    }
+    return withValues(translated("die Reihe hat %1 Felder, die Reihen davor %2."),
+                      {std::to_string(tileCount), std::to_string(width)});
+}
+
 bool isHeader(std::string_view line) {
     for (const std::string_view key : kHeaderKeys) {
         if (line.starts_with(key)) {
@@ -123,6 +133,11 @@ std::string where(int lineNumber) {
 }
 
 } // namespace
+
+std::string tooLongText() {
+    return withValues(translated("Der Text ist zu lang für Reihen eines Levels (mehr als %1 MiB)."),
+                      {std::to_string(kMaxBlockTextBytes >> 20)});
+}
 
 std::string blockText(const TileBlock& block) {
     std::string text;
@@ -144,6 +159,10 @@ std::string blockText(const TileBlock& block) {
 }
 
 std::optional<TileBlock> parseBlockText(std::string_view text, std::string& error) {
+    if (text.size() > kMaxBlockTextBytes) {
+        error = tooLongText();
+        return std::nullopt;
+    }
     std::vector<std::vector<int>> rows; // as written: the end first
     int width = 0;
     int lineNumber = 0;
@@ -171,18 +190,12 @@ std::optional<TileBlock> parseBlockText(std::string_view text, std::string& erro
         }
         const int tileCount = static_cast<int>(tiles.size());
         if (tileCount > kLanes || (width != 0 && tileCount != width)) {
-            const std::string count = std::to_string(tileCount);
-            error = where(lineNumber) +
-                    (width != 0
-                         ? withValues(translated("die Reihe hat %1 Felder, die Reihen davor %2."),
-                                      {count, std::to_string(width)})
-                         : withValues(translated("die Reihe hat %1 Felder, höchstens 8 gehen (7 "
-                                                 "Spuren und Spur 0)."),
-                                      {count}));
+            error = where(lineNumber) + tooWide(width, tileCount);
             return std::nullopt;
         }
         width = tileCount;
-        if (static_cast<int>(rows.size()) + count > kMaxTextRows) {
+        // Never rows.size() + count: a count near the int's end would overflow past the limit.
+        if (count > kMaxTextRows - static_cast<int>(rows.size())) {
             error = where(lineNumber) +
                     withValues(translated("mehr als %1 Reihen."), {std::to_string(kMaxTextRows)});
             return std::nullopt;

@@ -7,11 +7,18 @@
 
 #include "editor/model/level_content.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tarvel::editor {
+
+// A text longer than this is no block of a level's rows (the longest blockText writes, every
+// cell of 100,000 rows escaped, is about 3.3 MB): it is refused before it is read.
+constexpr std::size_t kMaxBlockTextBytes = std::size_t{8} << 20;
+// The German refusal of such a text.
+std::string tooLongText();
 
 // The block as rows of text, LF after each; equal neighbouring rows are written once with
 // "*count". A byte that is not a printable character, or is one of " #*_\", is written "\xHH".

@@ -7,7 +7,9 @@
 #include <QMimeData>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <fstream>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace tarvel::editor {
@@ -104,6 +106,34 @@ TEST(EditorDocumentTest, UndoingEveryStepGivesTheFileBack) {
     EXPECT_EQ(doc.level().bytes(), after.back());
 }
 
+// The heap in use, the large blocks glibc maps on their own included.
+std::ptrdiff_t heapInUse() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<std::ptrdiff_t>(info.uordblks + info.hblkhd);
+}
+
+// An undo step keeps what it changed: 80 small pastes into a level of 100,000 rows (a copy of
+// its lanes is 800 KB) cost a few bytes each, and undoing them all gives the level back.
+TEST(EditorDocumentTest, AnUndoStepOnALongLevelKeepsWhatChangedNotTheLevel) {
+    EditorDocument doc{LevelFile(newLevelContent(kMaxRows))};
+    const LevelContent start = doc.content();
+    std::string error;
+    const auto block = parseBlockText("T1\n9>\n", error);
+    ASSERT_TRUE(block) << error;
+    constexpr int kSteps = 80;
+    const std::ptrdiff_t before = heapInUse();
+    for (int i = 0; i < kSteps; ++i) {
+        doc.paste(*block, {1 + i % 6, i * 1234});
+    }
+    const std::ptrdiff_t perStep = (heapInUse() - before) / kSteps;
+    EXPECT_EQ(doc.undoStack().count(), kSteps);
+    EXPECT_LT(perStep, 4096) << "bytes per undo step";
+    while (doc.undoStack().canUndo()) {
+        doc.undoStack().undo();
+    }
+    EXPECT_EQ(doc.content(), start);
+}
+
 TEST(EditorDocumentTest, CopyAndPasteBetweenTwoDocuments) {
     EditorDocument from = fixture();
     EditorDocument to{LevelFile(newLevelContent(4))};
@@ -121,6 +151,11 @@ TEST(EditorDocumentTest, CopyAndPasteBetweenTwoDocuments) {
     QMimeData nothing;
     EXPECT_FALSE(blockFromMimeData(nothing, error));
     EXPECT_FALSE(error.empty());
+    // A one-line text of 50 MB is refused by its size.
+    QMimeData huge;
+    huge.setText(QString(50 << 20, QLatin1Char('G')));
+    EXPECT_FALSE(blockFromMimeData(huge, error));
+    EXPECT_NE(error.find("zu lang"), std::string::npos) << error;
 }
 
 TEST(EditorDocumentTest, RowsPastedAsText) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -203,6 +206,52 @@ TEST_F(LevelFileFolder, SaveIsAtomicAndKeepsTheFilesMode) {
     fs::create_directory(folder_ / "taken.tvl" / "inside");
     EXPECT_FALSE(saveLevelFile(*level, folder_ / "taken.tvl", error));
     EXPECT_NE(error.find("kann nicht gespeichert werden"), std::string::npos) << error;
+}
+
+// A file just under the size limit that lacks lines grows past it when they are added: the save
+// is refused, since the file could not be opened again, and the file stays as it was.
+TEST_F(LevelFileFolder, ASaveThatCouldNotBeReadBackIsRefused) {
+    const std::string note = "Notiz=" + std::string(kMaxLevelFileBytes - 64, 'x') + "\n";
+    const std::string bytes = note + "Line0=....\nLine3=GGGG\n";
+    ASSERT_LE(bytes.size(), kMaxLevelFileBytes);
+    const fs::path file = write("gross.tvl", bytes);
+    std::string error;
+    const auto level = openLevelFile(file, error);
+    ASSERT_TRUE(level) << error;
+    ASSERT_GT(level->bytes().size(), kMaxLevelFileBytes);
+    for (const fs::path& to : {file, folder_ / "kopie.tvl"}) {
+        error.clear();
+        EXPECT_FALSE(saveLevelFile(*level, to, error)) << to;
+        EXPECT_NE(error.find("größer als 4 MiB"), std::string::npos) << error;
+    }
+    EXPECT_EQ(fs::file_size(file), bytes.size());
+    EXPECT_FALSE(fs::exists(folder_ / "kopie.tvl"));
+    // Without the note the same level saves and opens again.
+    auto shorter = LevelFile::fromBytes("Line0=....\nLine3=GGGG\n", "gross");
+    ASSERT_TRUE(saveLevelFile(shorter, file, error)) << error;
+    EXPECT_TRUE(openLevelFile(file, error)) << error;
+}
+
+// The reasons the system gives are English: a German message names them in its own words.
+TEST_F(LevelFileFolder, ARefusedSaveSaysWhyInGerman) {
+    const fs::path plain = write("plain.tvl", kComplete);
+    fs::create_symlink("kreis.tvl", folder_ / "kreis.tvl");
+    const LevelFile level = LevelFile::fromBytes(kComplete, "probe");
+    const struct {
+        fs::path file;
+        int code;
+        const char* says;
+    } cases[] = {
+        {plain / "inside.tvl", ENOTDIR, "kein Ordner"},
+        {folder_ / (std::string(300, 'n') + ".tvl"), ENAMETOOLONG, "Name ist zu lang"},
+        {folder_ / "kreis.tvl", ELOOP, "symbolische Verweise"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(saveLevelFile(level, c.file, error)) << c.file;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(error.find(std::strerror(c.code)), std::string::npos) << error;
+    }
 }
 
 TEST_F(LevelFileFolder, SaveThroughALinkWritesItsTargetAndKeepsTheLink) {

@@ -52,6 +52,11 @@ TEST(TileTextTest, PastedTextIsReadLeniently) {
         {"GGGGGGGGG\n", 0, "höchstens 8"},
         {".GGGGG. *0\n", 0, "Anzahl"},
         {".GGGGG. x3\n", 0, "Anzahl"},
+        // Counts that would pass the row limit by overflowing it.
+        {"GGGGGGG *2147483647\n", 0, "mehr als 100000 Reihen"},
+        {"GGGGGGG\nGGGGGGG *2147483647\n", 0, "mehr als 100000 Reihen"},
+        {"GGGGGGG *99999\nGGGGGGG *2147483647\n", 0, "mehr als 100000 Reihen"},
+        {"GGGGGGG *99999999999999999999\n", 0, "Anzahl"},
         {"\\xZZ\n", 0, "Hexziffern"},
         {"GüG\n", 0, "ASCII"},
     };
@@ -70,6 +75,20 @@ TEST(TileTextTest, PastedTextIsReadLeniently) {
     }
     std::string error;
     EXPECT_EQ(parseBlockText("..GG *3\n", error)->rowCount, 3);
+    EXPECT_EQ(parseBlockText("GGGGGGG *99999\n.......\n", error)->rowCount, kMaxRows);
+}
+
+// A text far too long to be rows of a level is refused by its size, before it is read.
+TEST(TileTextTest, AHugeTextIsRefusedByItsSize) {
+    for (const std::size_t size : {kMaxBlockTextBytes + 1, std::size_t{50} << 20}) {
+        std::string error;
+        EXPECT_FALSE(parseBlockText(std::string(size, 'G'), error)) << size;
+        EXPECT_NE(error.find("zu lang"), std::string::npos) << error;
+    }
+    // Within the size, a row far too wide still names its width as more than 8.
+    std::string error;
+    EXPECT_FALSE(parseBlockText(std::string(kMaxBlockTextBytes, 'G'), error));
+    EXPECT_NE(error.find("höchstens 8"), std::string::npos) << error;
 }
 
 } // namespace
