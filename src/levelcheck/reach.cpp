@@ -12,15 +12,18 @@
 //   while yspeed is positive), and a landing sets ypos to a floor below the height it fell
 //   from. So after touching a floor of height h the runner is never higher than
 //   top(h) = h + kJumpLift + kJumpSpeed^2 / (2 grav) until it touches a floor again.
-// - Time in the air: after m frames in the air the height is at most that of the smooth throw
-//   from the same state at time m x frametime (the frame's step rounds the throw down by
-//   grav x frametime^2 x m / 2), and the smooth throw with upward speed at most kJumpSpeed
-//   that can rise to `top` is below height f after (kJumpSpeed + sqrt(2 grav (top - f))) /
-//   grav. To touch a floor of height f (land on it, walk onto it) a run must be at f or above
-//   at the end of the frame before. So from its last touch of a floor to the frame that
-//   touches one of height f, a run flies at most kMaxZspeed x (that time + one frame). The
-//   same holds with f = 0 for the end of any frame over a floor, since a run below the floor
-//   under it at the end of a frame has crashed, bumped back, or is inside a tunnel at 0.
+// - Time in the air: from the last frame a run stands on a floor of height h, the highest
+//   flight is a jump in that very frame (a fall from the edge starts lower and never rises; a
+//   jump from an earlier frame starts no further ahead). Its heights frame by frame are those
+//   the game computes, in the same single-precision steps, so the frames after which it is
+//   still at f or above, and can move on over a floor of height f without running into it, are
+//   counted exactly; in each it moves at most frametime x the top speed, and each sum is
+//   rounded by at most half a unit in the last place of zpos. (A flight too long to count falls
+//   back on the smooth throw: after m frames in the air the height is at most that of the
+//   throw at time m x frametime, which is below f after (kJumpSpeed + sqrt(2 grav (top - f)))
+//   / grav.) The same holds with f = 0 for the end of any frame over a floor, since a run
+//   below the floor under it at the end of a frame has crashed, bumped back, or is inside a
+//   tunnel at 0.
 // - A runner below height 0 over empty space never gets up again: it cannot jump (it is not
 //   on a floor; the floor there kills) unless a jump from -5 could rise above 0, which low
 //   gravity allows; then empty space counts as a floor it can touch.
@@ -50,6 +53,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace tarvel::levelcheck {
@@ -59,6 +64,10 @@ namespace {
 constexpr double kRowLength = 10;    // zpos per tile row
 constexpr double kZMargin = 1;       // zpos, for the rounding of a flight's sum of moves
 constexpr double kTimeMargin = 1e-3; // relative, for the rounding of yspeed and ypos
+constexpr double kCountedMargin = 0.05; // zpos, where a flight's frames are counted exactly
+constexpr double kSpeedSlack = 1e-4;    // relative, for the rounding of zspeed's sums
+// What a frame in the air adds to zspeed per frametime at most: Up and a pad's stick.
+constexpr double kAirGain = 0.2;
 constexpr float kStartZpos = 10;     // RunRules::startPosition
 constexpr double kGapFloor = -5;     // the floor of empty space
 // The three rows of no tile between the end of lane 0 and the win (winTest).
@@ -96,18 +105,71 @@ class Flights {
     // The highest a run can be after touching a floor of this height.
     double top(double floor) const { return floor + lift_ + rise_ * rise_ / (2 * grav_); }
 
-    // How far past the place where it touched a floor, with `top` the highest it can be and
-    // `speed` the fastest it can go, a run can still reach a floor of height `floor`; below 0
-    // when it never can.
-    double reach(double topHeight, double floor, double speed) const {
-        if (topHeight < floor) {
+    // How far past the place where it last stood on a floor of height `from`, at a speed of
+    // at most `speed` there, a run can still reach a floor of height `floor`; below 0 when it
+    // never can. The frames it can stay at `floor` or above are counted as the game counts
+    // them; in the air only Up and a pad's stick speed it up (a booster acts on its floor).
+    double reach(double from, double floor, double speed, double zMax) {
+        const long long frames = airFrames(from, floor);
+        if (frames < 0) {
             return -1;
         }
-        const double air = (rise_ + std::sqrt(2 * grav_ * (topHeight - floor))) / grav_;
-        return speed * (air * (1 + kTimeMargin) + frametime_) + kZMargin;
+        if (frames == kUncounted) {
+            const double peak = top(from);
+            const double air = (rise_ + std::sqrt(2 * grav_ * (peak - floor))) / grav_;
+            return motion::kMaxZspeed * (air * (1 + kTimeMargin) + frametime_) + kZMargin;
+        }
+        // The speed of frame i is at most speed + i x the air's gain, and never above the cap.
+        const double gain = kAirGain * frametime_;
+        const auto n = static_cast<double>(frames);
+        const double uncapped = std::clamp(std::floor((motion::kMaxZspeed - speed) / gain), 0.0, n);
+        const double moves = uncapped * speed + gain * uncapped * (uncapped + 1) / 2 +
+                             (n - uncapped) * motion::kMaxZspeed;
+        // Each frame's sum is rounded to a float: half a unit in the last place of the largest
+        // zpos, at most; and a twentieth of a unit besides, though the count is exact.
+        const double ulp = std::ldexp(1.0, std::ilogb(std::max(zMax, 1.0)) - 23);
+        return frametime_ * moves * (1 + kSpeedSlack) + n * ulp + kCountedMargin;
     }
 
   private:
+    static constexpr long long kUncounted = -2;
+    static constexpr long long kMostFrames = 200'000;
+
+    // The frames after the last one a run stands on a floor of height `from` in which it can
+    // move on and still be at `floor` or above at the motion step (its height at the end of the
+    // frame before): with a jump in that last frame, the highest flight there is (a jump lifts
+    // it at once and sets its upward speed; a fall from the edge, the only way off in a level
+    // too heavy to jump in, starts at the floor with no upward speed). -1 when it never can,
+    // kUncounted when the flight lasts too long to count it.
+    long long airFrames(double from, double floor) {
+        const auto key = std::make_pair(from, floor);
+        if (const auto known = counted_.find(key); known != counted_.end()) {
+            return known->second;
+        }
+        const auto ft = static_cast<float>(frametime_);
+        float y = static_cast<float>(from);
+        float vy = 0;
+        if (rise_ > 0) {
+            // The jump's frame: lifted and thrown up, then its own step of the fall.
+            y = single(static_cast<double>(y) + motion::kJumpLift);
+            vy = motion::kJumpSpeed;
+            vy = single(static_cast<double>(vy) - grav_ * static_cast<double>(ft));
+            y = single(static_cast<double>(y) + static_cast<double>(ft) * vy);
+        }
+        long long last = static_cast<double>(y) >= floor ? 0 : -1;
+        for (long long n = 1; n < kMostFrames; ++n) {
+            vy = single(static_cast<double>(vy) - grav_ * static_cast<double>(ft));
+            y = single(static_cast<double>(y) + static_cast<double>(ft) * vy);
+            if (static_cast<double>(y) >= floor) {
+                last = n;
+            } else if (vy < 0) {
+                return counted_[key] = last < 0 ? -1 : last + 1;
+            }
+        }
+        return counted_[key] = kUncounted;
+    }
+
+    std::map<std::pair<double, double>, long long> counted_;
     double grav_;
     double frametime_;
     double lift_ = 0;
@@ -209,14 +271,16 @@ bool stopsEveryRun(const LevelRecord& level, int row, double height) {
 
 // A floor a run touched: the end of its row and the highest the run can be after it.
 struct Touch {
-    double rowEnd;
+    double rowEnd; // the furthest it stood there
+    double floor;
     double top;
+    double speed; // the fastest it can be there
 };
 
 class TouchRows {
   public:
-    TouchRows(const Flights& flights, const SpeedBound& speeds, double lowestFloor)
-        : flights_(flights), speeds_(speeds), lowestFloor_(lowestFloor) {}
+    TouchRows(Flights& flights, const SpeedBound& speeds, double lowestFloor, double zMax)
+        : flights_(flights), speeds_(speeds), lowestFloor_(lowestFloor), zMax_(zMax) {}
 
     void add(const Touch& touch) { touches_.push_back(touch); }
 
@@ -257,16 +321,28 @@ class TouchRows {
             for (const Floor& floor : floors) {
                 const double& best = floor.deadly ? deadlyTouched : touched;
                 const bool seen = floor.deadly ? anyDeadly : any;
-                if ((seen && floor.height <= best) || !touchable(floor.height, row)) {
+                // A deadly floor is stood on only by walking onto it from a safe one as high.
+                const bool walkedOnto =
+                    !floor.deadly || std::find(safeBefore_.begin(), safeBefore_.end(),
+                                               floor.height) != safeBefore_.end();
+                if ((seen && floor.height <= best) || !walkedOnto ||
+                    !touchable(floor.height, row)) {
                     continue;
                 }
                 (floor.deadly ? deadlyTouched : touched) = floor.height;
                 (floor.deadly ? anyDeadly : any) = true;
                 const double leftFrom =
                     floor.deadly ? rowStart(row) + flights_.step() + kZMargin : rowEnd(row);
-                add(Touch{leftFrom, flights_.top(floor.height)});
+                add(Touch{leftFrom, floor.height, flights_.top(floor.height), speeds_.at(row)});
                 raised = true;
                 break;
+            }
+        }
+        // The safe floors a run can stand on in this row, for the deadly ones of the next.
+        safeBefore_.clear();
+        for (const Floor& floor : floors) {
+            if (!floor.deadly && touchable(floor.height, row)) {
+                safeBefore_.push_back(floor.height);
             }
         }
         return any;
@@ -274,14 +350,19 @@ class TouchRows {
 
   private:
     bool reaches(const Touch& t, double floor, int row) const {
-        return t.top >= floor &&
-               t.rowEnd + flights_.reach(t.top, floor, speeds_.at(row)) >= rowStart(row);
+        if (t.top < floor) {
+            return false;
+        }
+        const double far = flights_.reach(t.floor, floor, t.speed, zMax_);
+        return far >= 0 && t.rowEnd + far >= rowStart(row);
     }
 
-    const Flights& flights_;
+    Flights& flights_;
     const SpeedBound& speeds_;
     double lowestFloor_;
+    double zMax_;
     std::vector<Touch> touches_;
+    std::vector<double> safeBefore_; // safe floors a run can stand on in the row before
 };
 
 // The gap that ends the flights, when the rows after the last floor are empty in every lane up
@@ -312,7 +393,7 @@ void noteGap(const LevelRecord& level, ReachBound& bound, int winRow) {
 
 ReachBound reachOf(const LevelRecord& level, int msPerFrame) {
     ReachBound bound;
-    const Flights flights(level, msPerFrame);
+    Flights flights(level, msPerFrame);
     if (!flights.bounded()) {
         return bound;
     }
@@ -322,9 +403,10 @@ ReachBound reachOf(const LevelRecord& level, int msPerFrame) {
     RunnerState start;
     start.zpos = kStartZpos;
     const SpeedBound speeds(level, flights.frametime(), startRow, winRow);
-    TouchRows touches(flights, speeds, gapTouchable ? kGapFloor : 0);
+    TouchRows touches(flights, speeds, gapTouchable ? kGapFloor : 0, rowEnd(winRow));
     // The runner starts standing on its floor.
-    touches.add(Touch{rowEnd(startRow), flights.top(bhoehe(level, start))});
+    const double startFloor = bhoehe(level, start);
+    touches.add(Touch{rowEnd(startRow), startFloor, flights.top(startFloor), speeds.at(startRow)});
     bool flownToWin = false;
     for (int row = startRow; row <= winRow; ++row) {
         if (!touches.arrive(row)) {
