@@ -14,6 +14,7 @@
 #include "platform/quit_signal.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/stored_settings.h"
+#include "platform/user_folders.h"
 #include "replay/headless_playback.h"
 
 #include <clocale>
