@@ -81,7 +81,7 @@ bool MainForm::setUp() {
     effects_ = std::make_unique<SoundEffects>(state.settings, *sound_);
 
     // The mixer is open now; the pump polls the player from here on.
-    music_->StartMusic();
+    music_->startMusic();
 
     loader_ = std::make_unique<LevelLoader>(state.level, options_.programName, apppath);
     loader_->moreLevelFolders = options_.moreLevelFolders;

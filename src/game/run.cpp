@@ -230,14 +230,14 @@ bool Game::dxDoEvents() {
     Platform& platform = services_.platform;
     pumpTyped();
     if (services_.music != nullptr) {
-        services_.music->TestMusic();
+        services_.music->testMusic();
     }
     bool wasLost = false;
     while (platform.displayLost() && !platform.quitRequested()) {
         wasLost = true;
         pumpTyped();
         if (services_.music != nullptr) {
-            services_.music->TestMusic();
+            services_.music->testMusic();
         }
         platform.sleepMs(5);
     }

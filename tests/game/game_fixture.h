@@ -50,7 +50,7 @@ class RecordingSoundBackend : public SoundBackend {
 
 class CountingMusic : public MusicService {
   public:
-    void TestMusic() override {
+    void testMusic() override {
         ++polls;
         if (onPoll) {
             onPoll();

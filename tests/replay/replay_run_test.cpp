@@ -34,7 +34,7 @@ class SilentSound : public SoundBackend {
 
 class PolledMusic : public MusicService {
   public:
-    void TestMusic() override {
+    void testMusic() override {
         if (onPoll) {
             onPoll();
         }
