@@ -8,7 +8,7 @@
 #include "game/game_time.h"
 #include "game/ghost.h"
 #include "game/run_rules.h"
-#include "graphics/drawing.h"
+#include "game/run_screen.h"
 #include "platform/frame_observer.h"
 #include "platform/platform.h"
 
@@ -20,7 +20,7 @@ namespace tarvel {
 // The services a run reaches the machine through.
 struct Services {
     Platform& platform;
-    Drawing& drawing;
+    RunScreen& screen; // what a played run shows
     SoundEffects& sound;
     MusicService* music = nullptr;   // polled by the message pump when there is one
     FrameObserver* frames = nullptr; // told when each frame begins, when there is one
@@ -125,8 +125,6 @@ class Game {
     void animationStep(bool dissolve);
     // The ghost shown in this drawn frame; none without one or while switched off.
     const GhostView* ghostOfFrame();
-    // The overlays drawn after the track: score, height, keys, the gap to the ghost.
-    void drawOverlays(const GhostView* ghost);
     void pauseKey();
     void consoleStep(bool draw);
     // The end of a played frame: messages, Escape and the quit request. True when the player
