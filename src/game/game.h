@@ -68,7 +68,7 @@ class Game {
     // Makes the key-state query forget old presses.
     void keystates();
 
-    // The main form's key-press handler: one typed character into the buffer.
+    // One typed character into the buffer, for the console.
     void keyPress(char32_t character);
 
     GameState& state() { return state_; }
