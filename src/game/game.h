@@ -121,6 +121,12 @@ class Game {
     // One frame of the run, in the one order both kinds of run share. The mode is fixed at
     // compile time, so that the headless frame carries no tests for what it leaves out.
     template <FrameMode mode> FrameEnd frame(float frametime);
+    // The frame's steps: its start (the frame observer, the time step, the forward move and the
+    // runner's sprite), the runner's motion, and its keys and console (the frame rate drawn
+    // among them).
+    template <FrameMode mode> void frameStart(float frametime);
+    void moveRunner();
+    template <FrameMode mode> void keysStep();
     void runStart();
     void animationStep(bool dissolve);
     // The ghost shown in this drawn frame; none without one or while switched off.

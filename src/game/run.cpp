@@ -78,26 +78,21 @@ bool Game::logicFrame(float frametime) {
     return frame<kHeadless>(frametime) == FrameEnd::Won;
 }
 
-template <Game::FrameMode mode> Game::FrameEnd Game::frame(float frametime) {
-    RunnerState& r = state_.runner;
-    RunSettings& settings = state_.settings;
-    Platform& platform = services_.platform;
-    RunScreen& screen = services_.screen;
+namespace {
 
-    if (services_.frames != nullptr) {
-        services_.frames->frameStarts();
-    }
-    if constexpr (mode.timeFromClock) {
-        rules_.timeStep();
-    } else {
-        r.frametime = frametime;
-    }
-    rules_.forwardMove();
-    animationStep(mode.draw);
+const GhostFigure* figureOf(const GhostView* ghost) {
+    return ghost != nullptr ? &ghost->figure : nullptr;
+}
+
+} // namespace
+
+template <Game::FrameMode mode> Game::FrameEnd Game::frame(float frametime) {
+    RunScreen& screen = services_.screen;
+    frameStart<mode>(frametime);
     const GhostView* ghost = nullptr;
     if constexpr (mode.draw) {
         ghost = ghostOfFrame();
-        screen.beginScene(state_, rules_.runnerCell(), ghost != nullptr ? &ghost->figure : nullptr);
+        screen.beginScene(state_, rules_.runnerCell(), figureOf(ghost));
     }
     // Tested before this frame's motion: the frame that crosses the end moves no further.
     if (rules_.winTest()) {
@@ -109,26 +104,13 @@ template <Game::FrameMode mode> Game::FrameEnd Game::frame(float frametime) {
         return FrameEnd::Won;
     }
     if constexpr (mode.draw) {
-        screen.drawTrack(state_, ghost != nullptr ? &ghost->figure : nullptr);
+        screen.drawTrack(state_, figureOf(ghost));
     }
-    if (!r.crashed) {
-        rules_.motionStep();
-    }
-    if (r.zspeed < 0) {
-        r.zspeed = 0;
-    }
+    moveRunner();
     if constexpr (mode.draw) {
         screen.drawOverlays(state_, ghost);
     }
-    consoleOpenCloseKeys(state_.console, platform, state_.typedkeys);
-    if constexpr (mode.pump) {
-        pauseKey();
-    }
-    if constexpr (mode.draw) {
-        screen.drawFrameRate(state_);
-    }
-    levelKeys(settings, platform);
-    consoleStep(mode.draw);
+    keysStep<mode>();
     if constexpr (mode.draw) {
         screen.flip();
     }
@@ -137,7 +119,43 @@ template <Game::FrameMode mode> Game::FrameEnd Game::frame(float frametime) {
             return FrameEnd::Left;
         }
     }
-    return settings.levelstep != 0 ? FrameEnd::Left : FrameEnd::Running;
+    return state_.settings.levelstep != 0 ? FrameEnd::Left : FrameEnd::Running;
+}
+
+template <Game::FrameMode mode> void Game::frameStart(float frametime) {
+    if (services_.frames != nullptr) {
+        services_.frames->frameStarts();
+    }
+    if constexpr (mode.timeFromClock) {
+        rules_.timeStep();
+    } else {
+        state_.runner.frametime = frametime;
+    }
+    rules_.forwardMove();
+    animationStep(mode.draw);
+}
+
+void Game::moveRunner() {
+    RunnerState& r = state_.runner;
+    if (!r.crashed) {
+        rules_.motionStep();
+    }
+    if (r.zspeed < 0) {
+        r.zspeed = 0;
+    }
+}
+
+template <Game::FrameMode mode> void Game::keysStep() {
+    Platform& platform = services_.platform;
+    consoleOpenCloseKeys(state_.console, platform, state_.typedkeys);
+    if constexpr (mode.pump) {
+        pauseKey();
+    }
+    if constexpr (mode.draw) {
+        services_.screen.drawFrameRate(state_);
+    }
+    levelKeys(state_.settings, platform);
+    consoleStep(mode.draw);
 }
 
 const GhostView* Game::ghostOfFrame() {
