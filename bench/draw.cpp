@@ -25,6 +25,7 @@
 #include "graphics/forwarding_drawing.h"
 #include "graphics/gl/gl_display.h"
 #include "graphics/overlays.h"
+#include "graphics/run_drawing.h"
 #include "graphics/scene.h"
 #include "levels/catalogue.h"
 #include "levels/track.h"
@@ -136,7 +137,9 @@ Spent runFrames(tarvel::GlDisplay& display, CountingPlatform& platform, tarvel::
                 int frames, tarvel::RunWatcher* ghost = nullptr) {
     NoSound silence;
     tarvel::SoundEffects effects(state.settings, silence);
-    tarvel::Game game(state, tarvel::Services{platform, display, effects, nullptr, nullptr, ghost});
+    tarvel::RunDrawing runScreen{display};
+    tarvel::Game game(state,
+                      tarvel::Services{platform, runScreen, effects, nullptr, nullptr, ghost});
     Clock::time_point start;
     double processorStart = 0;
     Clock::time_point last;

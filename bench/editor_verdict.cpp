@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
                 if (cut.first + kCutRows > length) {
                     document.insertRows(length, cut.first + kCutRows - length);
                 }
-                document.eraseRange(CellRange{0, cut.first, tarvel::editor::kLanes, kCutRows});
+                document.eraseRange(CellRange{0, cut.first, tarvel::kLanes, kCutRows});
             });
             print(name, cut.variant, cutShown);
             if (cutShown.unchanged) {

@@ -7,6 +7,7 @@
 #include "audio/sound_effects.h"
 #include "game/game.h"
 #include "graphics/recording_drawing.h"
+#include "graphics/run_drawing.h"
 #include "levels/catalogue.h"
 #include "platform/folder_listing.h"
 #include "platform/key_codes.h"
@@ -68,7 +69,8 @@ void playFrames(benchmark::State& bench, tarvel::Platform& platform,
     drawing.recording = false;
     SilentBackend backend;
     SoundEffects sound{state.settings, backend};
-    Game game{state, Services{platform, drawing, sound, nullptr, frames}};
+    RunDrawing runScreen{drawing};
+    Game game{state, Services{platform, runScreen, sound, nullptr, frames}};
 
     LevelLoader loader{state.level, "tarvel", executableFolder()};
     loader.loadlevel("Level 5");

@@ -8,6 +8,7 @@
 // hidden, and draws the one frame jumped to with the real display.
 
 #include "graphics/recording_drawing.h"
+#include "graphics/run_drawing.h"
 #include "levels/catalogue.h"
 #include "platform/key_codes.h"
 #include "platform/scripted_platform.h"
@@ -150,7 +151,8 @@ int main() {
         ReplayViewer viewer(timeline, playback, real, display, silent, state.mode);
         PauseEarly pause(viewer, real);
         SoundEffects sound(state.settings, viewer.sound());
-        Game run(state, Services{playback, viewer.drawing(), sound, nullptr, &pause});
+        RunDrawing runScreen{viewer.drawing()};
+        Game run(state, Services{playback, runScreen, sound, nullptr, &pause});
         run.random().seed(longest.replay.head.seed);
         viewer.attach(run);
         real.where = [&viewer] { return viewer.played(); };

@@ -7,7 +7,7 @@ class MusicService {
   public:
     virtual ~MusicService() = default;
     // Checks the piece that plays and moves on to the next one when it has ended or failed.
-    virtual void TestMusic() = 0;
+    virtual void testMusic() = 0;
 };
 
 } // namespace tarvel

@@ -22,9 +22,7 @@ class LevelFields : public QWidget {
     // Shows the document's values without changing it.
     void refresh();
 
-    QLineEdit* nameField() const { return name_; }
     QDoubleSpinBox* gravField() const { return grav_; }
-    QComboBox* bgImgField() const { return bgImg_; }
 
   private:
     EditorDocument* document_ = nullptr;

@@ -20,7 +20,4 @@ LevelContent testCopy(const LevelContent& content, int fromRow);
 // 1 as the map does); the name the game lists and the file name both.
 std::string testName(const std::string& name, int fromRow);
 
-// The lane the runner starts in.
-constexpr int kStartLane = 4;
-
 } // namespace tarvel::editor

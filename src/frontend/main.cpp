@@ -14,6 +14,7 @@
 #include "platform/quit_signal.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/stored_settings.h"
+#include "platform/user_folders.h"
 #include "replay/headless_playback.h"
 
 #include <clocale>
@@ -80,15 +81,9 @@ int replayStatus(const tarvel::PlaybackOutcome& outcome) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    tarvel::setLanguage(tarvel::languageFromEnvironment());
-    // The frame-rate text shows the user's decimal separator; nothing else reads numbers
-    // through the locale.
-    std::setlocale(LC_NUMERIC, "");
-
-    tarvel::StartOptions options;
+// The options from the command line and the environment; the exit status when the program
+// ends here, before any window opens (--help, --version, nothing to play).
+std::optional<int> readStartOptions(int argc, char** argv, tarvel::StartOptions& options) {
     options.programName = argc > 0 ? argv[0] : "tarvel";
     options.commandLine = tarvel::joinCommandLine(argc, argv);
     // TARVEL_WINDOWED=1 forces a window; otherwise the choice Alt+Enter last stored.
@@ -104,16 +99,12 @@ int main(int argc, char** argv) {
     if (!takeCommandLine(options)) {
         return kRefused;
     }
+    return std::nullopt;
+}
 
-    // From the dialog's mode list to the end: without a display nothing else starts (the dialog
-    // would abort in Qt, the game would run where nobody sees it).
-    tarvel::SdlVideo video;
-    if (!video.started()) {
-        std::fprintf(stderr, "tarvel: no display: %s\n", video.error().c_str());
-        tarvel::showMessage(tarvel::translated(tarvel::kNoDisplayMessage));
-        return 1;
-    }
-
+// The display mode from the dialog; none when it was closed without starting, or the program
+// was asked to quit.
+std::optional<tarvel::DisplayMode> chooseDisplayMode(const tarvel::StartOptions& options) {
     std::optional<tarvel::DisplayMode> mode;
     {
         // The dialog's own objects are gone before the main form starts; the video stays.
@@ -123,12 +114,15 @@ int main(int argc, char** argv) {
                                      modes);
     }
     if (!mode || tarvel::quitsignal::raised()) {
-        // The dialog was closed without starting, or the program was asked to quit.
-        return 0;
+        return std::nullopt;
     }
     // The dialog's toolkit put in its own handler for a broken X connection.
     tarvel::endOnLostDisplay();
+    return mode;
+}
 
+// The main form from its start to its end; the exit status.
+int runGame(const tarvel::StartOptions& options, const tarvel::DisplayMode& mode) {
     tarvel::SdlPlatform platform;
     // The game's messages in Qt's box, which shows where SDL's finds no X core fonts.
     platform.setMessageBox([&options](std::string_view text) {
@@ -136,10 +130,38 @@ int main(int argc, char** argv) {
         tarvel::endOnLostDisplay();
         return shown;
     });
-    tarvel::MainForm form(platform, *mode, options);
+    tarvel::MainForm form(platform, mode, options);
     form.Form_Load();
     if (const auto& outcome = form.replayOutcome()) {
         return replayStatus(*outcome);
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    tarvel::setLanguage(tarvel::languageFromEnvironment());
+    // The frame-rate text shows the user's decimal separator; nothing else reads numbers
+    // through the locale.
+    std::setlocale(LC_NUMERIC, "");
+
+    tarvel::StartOptions options;
+    if (const auto status = readStartOptions(argc, argv, options)) {
+        return *status;
+    }
+
+    // From the dialog's mode list to the end: without a display nothing else starts (the dialog
+    // would abort in Qt, the game would run where nobody sees it).
+    tarvel::SdlVideo video;
+    if (!video.started()) {
+        std::fprintf(stderr, "tarvel: no display: %s\n", video.error().c_str());
+        tarvel::showMessage(tarvel::translated(tarvel::kNoDisplayMessage));
+        return 1;
+    }
+    const auto mode = chooseDisplayMode(options);
+    if (!mode) {
+        return 0;
+    }
+    return runGame(options, *mode);
 }

@@ -81,11 +81,13 @@ bool MainForm::setUp() {
     effects_ = std::make_unique<SoundEffects>(state.settings, *sound_);
 
     // The mixer is open now; the pump polls the player from here on.
-    music_->StartMusic();
+    music_->startMusic();
 
     loader_ = std::make_unique<LevelLoader>(state.level, options_.programName, apppath);
     loader_->moreLevelFolders = options_.moreLevelFolders;
-    game_ = std::make_unique<Game>(state, Services{platform_, *display_, *effects_, music_.get()});
+    runScreen_ = std::make_unique<RunDrawing>(*display_);
+    game_ =
+        std::make_unique<Game>(state, Services{platform_, *runScreen_, *effects_, music_.get()});
     recorder_ = std::make_unique<RecordingPlatform>(platform_);
     return !quitting();
 }
@@ -148,7 +150,7 @@ RunReport MainForm::playRun(Platform& platform, FrameObserver* frames, std::uint
                             RunWatcher* ghost) {
     // A run of its own over the same state: the long-lived game pumps messages for the
     // screens, this one reads its platform.
-    Game run(state, Services{platform, *display_, *effects_, music_.get(), frames, ghost});
+    Game run(state, Services{platform, *runScreen_, *effects_, music_.get(), frames, ghost});
     run.random().seed(seed);
     return play(run);
 }
@@ -181,7 +183,8 @@ PlaybackOutcome MainForm::playReplay(const Replay& replay) {
     PlaybackPlatform playback(replay, platform_);
     ReplayViewer viewer(timeline, playback, platform_, *display_, *sound_, state.mode);
     SoundEffects sound(state.settings, viewer.sound());
-    Game run(state, Services{playback, viewer.drawing(), sound, music_.get(), &viewer});
+    RunDrawing screen(viewer.drawing());
+    Game run(state, Services{playback, screen, sound, music_.get(), &viewer});
     run.random().seed(replay.head.seed);
     viewer.attach(run);
     PlaybackOutcome outcome;

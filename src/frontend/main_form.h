@@ -9,6 +9,7 @@
 #include "frontend/screens/screens.h"
 #include "game/game.h"
 #include "graphics/gl/gl_display.h"
+#include "graphics/run_drawing.h"
 #include "levels/catalogue.h"
 #include "platform/sdl/sdl_platform.h"
 #include "replay/ghost_track.h"
@@ -93,6 +94,7 @@ class MainForm : public ScreenHost {
     // folder here.
     std::unique_ptr<BgMusic> music_;
     std::unique_ptr<GlDisplay> display_;
+    std::unique_ptr<RunDrawing> runScreen_; // the runs drawn on the display
     std::unique_ptr<SdlSound> sound_;
     std::unique_ptr<SoundEffects> effects_;
     std::unique_ptr<LevelLoader> loader_;

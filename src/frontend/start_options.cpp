@@ -24,21 +24,6 @@ bool showsStartScreen(std::string_view commandLine) {
     return commandLine.empty() || commandLine == "/config";
 }
 
-std::filesystem::path userLevelFolder(const char* xdgDataHome, const char* home) {
-    const auto absolute = [](const char* value) { return value != nullptr && value[0] == '/'; };
-    if (absolute(xdgDataHome)) {
-        return std::filesystem::path(xdgDataHome) / "tarvel" / "levels";
-    }
-    if (absolute(home)) {
-        return std::filesystem::path(home) / ".local" / "share" / "tarvel" / "levels";
-    }
-    return {};
-}
-
-std::filesystem::path userLevelFolder() {
-    return userLevelFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-}
-
 std::vector<std::filesystem::path> moreLevelFolders(std::string_view commandLine,
                                                     const char* testCopyFolder,
                                                     const std::filesystem::path& userFolder) {

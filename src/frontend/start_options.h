@@ -1,6 +1,6 @@
 #pragma once
 // What the program takes from outside before its main form starts: the command line, the
-// user's level folder, the window switch and a replay to play.
+// window switch and a replay to play.
 
 #include "levels/catalogue.h"
 #include "replay/replay_file.h"
@@ -19,12 +19,6 @@ std::string joinCommandLine(int argc, const char* const* argv);
 // True when the main form shows the start screen: the command line is empty or exactly
 // "/config". Anything else, "/CONFIG" included, names a level to play once.
 bool showsStartScreen(std::string_view commandLine);
-
-// The user's own level folder, listed after the program folder:
-// ${XDG_DATA_HOME:-$HOME/.local/share}/tarvel/levels. Relative or empty variables do not count
-// (the base directory rules); without either there is none.
-std::filesystem::path userLevelFolder(const char* xdgDataHome, const char* home);
-std::filesystem::path userLevelFolder();
 
 // The folders of level files after the program's own. For the run of one named level the level
 // editor's test copy comes first: testCopyFolder (the value of TARVEL_TEST_COPY_FOLDER) when it

@@ -37,7 +37,7 @@ void RunRules::cheatKeys() {
         state_.cheattick = platform_.msclock();
     }
     // Every digit is asked; the last one pressed in this order wins.
-    for (int lane = 1; lane <= 7; ++lane) {
+    for (int lane = kFirstTrackLane; lane <= kLastTrackLane; ++lane) {
         if (keyPressed(platform_.keyState(vk::Digit0 + lane))) {
             r.xpos = static_cast<float>(2 * lane - 8);
         }

@@ -8,7 +8,7 @@
 #include "game/game_time.h"
 #include "game/ghost.h"
 #include "game/run_rules.h"
-#include "graphics/drawing.h"
+#include "game/run_screen.h"
 #include "platform/frame_observer.h"
 #include "platform/platform.h"
 
@@ -20,7 +20,7 @@ namespace tarvel {
 // The services a run reaches the machine through.
 struct Services {
     Platform& platform;
-    Drawing& drawing;
+    RunScreen& screen; // what a played run shows
     SoundEffects& sound;
     MusicService* music = nullptr;   // polled by the message pump when there is one
     FrameObserver* frames = nullptr; // told when each frame begins, when there is one
@@ -68,7 +68,7 @@ class Game {
     // Makes the key-state query forget old presses.
     void keystates();
 
-    // The main form's key-press handler: one typed character into the buffer.
+    // One typed character into the buffer, for the console.
     void keyPress(char32_t character);
 
     GameState& state() { return state_; }
@@ -121,12 +121,16 @@ class Game {
     // One frame of the run, in the one order both kinds of run share. The mode is fixed at
     // compile time, so that the headless frame carries no tests for what it leaves out.
     template <FrameMode mode> FrameEnd frame(float frametime);
+    // The frame's steps: its start (the frame observer, the time step, the forward move and the
+    // runner's sprite), the runner's motion, and its keys and console (the frame rate drawn
+    // among them).
+    template <FrameMode mode> void frameStart(float frametime);
+    void moveRunner();
+    template <FrameMode mode> void keysStep();
     void runStart();
     void animationStep(bool dissolve);
     // The ghost shown in this drawn frame; none without one or while switched off.
     const GhostView* ghostOfFrame();
-    // The overlays drawn after the track: score, height, keys, the gap to the ghost.
-    void drawOverlays(const GhostView* ghost);
     void pauseKey();
     void consoleStep(bool draw);
     // The end of a played frame: messages, Escape and the quit request. True when the player

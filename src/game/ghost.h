@@ -7,7 +7,7 @@
 
 #include "common/geometry.h"
 #include "common/runner_state.h"
-#include "graphics/scene.h"
+#include "game/ghost_view.h"
 
 #include <cstddef>
 #include <optional>
@@ -44,14 +44,6 @@ class GhostTrack {
 
   private:
     std::vector<GhostFrame> frames_;
-};
-
-// What the ghost shows in a frame: its figure, and the gap at the last tenth of the track
-// while it stands ("−0,31" ahead, "+0,52" behind; empty when none).
-struct GhostView {
-    GhostFigure figure;
-    std::string gap;
-    bool ahead = false;
 };
 
 // Told of each drawn frame of a played run (a run's winning frame counts: its scene is begun):

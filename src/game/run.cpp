@@ -4,8 +4,6 @@
 #include "common/numeric.h"
 #include "game/game.h"
 #include "game/level_keys.h"
-#include "graphics/overlays.h"
-#include "graphics/scene.h"
 #include "levels/track.h"
 #include "platform/key_codes.h"
 
@@ -50,7 +48,7 @@ void Game::runStart() {
     r.crashed = false;
     state_.settings.levelstep = 0;
     const std::int32_t t0 = platform.msclock();
-    services_.drawing.initsurfaces();
+    services_.screen.makePictures();
 
     // A click that started the run must be let go first; holding it is part of the cheat.
     for (;;) {
@@ -68,7 +66,7 @@ void Game::runStart() {
 
     keystates();
     rules_.resetFrameClock();
-    sceneSetup(services_.drawing);
+    services_.screen.runStarts();
     rules_.startPosition();
 }
 
@@ -80,67 +78,84 @@ bool Game::logicFrame(float frametime) {
     return frame<kHeadless>(frametime) == FrameEnd::Won;
 }
 
-template <Game::FrameMode mode> Game::FrameEnd Game::frame(float frametime) {
-    RunnerState& r = state_.runner;
-    RunSettings& settings = state_.settings;
-    Platform& platform = services_.platform;
-    Drawing& drawing = services_.drawing;
+namespace {
 
-    if (services_.frames != nullptr) {
-        services_.frames->frameStarts();
-    }
-    if constexpr (mode.timeFromClock) {
-        rules_.timeStep();
-    } else {
-        r.frametime = frametime;
-    }
-    rules_.forwardMove();
-    animationStep(mode.draw);
+const GhostFigure* figureOf(const GhostView* ghost) {
+    return ghost != nullptr ? &ghost->figure : nullptr;
+}
+
+} // namespace
+
+template <Game::FrameMode mode> Game::FrameEnd Game::frame(float frametime) {
+    RunScreen& screen = services_.screen;
+    frameStart<mode>(frametime);
     const GhostView* ghost = nullptr;
     if constexpr (mode.draw) {
         ghost = ghostOfFrame();
-        sceneStart(drawing, rules_.runnerCell(), state_.level.bgimg, state_.mode,
-                   ghost != nullptr ? &ghost->figure : nullptr);
+        screen.beginScene(state_, rules_.runnerCell(), figureOf(ghost));
     }
     // Tested before this frame's motion: the frame that crosses the end moves no further.
     if (rules_.winTest()) {
         // A headless run's caller decides what a win leads to.
         if constexpr (mode.draw) {
-            drawing.endScene();
+            screen.endScene();
             winning();
         }
         return FrameEnd::Won;
     }
     if constexpr (mode.draw) {
-        drawTrack(drawing, state_.level, r, settings, ghost != nullptr ? &ghost->figure : nullptr);
+        screen.drawTrack(state_, figureOf(ghost));
     }
-    if (!r.crashed) {
-        rules_.motionStep();
-    }
-    if (r.zspeed < 0) {
-        r.zspeed = 0;
-    }
+    moveRunner();
     if constexpr (mode.draw) {
-        drawOverlays(ghost);
+        screen.drawOverlays(state_, ghost);
     }
-    consoleOpenCloseKeys(state_.console, platform, state_.typedkeys);
-    if constexpr (mode.pump) {
-        pauseKey();
-    }
+    keysStep<mode>();
     if constexpr (mode.draw) {
-        drawFrameRate(drawing, state_.mode, r, settings);
-    }
-    levelKeys(settings, platform);
-    consoleStep(mode.draw);
-    if constexpr (mode.draw) {
-        drawing.flip();
+        screen.flip();
     }
     if constexpr (mode.pump) {
         if (playerLeaves()) {
             return FrameEnd::Left;
         }
     }
-    return settings.levelstep != 0 ? FrameEnd::Left : FrameEnd::Running;
+    return state_.settings.levelstep != 0 ? FrameEnd::Left : FrameEnd::Running;
+}
+
+template <Game::FrameMode mode> void Game::frameStart(float frametime) {
+    if (services_.frames != nullptr) {
+        services_.frames->frameStarts();
+    }
+    if constexpr (mode.timeFromClock) {
+        rules_.timeStep();
+    } else {
+        state_.runner.frametime = frametime;
+    }
+    rules_.forwardMove();
+    animationStep(mode.draw);
+}
+
+void Game::moveRunner() {
+    RunnerState& r = state_.runner;
+    if (!r.crashed) {
+        rules_.motionStep();
+    }
+    if (r.zspeed < 0) {
+        r.zspeed = 0;
+    }
+}
+
+template <Game::FrameMode mode> void Game::keysStep() {
+    Platform& platform = services_.platform;
+    consoleOpenCloseKeys(state_.console, platform, state_.typedkeys);
+    if constexpr (mode.pump) {
+        pauseKey();
+    }
+    if constexpr (mode.draw) {
+        services_.screen.drawFrameRate(state_);
+    }
+    levelKeys(state_.settings, platform);
+    consoleStep(mode.draw);
 }
 
 const GhostView* Game::ghostOfFrame() {
@@ -150,13 +165,6 @@ const GhostView* Game::ghostOfFrame() {
     const GhostView* ghost = services_.watcher->frameDrawn(state_.runner, rules_.runnerCell());
     // Switched off on the console: hidden at once, its clock going on.
     return state_.settings.ghost || state_.settings.raceghost ? ghost : nullptr;
-}
-
-void Game::drawOverlays(const GhostView* ghost) {
-    drawFirstOverlays(services_.drawing, state_.mode, state_.runner, state_.level, state_.settings);
-    if (ghost != nullptr) {
-        drawGhostGap(services_.drawing, state_.mode, ghost->gap, ghost->ahead);
-    }
 }
 
 bool Game::playerLeaves() {
@@ -212,7 +220,7 @@ void Game::consoleStep(bool draw) {
     }
     ensurePrompt(console);
     if (draw) {
-        drawConsole(services_.drawing, state_.mode, console);
+        services_.screen.drawConsole(state_);
     }
     consoleTyping(console, state_.settings, state_.typedkeys);
     consoleSlide(console, state_.settings, services_.platform);
@@ -230,22 +238,21 @@ bool Game::dxDoEvents() {
     Platform& platform = services_.platform;
     pumpTyped();
     if (services_.music != nullptr) {
-        services_.music->TestMusic();
+        services_.music->testMusic();
     }
     bool wasLost = false;
     while (platform.displayLost() && !platform.quitRequested()) {
         wasLost = true;
         pumpTyped();
         if (services_.music != nullptr) {
-            services_.music->TestMusic();
+            services_.music->testMusic();
         }
         platform.sleepMs(5);
     }
     if (!wasLost) {
         return false;
     }
-    services_.drawing.restoreSurfaces();
-    services_.drawing.initsurfaces();
+    services_.screen.displayRestored();
     keystates();
     return true;
 }

@@ -12,8 +12,6 @@ namespace tarvel {
 
 namespace {
 
-constexpr int kLanes = 7;
-
 // Texture slots of the scene.
 constexpr int kRunnerTexture = 0;
 constexpr int kGhostTexture = 1;
@@ -157,7 +155,7 @@ void drawBoxes(Drawing& drawing, const LevelRecord& level, float zpos, RowSpan r
     drawing.setMaterial(sideMaterial());
     for (std::int64_t r = rows.first; r <= rows.last; ++r) {
         const float z = rowDepth(r, zpos);
-        for (int k = 1; k <= kLanes; ++k) {
+        for (int k = kFirstTrackLane; k <= kLastTrackLane; ++k) {
             const TileKind& tile = tileKind(tileAt(level.lines[static_cast<std::size_t>(k)], r));
             for (int m = 0; m <= tile.stack; ++m) {
                 drawing.setWorld(
@@ -174,7 +172,7 @@ void drawBoxes(Drawing& drawing, const LevelRecord& level, float zpos, RowSpan r
 void drawTops(Drawing& drawing, const LevelRecord& level, float zpos, RowSpan rows) {
     for (std::int64_t r = rows.first; r <= rows.last; ++r) {
         const float z = rowDepth(r, zpos);
-        for (int k = 1; k <= kLanes; ++k) {
+        for (int k = kFirstTrackLane; k <= kLastTrackLane; ++k) {
             const int tile = tileAt(level.lines[static_cast<std::size_t>(k)], r);
             const TileKind& kind = tileKind(tile);
             if (kind.drawn) {
@@ -234,7 +232,7 @@ void drawTrack(Drawing& drawing, const LevelRecord& level, const RunnerState& ru
     // Wide arithmetic so that no view depth can overflow, and no row past the longest lane:
     // such rows hold nothing to draw.
     std::size_t longest = 0;
-    for (int k = 1; k <= kLanes; ++k) {
+    for (int k = kFirstTrackLane; k <= kLastTrackLane; ++k) {
         longest = std::max(longest, level.lines[static_cast<std::size_t>(k)].size());
     }
     const RowSpan rows{first, std::min<std::int64_t>(first + settings.viewdepth,

@@ -7,6 +7,7 @@
 #include "common/geometry.h"
 #include "common/run_settings.h"
 #include "common/runner_state.h"
+#include "game/ghost_view.h"
 #include "levels/level.h"
 
 namespace tarvel {
@@ -18,14 +19,6 @@ inline constexpr Rgb kRunTextColor{255, 0, 0};
 
 // Run start: the back buffer's text colour becomes red (for the overlays).
 void sceneSetup(Drawing& drawing);
-
-// A ghost's figure: its place in track coordinates (as the runner's) and its sprite-sheet cell.
-struct GhostFigure {
-    float xpos = 0;
-    float ypos = 0;
-    float zpos = 10;
-    Rect cell;
-};
 
 // Frame start: the runner's sprite-sheet cell into texture 0, depth cleared, the background of
 // picture bgimg (1 or 2; other numbers have none and get black) copied to the back buffer,

@@ -8,9 +8,8 @@ namespace tarvel::levelcheck {
 
 Simulator::Simulator(const LevelRecord& level, int msPerFrame)
     : msPerFrame_(msPerFrame), frametime_(single(msPerFrame / 100.0)), platform_(msPerFrame),
-      sound_(state_.settings, backend_), game_(state_, Services{platform_, drawing_, sound_}) {
+      sound_(state_.settings, backend_), game_(state_, Services{platform_, screen_, sound_}) {
     state_.level = level;
-    drawing_.recording = false;
     restart();
 }
 

@@ -6,7 +6,6 @@
 
 #include "audio/sound_effects.h"
 #include "game/game.h"
-#include "graphics/recording_drawing.h"
 #include "levels/level.h"
 #include "platform/scripted_platform.h"
 
@@ -48,7 +47,7 @@ class Simulator {
     std::uint8_t lastHeld_ = 0; // the keys the table holds down, none of them pressed
     GameState state_;
     ScriptedPlatform platform_;
-    RecordingDrawing drawing_;
+    BlankRunScreen screen_; // the checker plays headless frames only
     SilentBackend backend_;
     SoundEffects sound_;
     Game game_;

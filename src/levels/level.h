@@ -9,9 +9,16 @@
 
 namespace tarvel {
 
+// The track's shape. Lane 0 is the off-track lane (empty space beside lane 1; its length is the
+// level's length), lanes 1 to 7 the track; the runner starts in the middle one.
+inline constexpr int kLanes = 8;
+inline constexpr int kFirstTrackLane = 1;
+inline constexpr int kLastTrackLane = 7;
+inline constexpr int kStartLane = 4;
+
 struct LevelRecord {
-    // Lane k is entry k; lane 0 is the off-track lane, lanes 1 to 7 the track. One byte per tile.
-    std::array<std::string, 8> lines;
+    // Lane k is entry k. One byte per tile.
+    std::array<std::string, kLanes> lines;
     float grav = 0;         // the "Grav=" number / 100
     std::uint8_t bgimg = 0; // background picture; 1 and 2 exist
     friend bool operator==(const LevelRecord&, const LevelRecord&) = default;

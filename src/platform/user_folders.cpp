@@ -28,4 +28,19 @@ std::filesystem::path userFolder(const char* xdgVariable, std::string_view under
     return {};
 }
 
+std::filesystem::path userLevelFolder(const char* xdgDataHome, const char* home) {
+    const auto absolute = [](const char* value) { return value != nullptr && value[0] == '/'; };
+    if (absolute(xdgDataHome)) {
+        return std::filesystem::path(xdgDataHome) / "tarvel" / "levels";
+    }
+    if (absolute(home)) {
+        return std::filesystem::path(home) / ".local" / "share" / "tarvel" / "levels";
+    }
+    return {};
+}
+
+std::filesystem::path userLevelFolder() {
+    return userLevelFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
 } // namespace tarvel

@@ -11,4 +11,10 @@ namespace tarvel {
 // no home folder is known.
 std::filesystem::path userFolder(const char* xdgVariable, std::string_view underHome);
 
+// The user's own level folder, listed after the program folder:
+// ${XDG_DATA_HOME:-$HOME/.local/share}/tarvel/levels. Relative or empty variables do not count
+// (the base directory rules); without either there is none.
+std::filesystem::path userLevelFolder(const char* xdgDataHome, const char* home);
+std::filesystem::path userLevelFolder();
+
 } // namespace tarvel

@@ -45,7 +45,7 @@ HeadlessRun::HeadlessRun(GameState& state) : state_(state), sound_(state.setting
 
 RunReport HeadlessRun::play(Platform& platform, FrameObserver* frames, std::uint32_t seed,
                             RunWatcher* watcher) {
-    Game game(state_, Services{platform, drawing, sound_, nullptr, frames, watcher});
+    Game game(state_, Services{platform, screen_, sound_, nullptr, frames, watcher});
     game.random().seed(seed);
     if (onStart) {
         onStart(game);

@@ -7,6 +7,7 @@
 #include "audio/sound_effects.h"
 #include "game/game.h"
 #include "graphics/recording_drawing.h"
+#include "graphics/run_drawing.h"
 #include "replay/replay_file.h"
 
 #include <functional>
@@ -31,6 +32,7 @@ class HeadlessRun {
 
   private:
     GameState& state_;
+    RunDrawing screen_{drawing};
     SilentBackend backend_;
     SoundEffects sound_;
 };

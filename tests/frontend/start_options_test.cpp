@@ -37,26 +37,6 @@ TEST(StartOptions, OnlyAnEmptyCommandLineOrExactlyConfigShowsTheStartScreen) {
     }
 }
 
-TEST(StartOptions, TheUsersLevelFolderFollowsTheDataHome) {
-    struct Case {
-        const char* dataHome;
-        const char* home;
-        const char* folder;
-    };
-    const Case cases[] = {
-        {"/data", "/home/ich", "/data/tarvel/levels"},
-        {nullptr, "/home/ich", "/home/ich/.local/share/tarvel/levels"},
-        {"", "/home/ich", "/home/ich/.local/share/tarvel/levels"},
-        {"relativ", "/home/ich", "/home/ich/.local/share/tarvel/levels"},
-        {nullptr, nullptr, ""},
-        {"", "", ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(userLevelFolder(c.dataHome, c.home), std::filesystem::path(c.folder))
-            << (c.dataHome ? c.dataHome : "(unset)") << ", " << (c.home ? c.home : "(unset)");
-    }
-}
-
 TEST(StartOptions, TheEditorsTestCopyIsReadFirstAndOnlyForTheRunOfOneLevel) {
     using Folders = std::vector<std::filesystem::path>;
     struct Case {

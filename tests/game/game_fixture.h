@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/run_rules.h"
 #include "graphics/recording_drawing.h"
+#include "graphics/run_drawing.h"
 #include "levels/track_fixture.h"
 #include "platform/key_codes.h"
 #include "platform/scripted_platform.h"
@@ -50,7 +51,7 @@ class RecordingSoundBackend : public SoundBackend {
 
 class CountingMusic : public MusicService {
   public:
-    void TestMusic() override {
+    void testMusic() override {
         ++polls;
         if (onPoll) {
             onPoll();
@@ -168,7 +169,8 @@ class GameTest : public ::testing::Test {
     RecordingSoundBackend backend{platform};
     SoundEffects sound{state.settings, backend};
     CountingMusic music;
-    Game game{state, Services{platform, drawing, sound, &music}};
+    RunDrawing runScreen{drawing};
+    Game game{state, Services{platform, runScreen, sound, &music}};
     // The single steps of a run, for the tests of one step.
     RunRules rules{state, platform, sound};
     std::vector<RunnerState> trace;

@@ -151,7 +151,8 @@ TEST_F(GameTest, ALevelStepEndsTheRunAfterThatFramesPicture) {
         d.onFlip = [&p] { p.nextFrame(); };
         RecordingSoundBackend b{p};
         SoundEffects fx{s.settings, b};
-        Game g{s, Services{p, d, fx, nullptr}};
+        RunDrawing runScreen{d};
+        Game g{s, Services{p, runScreen, fx, nullptr}};
         c.input(p);
         p.pressKey(8, vk::Escape);
         g.spiel();
@@ -364,7 +365,8 @@ TEST_F(GameTest, TheGhostShowsWhenSwitchedOnOrRacedOnRequest) {
         StandingGhost watcher;
         state.settings.ghost = c.ghost;
         state.settings.raceghost = c.raceghost;
-        Game run(state, Services{own, recorded, sound, &music, nullptr, &watcher});
+        RunDrawing runScreen{recorded};
+        Game run(state, Services{own, runScreen, sound, &music, nullptr, &watcher});
         own.pressKey(3, vk::Escape);
         run.spiel();
         const std::size_t ghostTextures = recorded.callsStartingWith("texture 1").size();

@@ -4,6 +4,7 @@
 #include "audio/sound_effects.h"
 #include "game/game.h"
 #include "graphics/recording_drawing.h"
+#include "graphics/run_drawing.h"
 #include "levels/catalogue.h"
 #include "platform/key_codes.h"
 #include "platform/scripted_platform.h"
@@ -288,7 +289,8 @@ WatchedRun watch(const Replay& replay, const LevelRecord& level, Viewer& viewer)
     SilentBackend backend;
     SoundEffects sound(state.settings, backend);
     Samples samples(state.runner, playback);
-    Game game(state, Services{playback, drawing, sound, nullptr, &samples});
+    RunDrawing runScreen{drawing};
+    Game game(state, Services{playback, runScreen, sound, nullptr, &samples});
     game.random().seed(replay.head.seed);
     game.spiel();
     samples.take();

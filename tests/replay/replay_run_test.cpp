@@ -6,6 +6,7 @@
 #include "audio/sound_effects.h"
 #include "game/game.h"
 #include "graphics/recording_drawing.h"
+#include "graphics/run_drawing.h"
 #include "levels/catalogue.h"
 #include "levels/track_fixture.h"
 #include "platform/key_codes.h"
@@ -34,7 +35,7 @@ class SilentSound : public SoundBackend {
 
 class PolledMusic : public MusicService {
   public:
-    void TestMusic() override {
+    void testMusic() override {
         if (onPoll) {
             onPoll();
         }
@@ -247,7 +248,8 @@ std::vector<Snapshot> record(const Scenario& scenario, std::string& text) {
     };
     Trace trace(state, recorder);
     const RunStart start = runStartOf(state);
-    Game game(state, Services{recorder, machine.drawing, machine.sound, &machine.music, &trace});
+    RunDrawing runScreen{machine.drawing};
+    Game game(state, Services{recorder, runScreen, machine.sound, &machine.music, &trace});
     game.spiel();
     trace.note();
     scenario.did(trace.frames, state);
@@ -282,7 +284,8 @@ std::vector<Snapshot> play(const Scenario& scenario, const std::string& text) {
     ReplayPlatform player(*reading.replay);
     Machine machine(state);
     Trace trace(state, player);
-    Game game(state, Services{player, machine.drawing, machine.sound, nullptr, &trace});
+    RunDrawing runScreen{machine.drawing};
+    Game game(state, Services{player, runScreen, machine.sound, nullptr, &trace});
     game.spiel();
     trace.note();
     EXPECT_TRUE(player.finish()) << player.divergence();
@@ -340,7 +343,8 @@ TEST(ReplayRun, AReplayOfAnotherRunDiverges) {
     kScenarios[3].level(state);
     ReplayPlatform player(*reading.replay);
     Machine machine(state);
-    Game game(state, Services{player, machine.drawing, machine.sound, nullptr, &player});
+    RunDrawing runScreen{machine.drawing};
+    Game game(state, Services{player, runScreen, machine.sound, nullptr, &player});
     game.spiel();
     EXPECT_FALSE(player.finish());
     EXPECT_NE(player.divergence().find("frame "), std::string::npos) << player.divergence();

@@ -2,6 +2,7 @@
 // playback platform with a scripted real side; every place it stops at is held against the same
 // frame of the replay played headless, the run's whole state compared.
 
+#include "graphics/run_drawing.h"
 #include "levels/catalogue.h"
 #include "platform/key_codes.h"
 #include "platform/scripted_platform.h"
@@ -153,7 +154,8 @@ class Watch : public FrameObserver {
 
     RunReport play() {
         SoundEffects sound(state.settings, viewer->sound());
-        Game run(state, Services{*playback, viewer->drawing(), sound, nullptr, this});
+        RunDrawing runScreen{viewer->drawing()};
+        Game run(state, Services{*playback, runScreen, sound, nullptr, this});
         run.random().seed(replay_.head.seed);
         game = &run;
         viewer->attach(run);

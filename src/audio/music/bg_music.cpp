@@ -18,7 +18,7 @@ BgMusic::BgMusic(std::string musicPath, std::unique_ptr<MusicMedia> media, Rando
 
 BgMusic::~BgMusic() = default;
 
-void BgMusic::StartMusic() {
+void BgMusic::startMusic() {
     if (!enabled_) {
         return;
     }
@@ -33,7 +33,7 @@ void BgMusic::StartMusic() {
     PlayFile(std::filesystem::path(musicPath_) / listing_[k]);
 }
 
-void BgMusic::TestMusic() {
+void BgMusic::testMusic() {
     if (!enabled_ || state_ != State::Playing) {
         return;
     }

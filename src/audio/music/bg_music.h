@@ -33,10 +33,10 @@ class BgMusic : public MusicService {
 
     // Plays a random file of the folder. A folder that is missing or holds no file means no
     // music for this session.
-    void StartMusic();
+    void startMusic();
     // Moves on to the next file (after the last: the first) once the piece has ended or
     // failed.
-    void TestMusic() override;
+    void testMusic() override;
     // At program end: stops the piece; later polls play nothing.
     void StopMusic();
 

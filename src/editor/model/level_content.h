@@ -3,6 +3,8 @@
 // and the plain edits on them (cells, blocks of cells, rows, the left-right flip). No Qt here:
 // the undo commands (editor_document.h) call these.
 
+#include "levels/level.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -11,12 +13,6 @@
 #include <vector>
 
 namespace tarvel::editor {
-
-// Lane 0 is the off-track lane (empty space beside lane 1; its length is the level's length),
-// lanes 1 to 7 the track.
-constexpr int kLanes = 8;
-constexpr int kFirstTrackLane = 1;
-constexpr int kLastTrackLane = 7;
 
 // The fields' limits. Grav= is the game's gravity in hundredths (5 in most built-in levels;
 // from 20 on nobody can jump); BgImg= picks the background: 1 and 2 are pictures, 0 none.

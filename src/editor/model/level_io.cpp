@@ -5,10 +5,10 @@
 #include "editor/model/level_file.h"
 
 #include "editor/model/level_items.h"
-#include "frontend/start_options.h"
 #include "levels/catalogue.h"
 #include "platform/atomic_file.h"
 #include "platform/regular_file.h"
+#include "platform/user_folders.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -166,63 +166,67 @@ void Screens::mainscreen() {
 void Screens::options() {
     releaseWait(vk::LeftButton);
     const auto entries = displaySettings_.modeEntries();
-    const long count = static_cast<long>(entries.size());
     long scrollindex = 1;
 
     while (!quitting()) {
         const VirtualPoint p = mouse();
         background(SurfaceId::Options);
-
-        // The line height of the screen font, in virtual units.
-        const int pixels = std::max(1, drawing_.textHeight());
-        const double lineHeight = rey(mode(), roundToInt16(pixels));
-        const long last = static_cast<long>(floorInt(250.0 / lineHeight + scrollindex)) + 1;
-
-        float y = 150;
-        std::optional<long> chosen;
-        // Every stored mode is listed, the last one written included; an entry edited into
-        // something that is no usable mode is not offered.
-        for (long i = scrollindex; i <= last && i < count; ++i) {
-            const auto& entry = entries[static_cast<std::size_t>(i)];
-            if (!entry.mode) {
-                continue;
-            }
-            const bool under =
-                inside(p, 10, 150, 614, 400) && inside(p, 10, y, 614, y + lineHeight);
-            if (under && clicked()) {
-                chosen = i;
-                break;
-            }
-            drawing_.setTextColor(SurfaceId::Worksurf, under ? kBlue : kBlackText);
-            text(10, roundToInt16(y), entry.text);
-            y = single(y + lineHeight);
-        }
-        if (chosen) {
+        if (const std::optional<long> chosen = modeList(entries, scrollindex, p)) {
             host_.SelectMode(*entries[static_cast<std::size_t>(*chosen)].mode);
             sound_.playsound(sound::Click);
             return;
         }
-
         // Entries below the list box disappear under the background again.
         drawing_.stretch(SurfaceId::Worksurf, band(400, 80), SurfaceId::Options,
                          Rect{0, 400, 640, 480}, false);
-
-        if (clicked()) {
-            sound_.playsound(sound::Click);
-            if (inside(p, 230, 430, 440, 470)) {
-                return;
-            }
-            if (inside(p, 612, 150, 628, 166) && scrollindex > 1) {
-                --scrollindex;
-            }
-            if (inside(p, 612, 384, 628, 400)) {
-                ++scrollindex;
-            }
-            releaseWait(vk::LeftButton);
+        if (clicked() && optionsClick(p, scrollindex)) {
+            return;
         }
         pointer(p);
         present();
     }
+}
+
+std::optional<long> Screens::modeList(const std::vector<DisplayModeSettings::Entry>& entries,
+                                      long scrollindex, VirtualPoint p) {
+    const long count = static_cast<long>(entries.size());
+    // The line height of the screen font, in virtual units.
+    const int pixels = std::max(1, drawing_.textHeight());
+    const double lineHeight = rey(mode(), roundToInt16(pixels));
+    const long last = static_cast<long>(floorInt(250.0 / lineHeight + scrollindex)) + 1;
+
+    float y = 150;
+    // Every stored mode is listed, the last one written included; an entry edited into
+    // something that is no usable mode is not offered.
+    for (long i = scrollindex; i <= last && i < count; ++i) {
+        const auto& entry = entries[static_cast<std::size_t>(i)];
+        if (!entry.mode) {
+            continue;
+        }
+        const bool under = inside(p, 10, 150, 614, 400) && inside(p, 10, y, 614, y + lineHeight);
+        if (under && clicked()) {
+            return i;
+        }
+        drawing_.setTextColor(SurfaceId::Worksurf, under ? kBlue : kBlackText);
+        text(10, roundToInt16(y), entry.text);
+        y = single(y + lineHeight);
+    }
+    return std::nullopt;
+}
+
+bool Screens::optionsClick(VirtualPoint p, long& scrollindex) {
+    sound_.playsound(sound::Click);
+    if (inside(p, 230, 430, 440, 470)) {
+        return true;
+    }
+    if (inside(p, 612, 150, 628, 166) && scrollindex > 1) {
+        --scrollindex;
+    }
+    if (inside(p, 612, 384, 628, 400)) {
+        ++scrollindex;
+    }
+    releaseWait(vk::LeftButton);
+    return false;
 }
 
 // --- Info ---

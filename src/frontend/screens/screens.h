@@ -108,6 +108,12 @@ class Screens {
     // The same in small print.
     void smallText(std::int16_t x, std::int16_t y, const std::string& value);
 
+    // Options: the stored modes from the scroll position on, drawn, the one clicked returned;
+    // a click elsewhere: back (true), or the list scrolled.
+    std::optional<long> modeList(const std::vector<DisplayModeSettings::Entry>& entries,
+                                 long scrollindex, VirtualPoint p);
+    bool optionsClick(VirtualPoint p, long& scrollindex);
+
     // Level selection.
     int levelcount() const { return static_cast<int>(host_.levelnames().size()); }
     void stepPrevious(float& slideoffset);

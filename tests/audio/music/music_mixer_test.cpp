@@ -118,12 +118,12 @@ TEST_F(MixerMusicTest, PiecesPlayEndAndGiveWayTextFilePassedOver) {
     std::vector<Started> log;
     {
         BgMusic player(music.string(), std::make_unique<RecordingMedia>(log), [] { return 0.0; });
-        player.StartMusic();
+        player.startMusic();
         // Until the second a.wav has ended too, so that it has been mixed for certain: the
         // fifth start comes only once the fourth piece is over.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (log.size() < 5 && std::chrono::steady_clock::now() < deadline) {
-            player.TestMusic();
+            player.testMusic();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         player.StopMusic();

@@ -104,15 +104,15 @@ class MusicPlayerTest : public ::testing::Test {
         const std::size_t before = log->opened.size();
         log->position = 0.999;
         for (int i = 0; i < 3; ++i) {
-            music.TestMusic();
+            music.testMusic();
         }
         EXPECT_EQ(log->opened.size(), before) << "moved on while the piece played";
         log->position = 1.0;
-        music.TestMusic();
+        music.testMusic();
     }
     // Starts the player and lets `pieces` pieces begin.
     Names run(BgMusic& music, int pieces) {
-        music.StartMusic();
+        music.startMusic();
         for (int i = 1; i < pieces; ++i) {
             playToEnd(music);
         }
@@ -166,13 +166,13 @@ TEST_P(FaultyPiece, IsPassedOverAtTheNextPoll) {
     files({"a.ogg", "b.txt", "c.ogg"});
     log->faults["b.txt"] = GetParam();
     auto music = player(0);
-    music->StartMusic();
+    music->startMusic();
     log->position = 1.0;
-    music->TestMusic();
+    music->testMusic();
     EXPECT_EQ(log->opened, (Names{"a.ogg", "b.txt"}));
-    music->TestMusic();
+    music->testMusic();
     EXPECT_EQ(log->opened, (Names{"a.ogg", "b.txt", "c.ogg"}));
-    music->TestMusic();
+    music->testMusic();
     EXPECT_EQ(log->opened.size(), 3U) << "the piece after the faulty one must play on";
 }
 
@@ -185,9 +185,9 @@ TEST_F(MusicPlayerTest, FolderOfUnplayableFilesCyclesOnePerPoll) {
     files({"x.txt", "y.txt"});
     log->faults = {{"x.txt", Fault::LoadFails}, {"y.txt", Fault::LoadFails}};
     auto music = player(0);
-    music->StartMusic();
+    music->startMusic();
     for (int i = 0; i < 3; ++i) {
-        music->TestMusic();
+        music->testMusic();
     }
     EXPECT_EQ(log->opened, (Names{"x.txt", "y.txt", "x.txt", "y.txt"}));
 }
@@ -195,13 +195,13 @@ TEST_F(MusicPlayerTest, FolderOfUnplayableFilesCyclesOnePerPoll) {
 TEST_F(MusicPlayerTest, FilesChangedDuringARoundCountFromTheNextRound) {
     files({"a.ogg", "b.ogg"});
     auto music = player(0);
-    music->StartMusic();
+    music->startMusic();
     files({"c.ogg"});
     fs::remove(folder.path() / "b.ogg");
     // b was listed at the start and fails now; the fresh listing brings c.
     log->position = 1.0;
-    music->TestMusic();
-    music->TestMusic();
+    music->testMusic();
+    music->testMusic();
     playToEnd(*music);
     EXPECT_EQ(log->opened, (Names{"a.ogg", "b.ogg", "a.ogg", "c.ogg"}));
 }
@@ -214,9 +214,9 @@ TEST_F(MusicPlayerTest, MissingOrEmptyFolderMeansNoMusic) {
     for (const char* name : {"missing", "empty", "dirs-only"}) {
         auto music = player(0, (folder.path() / name).string());
         EXPECT_TRUE(music->enabled());
-        music->StartMusic();
+        music->startMusic();
         for (int i = 0; i < 3; ++i) {
-            music->TestMusic();
+            music->testMusic();
         }
         music->StopMusic();
         EXPECT_EQ(log->opened, Names{}) << name;
@@ -226,14 +226,14 @@ TEST_F(MusicPlayerTest, MissingOrEmptyFolderMeansNoMusic) {
 TEST_F(MusicPlayerTest, FolderEmptiedWhilePlayingFallsSilent) {
     files({"a.ogg"});
     auto music = player(0);
-    music->StartMusic();
+    music->startMusic();
     fs::remove(folder.path() / "a.ogg");
     log->position = 1.0;
     for (int i = 0; i < 3; ++i) {
-        music->TestMusic();
+        music->testMusic();
     }
     files({"a.ogg"});
-    music->TestMusic();
+    music->testMusic();
     EXPECT_EQ(log->opened, Names{"a.ogg"});
     EXPECT_EQ(log->live, 0);
 }
@@ -241,14 +241,14 @@ TEST_F(MusicPlayerTest, FolderEmptiedWhilePlayingFallsSilent) {
 TEST_F(MusicPlayerTest, PollsBeforeStartAndAfterStopPlayNothing) {
     files({"a.ogg", "b.ogg"});
     auto music = player(0);
-    music->TestMusic();
+    music->testMusic();
     EXPECT_EQ(log->opened, Names{});
-    music->StartMusic();
+    music->startMusic();
     EXPECT_EQ(log->live, 1);
     music->StopMusic();
     EXPECT_EQ(log->live, 0);
     log->position = 1.0;
-    music->TestMusic();
+    music->testMusic();
     EXPECT_EQ(log->opened, Names{"a.ogg"});
 }
 
@@ -285,9 +285,9 @@ TEST_P(StoredMusicPath, IsReadOnceAndEmptyOrNoneMeansSilence) {
 
     EXPECT_EQ(music.musicPath(), GetParam().value.value_or(""));
     EXPECT_EQ(music.enabled(), GetParam().enabled);
-    music.StartMusic();
+    music.startMusic();
     log->position = 1.0;
-    music.TestMusic();
+    music.testMusic();
     music.StopMusic();
     const Names expected = GetParam().enabled ? Names{"a.ogg", "a.ogg"} : Names{};
     EXPECT_EQ(log->opened, expected);

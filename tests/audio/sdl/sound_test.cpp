@@ -5,6 +5,7 @@
 #include "audio/sdl/sdl_sound.h"
 #include "game/game.h"
 #include "graphics/recording_drawing.h"
+#include "graphics/run_drawing.h"
 #include "platform/key_codes.h"
 #include "platform/scripted_platform.h"
 
@@ -281,7 +282,8 @@ TEST_F(SoundTest, AJumpInARunMakesSoundAndNoneWithSoundOff) {
         run.pressKey(2, vk::Space);
         run.releaseKey(3, vk::Space);
         run.pressKey(5, vk::Escape);
-        Game game(state, Services{run, drawing, effects, nullptr});
+        RunDrawing runScreen{drawing};
+        Game game(state, Services{run, runScreen, effects, nullptr});
         game.spiel();
         // Half a second of stream after the run holds the jump's start, however slowly it
         // came.

@@ -6,6 +6,7 @@
 #include "audio/sound_effects.h"
 #include "game/game.h"
 #include "graphics/gl/display_fixture.h"
+#include "graphics/run_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,8 @@ class RunFixture : public DisplayFixture {
                 pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, true);
             }
         };
-        Game game(state, Services{platform, drawing, effects, nullptr});
+        RunDrawing runScreen{drawing};
+        Game game(state, Services{platform, runScreen, effects, nullptr});
         game.spiel();
         platform.onPump = nullptr;
         // Whatever the script held down is let go for the next run.

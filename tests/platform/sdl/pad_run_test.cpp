@@ -48,7 +48,8 @@ struct Rig {
     RecordingSoundBackend backend{platform};
     SoundEffects sound{state.settings, backend};
     CountingMusic music;
-    Game game{state, Services{platform, drawing, sound, &music}};
+    RunDrawing runScreen{drawing};
+    Game game{state, Services{platform, runScreen, sound, &music}};
     std::vector<RunnerState> trace;
     int traced = 0;
 };

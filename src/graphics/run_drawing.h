@@ -1,0 +1,36 @@
+#pragma once
+// A run's screen drawn on a Drawing: the scene, the overlays, the dissolve and the win's zoom
+// of the run, on the game's surfaces.
+
+#include "game/run_screen.h"
+
+namespace tarvel {
+
+class Drawing;
+
+class RunDrawing : public RunScreen {
+  public:
+    explicit RunDrawing(Drawing& drawing) : drawing_(drawing) {}
+
+    void makePictures() override;
+    void displayRestored() override;
+    void runStarts() override;
+    void beginScene(const GameState& state, const Rect& runnerCell,
+                    const GhostFigure* ghost) override;
+    void endScene() override;
+    void drawTrack(const GameState& state, const GhostFigure* ghost) override;
+    void drawOverlays(const GameState& state, const GhostView* ghost) override;
+    void drawFrameRate(const GameState& state) override;
+    void drawConsole(const GameState& state) override;
+    void flip() override;
+    void keepPicture(const Rect& screen) override;
+    void blackenKeptCell(const Rect& cell) override;
+    void showKeptPicture(const Rect& screen) override;
+    void blacken(const Rect& screen) override;
+    void zoomIntoBackground(int bgimg, const Rect& source, const Rect& screen) override;
+
+  private:
+    Drawing& drawing_;
+};
+
+} // namespace tarvel
