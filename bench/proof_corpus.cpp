@@ -66,8 +66,8 @@ std::vector<Case> edgeCases() {
     for (const int grav : {2, 3, 5, 8, 12, 19}) {
         // The longest jump at this gravity, give or take: from a long run-up at the top speed.
         const double top = 0.1 + 0.25 / (2 * grav / 100.0);
-        const int rows = static_cast<int>(6 * (0.5 + std::sqrt(2 * grav / 100.0 * top)) /
-                                          (grav / 100.0) / 10);
+        const int rows =
+            static_cast<int>(6 * (0.5 + std::sqrt(2 * grav / 100.0 * top)) / (grav / 100.0) / 10);
         for (int gap = rows - 2; gap <= rows + 2; ++gap) {
             add("gap " + std::to_string(gap) + " at grav " + std::to_string(grav),
                 levelOf(grav, "GGGG" + repeat('g', 8) + "GGG" + repeat('.', gap) + "GGGG"));
@@ -114,8 +114,7 @@ int main(int argc, char** argv) {
     const std::uint64_t firstSeed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1000;
     std::vector<Case> cases = edgeCases();
     for (int i = 0; i < smallCount; ++i) {
-        const SmallLevel small =
-            smallLevel(firstSeed + static_cast<std::uint64_t>(i), 1 + i % 3);
+        const SmallLevel small = smallLevel(firstSeed + static_cast<std::uint64_t>(i), 1 + i % 3);
         cases.push_back(Case{small.name, small.level, small.msPerFrame, true});
     }
     int winnable = 0;

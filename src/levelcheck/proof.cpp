@@ -61,7 +61,8 @@ Proof proofOf(const LevelRecord& level, int msPerFrame, const SearchResult& resu
         proof.death = result.crash;
         if (result.bound.winOutOfReach) {
             proof.verdict = Verdict::NotWinnable;
-            proof.barrier = result.bound.wallRow > 0       ? Barrier::Wall
+            const bool wall = result.bound.wallRow > 0 || result.bound.blocksRow > 0;
+            proof.barrier = wall                           ? Barrier::Wall
                             : result.bound.gapFirstRow > 0 ? Barrier::Gap
                                                            : Barrier::NoFloor;
             proof.gapLastRow = result.bound.gapLastRow;

@@ -61,15 +61,15 @@ namespace tarvel::levelcheck {
 
 namespace {
 
-constexpr double kRowLength = 10;    // zpos per tile row
-constexpr double kZMargin = 1;       // zpos, for the rounding of a flight's sum of moves
-constexpr double kTimeMargin = 1e-3; // relative, for the rounding of yspeed and ypos
+constexpr double kRowLength = 10;       // zpos per tile row
+constexpr double kZMargin = 1;          // zpos, for the rounding of a flight's sum of moves
+constexpr double kTimeMargin = 1e-3;    // relative, for the rounding of yspeed and ypos
 constexpr double kCountedMargin = 0.05; // zpos, where a flight's frames are counted exactly
 constexpr double kSpeedSlack = 1e-4;    // relative, for the rounding of zspeed's sums
 // What a frame in the air adds to zspeed per frametime at most: Up and a pad's stick.
 constexpr double kAirGain = 0.2;
-constexpr float kStartZpos = 10;     // RunRules::startPosition
-constexpr double kGapFloor = -5;     // the floor of empty space
+constexpr float kStartZpos = 10; // RunRules::startPosition
+constexpr double kGapFloor = -5; // the floor of empty space
 // The three rows of no tile between the end of lane 0 and the win (winTest).
 constexpr int kRowsToWin = 4;
 
@@ -365,6 +365,19 @@ class TouchRows {
     std::vector<double> safeBefore_; // safe floors a run can stand on in the row before
 };
 
+// Every floor of the row is a block, and it has one at least.
+bool allBlocks(const LevelRecord& level, int row) {
+    bool block = false;
+    for (const std::string& lane : level.lines) {
+        const TileKind& kind = tileKind(tileAt(lane, row - 1));
+        if (kind.floor >= 0 && (kind.floor == 0 || kind.tunnel)) {
+            return false;
+        }
+        block = block || kind.floor > 0;
+    }
+    return block;
+}
+
 // The gap that ends the flights, when the rows after the last floor are empty in every lane up
 // to a row with a floor (or the win).
 void noteGap(const LevelRecord& level, ReachBound& bound, int winRow) {
@@ -434,6 +447,9 @@ ReachBound reachOf(const LevelRecord& level, int msPerFrame) {
             bound.wallRow > 0 ? bound.wallRow : std::max(bound.lastFloorRow + 1, startRow);
         if (bound.wallRow == 0) {
             noteGap(level, bound, winRow);
+        }
+        if (bound.wallRow == 0 && bound.gapFirstRow == 0 && allBlocks(level, bound.impassableRow)) {
+            bound.blocksRow = bound.impassableRow;
         }
     }
     return bound;

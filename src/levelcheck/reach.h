@@ -32,6 +32,9 @@ struct ReachBound {
     // too high to reach, or lie behind deadly floor the runner cannot stand on).
     int gapFirstRow = 0;
     int gapLastRow = 0;
+    // Without a wall or such a gap: the row from which on no run reaches a floor, when every
+    // floor there is a block (the rest empty space), 0 otherwise.
+    int blocksRow = 0;
 };
 
 ReachBound reachOf(const LevelRecord& level, int msPerFrame);

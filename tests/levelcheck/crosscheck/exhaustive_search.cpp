@@ -59,8 +59,7 @@ Inputs pathTo(const std::vector<Visit>& visits, std::uint32_t last, std::uint8_t
 // seldom searched through before its win turns up; a level that cannot be won is searched
 // through all the same. Frame 1 has no time step, so the start is searched as a state of its
 // own; after it, every frame has the same step, and a state plays the same whenever it comes.
-ExhaustiveResult exhaustiveSearch(const LevelRecord& level, int msPerFrame,
-                                  std::size_t stateCap) {
+ExhaustiveResult exhaustiveSearch(const LevelRecord& level, int msPerFrame, std::size_t stateCap) {
     ExhaustiveResult result;
     Simulator sim(level, msPerFrame);
     std::vector<Visit> visits{{sim.runner(), kRoot, 0}};
@@ -68,12 +67,12 @@ ExhaustiveResult exhaustiveSearch(const LevelRecord& level, int msPerFrame,
     std::vector<std::uint32_t> open{0};
     // Up first, then nothing, Down last; each with and without steering and Space.
     std::vector<std::uint8_t> order;
-    for (const std::uint8_t speed : {std::uint8_t{keys::Up}, std::uint8_t{0},
-                                     std::uint8_t{keys::Up | keys::Down},
-                                     std::uint8_t{keys::Down}}) {
-        for (const std::uint8_t side : {std::uint8_t{0}, std::uint8_t{keys::Left},
-                                        std::uint8_t{keys::Right},
-                                        std::uint8_t{keys::Left | keys::Right}}) {
+    for (const std::uint8_t speed :
+         {std::uint8_t{keys::Up}, std::uint8_t{0}, std::uint8_t{keys::Up | keys::Down},
+          std::uint8_t{keys::Down}}) {
+        for (const std::uint8_t side :
+             {std::uint8_t{0}, std::uint8_t{keys::Left}, std::uint8_t{keys::Right},
+              std::uint8_t{keys::Left | keys::Right}}) {
             for (const std::uint8_t space : {std::uint8_t{keys::Space}, std::uint8_t{0}}) {
                 order.push_back(static_cast<std::uint8_t>(speed | side | space));
             }

@@ -19,11 +19,10 @@ enum class Exhaustive {
 
 struct ExhaustiveResult {
     Exhaustive end = Exhaustive::TooBig;
-    Inputs keys;             // the winning run's keys, the win in the last frame
-    std::size_t states = 0;  // distinct states played
+    Inputs keys;            // the winning run's keys, the win in the last frame
+    std::size_t states = 0; // distinct states played
 };
 
-ExhaustiveResult exhaustiveSearch(const LevelRecord& level, int msPerFrame,
-                                  std::size_t stateCap);
+ExhaustiveResult exhaustiveSearch(const LevelRecord& level, int msPerFrame, std::size_t stateCap);
 
 } // namespace tarvel::levelcheck::crosscheck

@@ -11,7 +11,8 @@ namespace {
 
 // Tiles by how often they come: mostly floor, so that many levels can be won at all.
 constexpr std::array<char, 20> kTiles = {
-    'G', 'G', 'G', 'G', 'G', 'G', '.', '.', '.', '1', '2', '4', '>', '<', 'O', 'g', 'b', 'r', 'r', 'T',
+    'G', 'G', 'G', 'G', 'G', 'G', '.', '.', '.', '1',
+    '2', '4', '>', '<', 'O', 'g', 'b', 'r', 'r', 'T',
 };
 constexpr std::array<int, 3> kFrameTimes = {10, 25, 40};
 
