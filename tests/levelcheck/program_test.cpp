@@ -171,12 +171,13 @@ TEST_F(CheckerProgram, ALevelFileMissingLanesIsCheckedWithTheLanesTheGameKeeps) 
         int status;
         std::vector<std::string> says;
     } cases[] = {
-        // The lanes of the level before leave no way round that the search finds, and none
-        // that the rules rule out: the verdict is honest about it.
+        // The lanes of the level before have only gaps and red floor beside the red lane: a
+        // run can take off from red only where it walked onto it, and lands on red again.
         {"lanes 3 and 5 left out",
          fixture,
-         3,
-         {"no lines \"Line3=\", \"Line5=\": the game keeps those lanes", "40 ms: undecided"}},
+         1,
+         {"no lines \"Line3=\", \"Line5=\": the game keeps those lanes",
+          "40 ms: not winnable: no run can reach a floor from row 11 on"}},
         {"lanes 3 and 5 written empty",
          file("written.tvl", bytes + "Line3=\r\nLine5=\r\n"),
          0,
