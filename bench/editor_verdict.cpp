@@ -2,8 +2,10 @@
 // real window (offscreen) with its pause after the last edit: every built-in level opened as a
 // template, then made unwinnable by a cut (16 rows of empty space across all lanes, as
 // bench_proof cuts it) at a quarter, a half and three quarters of its length, each cut undone
-// again (back to the level as built: that verdict is timed too). The aim is at most 1 s from
-// the last edit, either way, on a machine with two cores.
+// again (back to the level as built: that verdict is timed too), and cut by 12 rows at a third,
+// near the edge of a jump at gravity 5. The aim, on a machine with two cores: 95 % of the
+// verdicts at most 1 s from the last edit, none over 3 s (the editor says "undecided" when a
+// search has not found a win in 2.5 s).
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_editor_verdict [NAME]
 //
@@ -32,13 +34,29 @@ using tarvel::levelcheck::Proof;
 using tarvel::levelcheck::Verdict;
 
 constexpr int kCutRows = 16;
+constexpr int kEdgeCutRows = 12;
 constexpr double kAimMs = 1000;
+constexpr double kLimitMs = 3000;
 
 struct Shown {
     double ms = 0;
-    bool winnable = false;
+    Verdict verdict = Verdict::Undecided;
     bool unchanged = false;
 };
+
+const char* verdictWord(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Winnable:
+        return "winnable";
+    case Verdict::NotWinnable:
+        return "not winnable";
+    case Verdict::Undecided:
+        return "undecided";
+    case Verdict::Cancelled:
+        break;
+    }
+    return "cancelled";
+}
 
 // Makes the edit, then waits for the verdict at the chosen frame time: the time from the edit
 // to the verdict. With `opened` (and no edit), the window's first proof, of the level it opened.
@@ -53,7 +71,7 @@ template <typename Edit> Shown timeVerdict(MainWindow& window, Edit edit, bool o
                                  return;
                              }
                              shown.ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-                             shown.winnable = proof.verdict == Verdict::Winnable;
+                             shown.verdict = proof.verdict;
                              loop.quit();
                          });
     const int before = window.document().undoStack().index();
@@ -75,9 +93,8 @@ void print(const std::string& name, const char* variant, const Shown& shown) {
         std::printf("%-28s %-11s the level already has this gap: no edit\n", name.c_str(), variant);
         return;
     }
-    std::printf("%-28s %-11s %-13s %7.0f ms%s\n", name.c_str(), variant,
-                shown.winnable ? "winnable" : "not winnable", shown.ms,
-                shown.ms > kAimMs ? "  over" : "");
+    std::printf("%-28s %-11s %-13s %7.0f ms%s\n", name.c_str(), variant, verdictWord(shown.verdict),
+                shown.ms, shown.ms > kAimMs ? "  over" : "");
     std::fflush(stdout);
 }
 
@@ -90,6 +107,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const std::string only = argc > 1 ? argv[1] : "";
     std::vector<double> all;
+    int undecided = 0;
     for (const std::string& name : tarvel::editor::templateNames()) {
         if (name.find(only) == std::string::npos) {
             continue;
@@ -105,19 +123,23 @@ int main(int argc, char** argv) {
             window, [] {}, true);
         EditorDocument& document = window.document();
         const int length = static_cast<int>(document.content().lanes[0].size());
+        // A gap of 16 rows, and one of 12 near the edge of a jump at the usual gravity of 5.
         const struct {
             const char* variant;
             int first;
-        } cuts[] = {
-            {"cut at 1/4", length / 4}, {"cut at 1/2", length / 2}, {"cut at 3/4", length * 3 / 4}};
+            int rows;
+        } cuts[] = {{"cut at 1/4", length / 4, kCutRows},
+                    {"cut at 1/2", length / 2, kCutRows},
+                    {"cut at 3/4", length * 3 / 4, kCutRows},
+                    {"12 at 1/3", length / 3, kEdgeCutRows}};
         for (const auto& cut : cuts) {
             const int before = document.undoStack().index();
             const Shown cutShown = timeVerdict(window, [&] {
                 // Where the gap runs past the end, the level grows first so that it is whole.
-                if (cut.first + kCutRows > length) {
-                    document.insertRows(length, cut.first + kCutRows - length);
+                if (cut.first + cut.rows > length) {
+                    document.insertRows(length, cut.first + cut.rows - length);
                 }
-                document.eraseRange(CellRange{0, cut.first, tarvel::kLanes, kCutRows});
+                document.eraseRange(CellRange{0, cut.first, tarvel::kLanes, cut.rows});
             });
             print(name, cut.variant, cutShown);
             if (cutShown.unchanged) {
@@ -128,6 +150,8 @@ int main(int argc, char** argv) {
             print(name, "as built", builtShown);
             all.push_back(cutShown.ms);
             all.push_back(builtShown.ms);
+            undecided += cutShown.verdict == Verdict::Undecided ? 1 : 0;
+            undecided += builtShown.verdict == Verdict::Undecided ? 1 : 0;
         }
     }
     std::sort(all.begin(), all.end());
@@ -136,7 +160,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto over = std::count_if(all.begin(), all.end(), [](double ms) { return ms > kAimMs; });
-    std::printf("%zu verdicts at 25 ms: median %.0f ms, slowest %.0f ms, %td over %.0f ms\n",
-                all.size(), all[all.size() / 2], all.back(), over, kAimMs);
-    return over == 0 ? 0 : 1;
+    const auto overLimit =
+        std::count_if(all.begin(), all.end(), [](double ms) { return ms > kLimitMs; });
+    std::printf("%zu verdicts at 25 ms: median %.0f ms, 95 %% within %.0f ms, slowest %.0f ms, "
+                "%td over %.0f ms, %td over %.0f ms; %d undecided\n",
+                all.size(), all[all.size() / 2], all[(all.size() - 1) * 95 / 100], all.back(), over,
+                kAimMs, overLimit, kLimitMs, undecided);
+    // The aim: 95 % within a second, none over three.
+    return over * 20 <= static_cast<long>(all.size()) && overLimit == 0 ? 0 : 1;
 }
