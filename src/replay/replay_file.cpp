@@ -4,6 +4,7 @@
 
 #include "common/language.h"
 #include "common/printable.h"
+#include "common/system_error_words.h"
 #include "platform/regular_file.h"
 #include "replay/answer_codec.h"
 
@@ -240,12 +241,13 @@ std::string readFailure(FileRead read, int error) {
         return translated("keine gewöhnliche Datei");
     case FileRead::TooLarge:
         return translated(kReplayTooLarge);
-    case FileRead::Read:
     case FileRead::Missing:
+        return translated("die Datei gibt es nicht");
+    case FileRead::Read:
     case FileRead::Failed:
         break;
     }
-    return std::system_category().message(error);
+    return error != 0 ? systemErrorWords(error) : translated("Grund unbekannt");
 }
 
 } // namespace
@@ -273,15 +275,17 @@ bool saveReplayFile(const Replay& replay, const std::string& path, std::string& 
         if (!out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
             // The streams keep the system's reason in errno (a missing folder, a full disk).
             const int reason = errno;
-            error = printable(temporary) + ": cannot be written" +
-                    (reason != 0 ? ": " + std::system_category().message(reason) : "");
+            error = withValues(translated("%1: lässt sich nicht schreiben: %2"),
+                               {printable(temporary), reason != 0 ? systemErrorWords(reason)
+                                                                  : translated("Grund unbekannt")});
             return false;
         }
     }
     std::error_code ec;
     std::filesystem::rename(temporary, path, ec);
     if (ec) {
-        error = printable(path) + ": cannot be written: " + ec.message();
+        error = withValues(translated("%1: lässt sich nicht schreiben: %2"),
+                           {printable(path), systemErrorWords(ec.value())});
         std::filesystem::remove(temporary, ec);
         return false;
     }

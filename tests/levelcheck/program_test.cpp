@@ -245,7 +245,7 @@ TEST_F(CheckerProgram, BadArgumentsAreRefused) {
         {{loop}, "loop.tvl: Too many levels of symbolic links"},
         {{"--replay", file("win.keys", "500U"), "--save-replay",
           (folder.path() / "none" / "run.tvr").string(), flat, "40"},
-         "run.tvr.part: cannot be written: No such file or directory"},
+         "run.tvr.part: lässt sich nicht schreiben: den Ordner gibt es nicht"},
     };
     for (const auto& c : cases) {
         const Answer a = check(c.args);

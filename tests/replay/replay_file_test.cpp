@@ -266,7 +266,7 @@ TEST(ReplayFile, IsSavedAndLoadedAndAFileTooLargeIsNotRead) {
     // A folder that is not there: the reason is told.
     const std::string nowhere = (folder / "none" / "run.tvr").string();
     EXPECT_FALSE(saveReplayFile(sampleReplay(), nowhere, error));
-    EXPECT_EQ(error, nowhere + ".part: cannot be written: No such file or directory");
+    EXPECT_EQ(error, nowhere + ".part: lässt sich nicht schreiben: den Ordner gibt es nicht");
 
     const ReplayReading missing = loadReplayFile((folder / "none.tvr").string());
     EXPECT_FALSE(missing.replay);

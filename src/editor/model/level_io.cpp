@@ -2,6 +2,7 @@
 // the built-in levels, the atomic save, the user's level folder.
 
 #include "common/language.h"
+#include "common/system_error_words.h"
 #include "editor/model/level_file.h"
 
 #include "editor/model/level_items.h"
@@ -27,38 +28,8 @@ std::string quoted(const fs::path& file) {
     return withValues(translated("„%1“"), {file.filename().string()});
 }
 
-// The system's reasons in our words: its own are English whatever the language.
-struct ErrnoWords {
-    int code;
-    const char* words;
-};
-constexpr ErrnoWords kErrnoWords[] = {
-    {EACCES, translatable("keine Berechtigung")},
-    {EPERM, translatable("keine Berechtigung")},
-    {ENOSPC, translatable("kein Platz mehr auf dem Datenträger")},
-    {EDQUOT, translatable("kein Platz mehr auf dem Datenträger")},
-    {EROFS, translatable("der Datenträger ist schreibgeschützt")},
-    {ENOENT, translatable("den Ordner gibt es nicht")},
-    {ENOTDIR, translatable("ein Teil des Pfads ist kein Ordner")},
-    {EISDIR, translatable("dort ist ein Ordner")},
-    {ENAMETOOLONG, translatable("der Name ist zu lang")},
-    {ELOOP, translatable("zu viele symbolische Verweise hintereinander (im Kreis?)")},
-    {EIO, translatable("Ein-/Ausgabefehler des Datenträgers")},
-    {EMFILE, translatable("zu viele offene Dateien")},
-    {ENFILE, translatable("zu viele offene Dateien")},
-    {EBUSY, translatable("die Datei ist in Benutzung")},
-    {ETXTBSY, translatable("die Datei ist in Benutzung")},
-    {EFBIG, translatable("die Datei wäre zu groß")},
-};
-
 std::string errnoText(int error) {
-    for (const ErrnoWords& entry : kErrnoWords) {
-        if (entry.code == error) {
-            return translated(entry.words);
-        }
-    }
-    const char* name = ::strerrorname_np(error);
-    return withValues(translated("Systemfehler %1"), {name ? name : std::to_string(error)});
+    return systemErrorWords(error);
 }
 
 std::string readRefusal(FileRead result, const fs::path& file, int error) {
