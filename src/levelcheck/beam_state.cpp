@@ -62,20 +62,24 @@ int stateKind(const LevelRecord& level, const RunnerState& r) {
     return (speed * kVerticals + vertical) * 8 + aktx(r);
 }
 
-// A runner beside the track can only hope to float back, and one below the floor of its own
-// tile (not in a tunnel) only bumps against it: such states come after all others. A runner in
-// the air counts by where it would come down to the base floor at its speed: of two flights
-// about as far ahead, the one with more air left below it gets further, and it is the one to
-// keep where the gap is at the edge of a jump.
-float score(const LevelRecord& level, const RunnerState& r) {
+// A runner beside the track can only hope to float back, one below the floor of its own tile
+// (not in a tunnel) only bumps against it, and one below the base floor over empty space only
+// falls on: such states come after all others. With `projectFlights` a runner in the air
+// counts by where it would come down to the base floor at its speed: of two flights about as
+// far ahead, the one with more air left below it gets further, and it is the one to keep where
+// the gap is at the edge of a jump.
+float score(const LevelRecord& level, const RunnerState& r, bool projectFlights) {
     const float floor = bhoehe(level, r);
     const bool beside = aktx(r) == 0;
     const bool againstBlock = r.ypos < floor && !inTunnel(level, r);
-    if (beside || againstBlock) {
+    // Below the base floor over empty space a run can only fall on to the win, if that comes
+    // soon enough: it stays a candidate, but after every run that can still land.
+    const bool sinking = r.ypos < 0 && floor < 0;
+    if (beside || againstBlock || sinking) {
         return r.zpos - 1e6f;
     }
     const auto grav = static_cast<double>(level.grav);
-    if (r.ypos <= floor || r.ypos < 0 || !(grav > 0) || !std::isfinite(grav)) {
+    if (!projectFlights || r.ypos <= floor || r.ypos < 0 || !(grav > 0) || !std::isfinite(grav)) {
         return r.zpos;
     }
     const double vy = r.yspeed;

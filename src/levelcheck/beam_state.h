@@ -40,7 +40,9 @@ int stateKind(const LevelRecord& level, const RunnerState& r);
 
 // The rank of a state: how far ahead it is, with runners beside the track or against a block
 // after all others.
-float score(const LevelRecord& level, const RunnerState& r);
+// With `projectFlights`, a runner in the air counts by where it would come down to the base
+// floor at its speed.
+float score(const LevelRecord& level, const RunnerState& r, bool projectFlights = false);
 
 // Below the base floor over empty space a runner cannot enter a row with a floor: it falls on
 // until it dies at the bottom, unless the win comes first (a runner falling past the end of a

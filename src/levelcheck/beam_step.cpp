@@ -220,9 +220,11 @@ StepPlayer::Played StepPlayer::playChoice(const Node& node, std::uint64_t nodePl
         return Played::Dropped;
     }
     const int changes = node.changes + (held != parentKeys(node, context) ? 1 : 0);
+    const float rank = score(level, r);
+    const float landing = score(level, r, true);
     findings.candidates.push_back(Candidate{r, node.step, held, static_cast<std::uint8_t>(jumpAt),
-                                            keys.state, keys.place, stateKind(level, r),
-                                            score(level, r), changes, touched});
+                                            keys.state, keys.place, stateKind(level, r), rank,
+                                            landing, changes, touched});
     return Played::Kept;
 }
 

@@ -45,6 +45,7 @@ struct Candidate {
     std::uint64_t place = 0; // keysOf(...).place
     int kind = 0;
     float score = 0;
+    float landing = 0; // score(..., true): where a flight comes down
     int changes = 0;
     bool touched = false;
 };

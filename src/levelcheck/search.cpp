@@ -235,8 +235,8 @@ class BeamSearch {
         ranks_.resize(candidates_.size());
         for (std::size_t i = 0; i < candidates_.size(); ++i) {
             const Candidate& c = candidates_[i];
-            ranks_[i] =
-                Rank{c.key, c.runner.zpos, c.score, c.changes, static_cast<std::uint32_t>(i)};
+            ranks_[i] = Rank{c.key,     c.runner.zpos, c.score,
+                             c.landing, c.changes,     static_cast<std::uint32_t>(i)};
         }
         std::sort(ranks_.begin(), ranks_.end(), [](const Rank& a, const Rank& b) {
             if (a.key != b.key) {
@@ -298,8 +298,12 @@ class BeamSearch {
                 Node{c.runner, static_cast<int>(steps_.size()) - 1, c.changes, c.touched});
             reached_.emplace(c.place, depth_ + 1);
         };
-        // Half the places for the furthest ahead.
+        // Half the places for the furthest ahead: half of those by where the runs are, the other
+        // half by where the flights among them come down (of two flights about as far ahead,
+        // the one with more air below it gets further), and the rest ranked that way too.
         const std::size_t front = std::min(ranks_.size(), limit / 2);
+        std::stable_sort(ranks_.begin() + static_cast<std::ptrdiff_t>(front / 2), ranks_.end(),
+                         [](const Rank& a, const Rank& b) { return a.landing > b.landing; });
         for (std::size_t i = 0; i < front; ++i) {
             take(i);
         }
@@ -367,6 +371,7 @@ class BeamSearch {
         std::uint64_t key;
         float zpos;
         float score;
+        float landing;
         int changes;
         std::uint32_t candidate;
     };
