@@ -30,7 +30,7 @@ using namespace tarvel;
 using namespace tarvel::levelcheck;
 using namespace tarvel::levelcheck::crosscheck;
 
-constexpr std::size_t kStateCap = 1'000'000;
+constexpr std::size_t kStateCap = 300'000;
 constexpr double kEditorSeconds = 2.5; // the editor's limit (editor/proof_runner.cpp)
 
 struct Case {
