@@ -44,20 +44,6 @@ struct Shown {
     bool unchanged = false;
 };
 
-const char* verdictWord(Verdict verdict) {
-    switch (verdict) {
-    case Verdict::Winnable:
-        return "winnable";
-    case Verdict::NotWinnable:
-        return "not winnable";
-    case Verdict::Undecided:
-        return "undecided";
-    case Verdict::Cancelled:
-        break;
-    }
-    return "cancelled";
-}
-
 // Makes the edit, then waits for the verdict at the chosen frame time: the time from the edit
 // to the verdict. With `opened` (and no edit), the window's first proof, of the level it opened.
 template <typename Edit> Shown timeVerdict(MainWindow& window, Edit edit, bool opened = false) {
@@ -93,8 +79,9 @@ void print(const std::string& name, const char* variant, const Shown& shown) {
         std::printf("%-28s %-11s the level already has this gap: no edit\n", name.c_str(), variant);
         return;
     }
-    std::printf("%-28s %-11s %-13s %7.0f ms%s\n", name.c_str(), variant, verdictWord(shown.verdict),
-                shown.ms, shown.ms > kAimMs ? "  over" : "");
+    std::printf("%-28s %-11s %-13s %7.0f ms%s\n", name.c_str(), variant,
+                tarvel::levelcheck::verdictName(shown.verdict), shown.ms,
+                shown.ms > kAimMs ? "  over" : "");
     std::fflush(stdout);
 }
 

@@ -39,20 +39,6 @@ LevelRecord cut(LevelRecord level, std::size_t first) {
     return level;
 }
 
-const char* verdictText(const Proof& proof) {
-    switch (proof.verdict) {
-    case Verdict::Winnable:
-        return "winnable";
-    case Verdict::NotWinnable:
-        return "not winnable";
-    case Verdict::Undecided:
-        return "undecided";
-    case Verdict::Cancelled:
-        break;
-    }
-    return "cancelled";
-}
-
 // The processor time of the process (the search plays on up to two threads): on a busy
 // machine the wall clock says little.
 double processorSeconds() {
@@ -74,8 +60,8 @@ double timed(const std::string& name, const char* variant, const LevelRecord& le
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%-28s %-11s %-13s %6.2f s (processor %6.2f s) %8lld frames, beam %4d%s\n",
-                name.c_str(), variant, verdictText(proof), seconds, cpu, result.framesSimulated,
-                result.beamWidth, seconds > kTargetSeconds ? "  over" : "");
+                name.c_str(), variant, verdictName(proof.verdict), seconds, cpu,
+                result.framesSimulated, result.beamWidth, seconds > kTargetSeconds ? "  over" : "");
     std::fflush(stdout);
     return seconds;
 }

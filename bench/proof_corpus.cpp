@@ -132,11 +132,10 @@ int main(int argc, char** argv) {
         const Proof proof = proveLevel(c.level, c.ms, control);
         seconds.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        const char* verdict = "undecided";
+        const char* verdict = verdictName(proof.verdict);
         switch (proof.verdict) {
         case Verdict::Winnable:
             ++winnable;
-            verdict = "winnable";
             if (!replay(c.level, c.ms, proof.inputs).won) {
                 ++contradictions;
                 std::printf("CONTRADICTION %s: the winning run does not win\n", c.name.c_str());
@@ -144,7 +143,6 @@ int main(int argc, char** argv) {
             break;
         case Verdict::NotWinnable:
             ++notWinnable;
-            verdict = "not winnable";
             break;
         default:
             ++undecided;

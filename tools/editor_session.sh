@@ -77,25 +77,6 @@ drag() {
     xdotool mouseup "$button"
     sleep 0.1
 }
-# Waits until the proof below the map shows its verdict in the colour given (the label is
-# green for "Gewinnbar", red for "Nicht gewinnbar").
-wait_for_verdict() {
-    local colour=$1
-    for _ in $(seq 120); do
-        sleep 0.5
-        grab "$HOME_DIR/verdict.png" || fail "no screenshot: python3-pil is needed"
-        if $PY - "$HOME_DIR/verdict.png" "$colour" <<'PYEOF'; then return 0; fi
-import sys
-from PIL import Image
-img = Image.open(sys.argv[1]).convert("RGB")
-want = tuple(int(sys.argv[2][i:i + 2], 16) for i in (0, 2, 4))
-hits = sum(1 for p in img.getdata() if all(abs(a - b) < 8 for a, b in zip(p, want)))
-sys.exit(0 if hits > 40 else 1)
-PYEOF
-    done
-    fail "no verdict in colour $colour"
-}
-
 start_display
 
 LEVELS="$XDG_DATA_HOME/tarvel/levels"

@@ -91,6 +91,25 @@ wait_for_exit() {
     fail "the program did not end"
 }
 
+# Waits until the editor's verdict below the map shows in the colour given (green #1a8a2a for
+# "Gewinnbar", red #c0201a for "Nicht gewinnbar", amber #b36b00 for "Unentschieden").
+wait_for_verdict() {
+    local colour=$1
+    for _ in $(seq 120); do
+        sleep 0.5
+        grab "$HOME_DIR/verdict.png" || fail "no screenshot: python3-pil is needed"
+        if /usr/bin/python3 - "$HOME_DIR/verdict.png" "$colour" <<'PYEOF'; then return 0; fi
+import sys
+from PIL import Image
+img = Image.open(sys.argv[1]).convert("RGB")
+want = tuple(int(sys.argv[2][i:i + 2], 16) for i in (0, 2, 4))
+hits = sum(1 for p in img.getdata() if all(abs(a - b) < 8 for a, b in zip(p, want)))
+sys.exit(0 if hits > 40 else 1)
+PYEOF
+    done
+    fail "no verdict in colour $colour"
+}
+
 # A virtual display of 1024 x 768 (its one display mode), and settings, levels and replays in
 # the temporary home, so the user's own are never touched.
 start_display() {

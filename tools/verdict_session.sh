@@ -13,7 +13,6 @@ set -euo pipefail
 BUILD=${1:-build}
 SHOTS=${2:-verdict-shots}
 EDIT=$(realpath "$BUILD/bin/tarvel-edit")
-PY=/usr/bin/python3
 
 SESSION="verdict session"
 # shellcheck source=tools/session_lib.sh
@@ -29,23 +28,6 @@ level() {
     } >"$file"
     echo "$file"
 }
-# Waits until the verdict below the map shows in the colour given.
-wait_for_colour() {
-    local colour=$1
-    for _ in $(seq 60); do
-        sleep 0.5
-        grab "$HOME_DIR/verdict.png" || fail "no screenshot"
-        if $PY - "$HOME_DIR/verdict.png" "$colour" <<'PYEOF'; then return 0; fi
-import sys
-from PIL import Image
-img = Image.open(sys.argv[1]).convert("RGB")
-want = tuple(int(sys.argv[2][i:i + 2], 16) for i in (0, 2, 4))
-hits = sum(1 for p in img.getdata() if all(abs(a - b) < 8 for a, b in zip(p, want)))
-sys.exit(0 if hits > 40 else 1)
-PYEOF
-    done
-    fail "no verdict in colour $colour"
-}
 # Opens the file in the editor, waits for the verdict's colour and takes the screenshot.
 verdict() {
     "$EDIT" "$1" >"$HOME_DIR/edit.log" 2>&1 &
@@ -53,7 +35,7 @@ verdict() {
     local editor
     editor=$(wait_for_window "tarvel-edit")
     xdotool windowmove "$editor" 0 0 windowsize "$editor" 1000 760
-    wait_for_colour "$2"
+    wait_for_verdict "$2"
     shot "$3"
     kill "$APP_PID"
     wait "$APP_PID" 2>/dev/null || true

@@ -147,6 +147,20 @@ std::string describeDeathInWords(const Proof& proof) {
     return withValues(translated("%1; der weiteste Lauf %2"), {why, text});
 }
 
+const char* verdictName(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Winnable:
+        return "winnable";
+    case Verdict::NotWinnable:
+        return "not winnable";
+    case Verdict::Undecided:
+        return "undecided";
+    case Verdict::Cancelled:
+        break;
+    }
+    return "cancelled";
+}
+
 std::string proofText(const Proof& proof) {
     if (proof.verdict != Verdict::NotWinnable) {
         return {};

@@ -81,6 +81,9 @@ std::vector<PathPoint> winningPath(const LevelRecord& level, int msPerFrame, con
 // der Höhe 3", ...; in English "falls into a gap in row 212", ...). Empty for a winnable level.
 std::string describeDeathInWords(const Proof& proof);
 
+// The verdict as one English word or two: "winnable", "not winnable", "undecided", "cancelled".
+const char* verdictName(Verdict verdict);
+
 // The proof of a level that is not winnable, in English for the checker program: "the gap from
 // row 12 to row 24 is longer than any jump can carry a run", ... Empty for any other verdict.
 std::string proofText(const Proof& proof);
