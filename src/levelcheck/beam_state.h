@@ -26,7 +26,7 @@ struct StateKeys {
     std::uint64_t place = 0;
 };
 // With `phases` above 1, ground states also count apart by where they are within one frame's
-// move (`frameMove` at their speed divided into that many parts): of two runs as fast, the
+// move (`frameTime` times their speed, divided into that many parts): of two runs as fast, the
 // one behind may reach the next edge at a better point to take off, and a wider beam keeps it.
 StateKeys keysOf(const LevelRecord& level, const RunnerState& r, int phases = 1,
                  float frameTime = 0);

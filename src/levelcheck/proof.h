@@ -76,7 +76,7 @@ std::vector<PathPoint> winningPath(const LevelRecord& level, int msPerFrame, con
 
 // Why the level is not winnable, or where the search for a win got stuck, in the editor's words
 // in the language of the process. Not winnable: the proof, "die Lücke von Reihe 12 bis Reihe 24
-// ist länger als jeder Sprung dorthin", then where the best attempt died; undecided: where the
+// ist länger als jeder Sprung darüber", then where the best attempt died; undecided: where the
 // best attempt died ("fällt in Reihe 212 in eine Lücke", "prallt in Reihe 88 gegen einen Block
 // der Höhe 3", ...; in English "falls into a gap in row 212", ...). Empty for a winnable level.
 std::string describeDeathInWords(const Proof& proof);
