@@ -62,7 +62,8 @@ Proof proofOf(const LevelRecord& level, int msPerFrame, const SearchResult& resu
         if (result.bound.winOutOfReach) {
             proof.verdict = Verdict::NotWinnable;
             const bool wall = result.bound.wallRow > 0 || result.bound.blocksRow > 0;
-            proof.barrier = wall                           ? Barrier::Wall
+            proof.barrier = result.bound.lanesClosed       ? Barrier::Lanes
+                            : wall                         ? Barrier::Wall
                             : result.bound.gapFirstRow > 0 ? Barrier::Gap
                                                            : Barrier::NoFloor;
             proof.gapLastRow = result.bound.gapLastRow;
@@ -134,6 +135,11 @@ std::string describeDeathInWords(const Proof& proof) {
                                     "hinaufkommen kann"),
                          {first});
         break;
+    case Barrier::Lanes:
+        why = withValues(translated("die Blöcke in Reihe %1 versperren jede Spur, die ein Lauf "
+                                    "erreichen kann"),
+                         {first});
+        break;
     case Barrier::Gap:
         why = withValues(translated("die Lücke von Reihe %1 bis Reihe %2 ist länger als jeder "
                                     "Sprung darüber"),
@@ -169,6 +175,8 @@ std::string proofText(const Proof& proof) {
     switch (proof.barrier) {
     case Barrier::Wall:
         return "the blocks at row " + first + " are higher than any run can climb there";
+    case Barrier::Lanes:
+        return "the blocks at row " + first + " close every lane a run can reach";
     case Barrier::Gap:
         return "the gap from row " + first + " to row " + std::to_string(proof.gapLastRow) +
                " is longer than any jump can carry a run";

@@ -34,6 +34,7 @@ enum class Verdict { Winnable, NotWinnable, Undecided, Cancelled };
 enum class Barrier {
     None,
     Wall,    // a row of blocks higher than any run can be there
+    Lanes,   // a row of blocks across every lane a run can be in, kept there by walls beside
     Gap,     // rows of empty space in every lane, longer than any flight from before them
     NoFloor, // no run can touch a floor from a row on (the floors beyond are out of reach)
 };

@@ -23,6 +23,9 @@ struct ReachBound {
     bool winOutOfReach = false;
     // A row of blocks that stops every run, 0 when none does before the flights end.
     int wallRow = 0;
+    // The wall stops the runs only in the lanes they can reach (levelcheck/reach_lanes.h):
+    // beside them, out of their reach, the row has lower floors.
+    bool lanesClosed = false;
     // With the win out of reach: the row from which on no run can reach a floor (the wall, or
     // the row after the last floor a run can touch); else 0.
     int impassableRow = 0;

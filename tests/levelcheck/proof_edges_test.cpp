@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -30,6 +31,26 @@ LevelRecord levelOf(double gravLine, const std::string& track, const std::string
         level.lines[k] = others.empty() || k == 4 ? track : others;
     }
     return level;
+}
+
+// Lanes 0 to 7 given one by one.
+LevelRecord lanesOf(double gravLine, const std::array<std::string, 8>& lanes) {
+    LevelRecord level;
+    level.grav = static_cast<float>(gravLine / 100.0);
+    level.bgimg = 1;
+    for (std::size_t k = 0; k < lanes.size(); ++k) {
+        level.lines[k] = lanes[k];
+    }
+    return level;
+}
+
+// Lane 4 between walls of blocks in lanes 3 and 5 for `walled` rows, open floor beside them:
+// `lane4` is the corridor's own way.
+LevelRecord corridor(const std::string& lane4, int walled) {
+    const auto n = static_cast<int>(lane4.size());
+    const std::string open = repeat('G', n);
+    const std::string wall = repeat('9', walled) + repeat('G', n - walled);
+    return lanesOf(5, {repeat('.', n), open, open, wall, lane4, wall, open, open});
 }
 
 void expectWon(const LevelRecord& level, int ms, const std::string& what) {
@@ -111,6 +132,25 @@ TEST(ProofEdges, EachBoundHoldsOnBothSidesOfItsEdge) {
         {"blocks", levelOf(12, "GGGGGGGG" + repeat('1', 6) + "GGGG"),
          levelOf(12, "GGGGGGGG" + repeat('2', 6) + "GGGG"),
          "the blocks at row 9 are higher than any run can climb there"},
+        // A lane closed on both sides: the walls end before its blocks, or only after them.
+        {"a walled lane ending in blocks",
+         corridor(repeat('G', 20) + repeat('9', 5) + repeat('G', 15), 15),
+         corridor(repeat('G', 20) + repeat('9', 5) + repeat('G', 15), 25),
+         "the blocks at row 21 close every lane a run can reach"},
+        // Red floor across the only lane a run can be in, with floor beside the walls.
+        {"a walled lane with a red wall",
+         corridor("GGGGggggggggGGG" + repeat('r', 11) + repeat('G', 10), 36),
+         corridor("GGGGggggggggGGG" + repeat('r', 13) + repeat('G', 10), 38),
+         "no run can reach a floor from row 16 on"},
+        // A wall on one side only leaves the way round it.
+        {"blocks beside an open lane",
+         lanesOf(5, {repeat('.', 30), repeat('G', 30), repeat('G', 30), repeat('9', 30),
+                     repeat('G', 20) + repeat('9', 10), repeat('G', 30), repeat('G', 30),
+                     repeat('G', 30)}),
+         lanesOf(5, {repeat('.', 30), repeat('G', 30), repeat('G', 30), repeat('9', 30),
+                     repeat('G', 20) + repeat('9', 10), repeat('9', 30), repeat('G', 30),
+                     repeat('G', 30)}),
+         "the blocks at row 21 close every lane a run can reach"},
     };
     for (const auto& c : cases) {
         for (const int ms : {10, 25, 40}) {
