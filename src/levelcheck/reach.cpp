@@ -285,7 +285,19 @@ ReachBound reachOf(const LevelRecord& level, int msPerFrame) {
             break;
         }
         double touched = 0;
-        if (touches.highestTouch(touchableFloors(level, row, gapTouchable, lanes), row, touched)) {
+        bool touchedAny = false;
+        // Climbing within the row raises the runs there, which may open lanes beside them.
+        for (double reached = height, raised = height;; reached = raised) {
+            touchedAny = touches.highestTouch(touchableFloors(level, row, gapTouchable, lanes), row,
+                                              touched) ||
+                         touchedAny;
+            raised = touches.height(row);
+            if (raised <= reached) {
+                break;
+            }
+            lanes.raise(row, raised);
+        }
+        if (touchedAny) {
             bound.lastFloorRow = row;
         }
     }

@@ -30,6 +30,20 @@ bool LaneReach::wall(std::size_t place, int row, double height) const {
 }
 
 bool LaneReach::enter(int row, double height) {
+    before_ = in_;
+    pushedBefore_ = pushed_;
+    startedBefore_ = started_;
+    return spread(row, height);
+}
+
+void LaneReach::raise(int row, double height) {
+    in_ = before_;
+    pushed_ = pushedBefore_;
+    started_ = startedBefore_;
+    spread(row, height);
+}
+
+bool LaneReach::spread(int row, double height) {
     Places next{};
     for (std::size_t p = 0; p < kPlaces; ++p) {
         if (wall(p, row, height)) {

@@ -33,6 +33,9 @@ class LaneReach {
     // Goes on to `row` (each row once, from the start row on), where no run is higher than
     // `height`: the open lanes a run can get to there. False when there is none.
     bool enter(int row, double height);
+    // Enters the same row again, from the same lanes, now that runs can be higher there: a run
+    // that climbed onto a block of the row may jump from it beside a higher one.
+    void raise(int row, double height);
 
     // A run can be in this lane of the level (0 to 7; lane 0 on either side) in the row entered.
     bool reachable(std::size_t lane) const;
@@ -43,11 +46,15 @@ class LaneReach {
     using Places = std::array<bool, kPlaces>;
 
     bool wall(std::size_t place, int row, double height) const;
+    bool spread(int row, double height);
 
     const LevelRecord& level_;
     Places in_{};     // where a run can be in the row entered last
     Places pushed_{}; // walls beside them a pusher can put a run into
     bool started_ = false;
+    Places before_{}; // in_ and pushed_ of the row before the one entered last
+    Places pushedBefore_{};
+    bool startedBefore_ = false;
 };
 
 } // namespace tarvel::levelcheck

@@ -61,6 +61,18 @@ TEST(Reach, TheWinIsOutOfReachOnlyWhereTheRulesSaySo) {
          withLane0(levelOf(join({repeat(kFloor, 19), {"2222222", "3333333"}, repeat(kFloor, 10)})),
                    std::string(19, '.') + "23" + std::string(10, '.')),
          25, 0, 0},
+        // Lanes between walls no run can climb: the lanes beyond them do not help.
+        {"a corridor between walls into blocks",
+         levelOf(join({repeat("GG9G9GG", 20), {"GG999GG"}, repeat(kFloor, 10)})), 25, 21, 21},
+        {"the walls end a row before the blocks",
+         levelOf(join({repeat("GG9G9GG", 19), {"GGGGGGG", "GG999GG"}, repeat(kFloor, 10)})), 25, 0,
+         0},
+        // From a block of height 1 a jump rises above the 2 beside it, out of the corridor.
+        {"a corridor left by climbing within one row",
+         levelOf(
+             join({repeat("999G999", 20), {"99912G9"}, repeat("99999G9", 5), repeat(kFloor, 10)}),
+             0.13f),
+         25, 0, 0},
         {"a start over empty space", levelOf(join({repeat("...G...", 3), repeat(kGap, 20)})), 40, 4,
          0},
         // A frame that flies over whole rows proves nothing.
