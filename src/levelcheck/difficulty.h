@@ -81,8 +81,8 @@ struct DifficultyFigures {
 inline constexpr int kKeptRunsPerSkill = 8;
 
 // Plays `attemptsPerSkill` attempts for each skill. Cancellable and time-limited like
-// proveLevel: with the cancel flag set or the time spent it returns what was played so far,
-// marked cancelled.
+// proveLevel: with the cancel flag set it returns what was played so far, marked cancelled;
+// each skill may take a third of the time limit, and plays fewer attempts when it is spent.
 DifficultyFigures measureDifficulty(const LevelRecord& level, int msPerFrame, int attemptsPerSkill,
                                     std::uint64_t seed, const ProofControl& control = {});
 
