@@ -28,6 +28,7 @@ struct ProofRunner::Job {
     int msPerFrame = 0;
     std::atomic<bool> cancel = false;
     std::atomic<bool> done = false;
+    std::atomic<bool> proved = false; // the proof ended; the measure may still run
     std::atomic<int> furthestRow = 0;
     std::atomic<int> lengthRows = 0;
     std::thread thread;
@@ -126,6 +127,7 @@ void ProofRunner::work(Job* raw, const LevelRecord& level, bool measure) {
     };
     levelcheck::Proof proof = prover_(level, raw->msPerFrame, control);
     const bool proved = proof.verdict != levelcheck::Verdict::Cancelled && !raw->cancel;
+    raw->proved = true;
     QMetaObject::invokeMethod(
         this,
         [this, raw, proved, proof = std::move(proof)] {
@@ -157,7 +159,7 @@ void ProofRunner::work(Job* raw, const LevelRecord& level, bool measure) {
 
 void ProofRunner::reportProgress() {
     for (const std::unique_ptr<Job>& job : jobs_) {
-        if (job->generation == generation_ && job->msPerFrame == frameTime_ && !job->done) {
+        if (job->generation == generation_ && job->msPerFrame == frameTime_ && !job->proved) {
             emit progress(job->furthestRow, job->lengthRows);
             return;
         }
