@@ -4,14 +4,18 @@
 // cores. Prints each level's win shares and times, and the medal times and stars. Run after a
 // build:
 //     build/bench/bench_difficulty [ATTEMPTS [MS [NAME]]]
+// With a NAME, only the levels whose names contain it, and the rows where each skill dies most.
 
 #include "levelcheck/difficulty.h"
 #include "levelcheck/level_source.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +38,8 @@ int main(int argc, char** argv) {
     const int attempts = argc > 1 ? numberArgument(argv[1], 1, 1'000'000) : kStandardAttempts;
     const int ms = argc > 2 ? numberArgument(argv[2], 1, 1000) : kStandardMsPerFrame;
     const std::string only = argc > 3 ? argv[3] : "";
+    // With a NAME, where each skill dies most too.
+    const bool verbose = !only.empty();
     if (attempts == 0 || ms == 0 || argc > 4) {
         std::fprintf(stderr, "usage: bench_difficulty [ATTEMPTS [MS (1 to 1000) [NAME]]]\n");
         return 2;
@@ -71,6 +77,20 @@ int main(int argc, char** argv) {
                         formatGameTime(medals->bronze).c_str());
         }
         std::printf("%s\n", perSkill > kTargetSeconds ? "  over" : "");
+        if (verbose) {
+            for (const Skill skill : kSkills) {
+                const auto& byRow = figures.of(skill).deathShareByRow;
+                std::printf("    %-20s dies most in rows", skillName(skill));
+                std::vector<std::size_t> rows(byRow.size());
+                std::iota(rows.begin(), rows.end(), std::size_t{0});
+                std::stable_sort(rows.begin(), rows.end(),
+                                 [&](std::size_t a, std::size_t b) { return byRow[a] > byRow[b]; });
+                for (std::size_t i = 0; i < 4 && i < rows.size() && byRow[rows[i]] > 0; ++i) {
+                    std::printf(" %zu (%.1f %%)", rows[i], 100 * byRow[rows[i]]);
+                }
+                std::printf("\n");
+            }
+        }
         std::fflush(stdout);
     }
     std::printf(
