@@ -10,6 +10,8 @@
 #include "levelcheck/level_source.h"
 
 #include <algorithm>
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,14 @@ using namespace tarvel::levelcheck;
 
 constexpr double kTargetSeconds = 2.0;
 constexpr std::uint64_t kSeed = 35;
+
+// The processor time of the process (the measure plays on two threads): on a busy machine the
+// wall clock says little. Half of it is the wall time on two free cores.
+double processorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 int numberArgument(const char* text, int low, int high) {
     char* end = nullptr;
@@ -60,17 +70,20 @@ int main(int argc, char** argv) {
             return 2;
         }
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processorSeconds();
         const DifficultyFigures figures = measureDifficulty(level->record, ms, attempts, kSeed);
         const double perSkill =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
             kSkillCount;
+        const double cpuPerSkill = (processorSeconds() - cpuStart) / kSkillCount;
         slowest = std::max(slowest, perSkill);
         over += perSkill > kTargetSeconds ? 1 : 0;
         const auto medals = medalTimes(figures);
-        std::printf("%-28s %5d %6.1f %% %6.1f %% %6.1f %% %6.2f s  %d stars", name.c_str(),
-                    figures.lengthRows, 100 * figures.of(Skill::Casual).winShare(),
+        std::printf("%-28s %5d %6.1f %% %6.1f %% %6.1f %% %6.2f s (processor %6.2f s)  %d stars",
+                    name.c_str(), figures.lengthRows, 100 * figures.of(Skill::Casual).winShare(),
                     100 * figures.of(Skill::Practised).winShare(),
-                    100 * figures.of(Skill::Expert).winShare(), perSkill, stars(figures));
+                    100 * figures.of(Skill::Expert).winShare(), perSkill, cpuPerSkill,
+                    stars(figures));
         if (medals) {
             std::printf("  %s %s %s", formatGameTime(medals->gold).c_str(),
                         formatGameTime(medals->silver).c_str(),
