@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -184,6 +185,44 @@ bool FrmSelectMode::starttarvel(const std::string& screenmode) {
     hide();
     emit started(*mode);
     return true;
+}
+
+void FrmSelectMode::padAction(DialogPadAction action) {
+    // The refresh processes messages, and with them the pad's next polls: nothing acts on a
+    // list being filled.
+    if (refreshing_ || started_) {
+        return;
+    }
+    const int count = lstModes->count();
+    // The list's current entry is not always selected (Qt makes the first one current as the
+    // list fills): the first move selects it without moving on.
+    const QList<QListWidgetItem*> selected = lstModes->selectedItems();
+    const int current = lstModes->currentRow();
+    switch (action) {
+    case DialogPadAction::Up:
+    case DialogPadAction::Down:
+        if (count > 0) {
+            const int step = action == DialogPadAction::Up ? -1 : 1;
+            const int row = selected.isEmpty() ? std::max(current, 0)
+                                               : std::clamp(current + step, 0, count - 1);
+            lstModes->setCurrentRow(row);
+            lstModes->scrollToItem(lstModes->currentItem());
+        }
+        break;
+    case DialogPadAction::Start:
+        if (cmdStart->isEnabled()) {
+            cmdStart_Click();
+        }
+        break;
+    case DialogPadAction::Quit:
+        close();
+        break;
+    case DialogPadAction::Refresh:
+        cmdRefresh_Click();
+        break;
+    case DialogPadAction::None:
+        break;
+    }
 }
 
 void FrmSelectMode::closeEvent(QCloseEvent* event) {
