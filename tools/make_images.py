@@ -217,14 +217,13 @@ def slanted(x0, z0, x1, z1, half_width):
 
 MARKS = [
     # deadly: an X
-    [slanted(-0.6, 0.3, 0.6, 1.7, 0.16), slanted(0.6, 0.3, -0.6, 1.7, 0.16)],
-    # fast: two chevrons pointing ahead
-    [slanted(-0.6, 0.3, 0, 1.0, 0.14), slanted(0.6, 0.3, 0, 1.0, 0.14),
-     slanted(-0.6, 1.0, 0, 1.7, 0.14), slanted(0.6, 1.0, 0, 1.7, 0.14)],
+    [slanted(-0.65, 0.2, 0.65, 1.8, 0.2), slanted(0.65, 0.2, -0.65, 1.8, 0.2)],
+    # fast: a chevron pointing ahead
+    [slanted(-0.65, 0.2, 0, 1.8, 0.2), slanted(0.65, 0.2, 0, 1.8, 0.2)],
     # slow: a bar across
-    [[(-0.65, 0.7), (-0.65, 1.3), (0.65, 1.3), (0.65, 0.7)]],
+    [[(-0.7, 0.6), (-0.7, 1.4), (0.7, 1.4), (0.7, 0.6)]],
     # slippery: one stroke from front left to back right
-    [slanted(-0.6, 0.3, 0.6, 1.7, 0.18)],
+    [slanted(-0.65, 0.2, 0.65, 1.8, 0.22)],
 ]
 
 

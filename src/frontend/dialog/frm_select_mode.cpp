@@ -22,8 +22,17 @@ namespace tarvel {
 
 namespace {
 
+// The dialog is laid out in twips, a fifth larger than they would make it at 15 twips to the
+// pixel: its letters are then at least 9 pixels high on a desktop of 96 dots per inch (a
+// 1280x800 panel's), and its captions still fit their buttons.
+constexpr int kScaleFifths = 6;
+
+int scaledPixels(int twips) {
+    return pixels(twips * kScaleFifths / 5);
+}
+
 QRect twipsRect(int left, int top, int width, int height) {
-    return tarvel::twipsRect<QRect>(left, top, width, height);
+    return QRect(scaledPixels(left), scaledPixels(top), scaledPixels(width), scaledPixels(height));
 }
 
 const QString kMode640x480x16 = QStringLiteral("640x480, 16 Bit");
@@ -39,7 +48,7 @@ FrmSelectMode::FrmSelectMode(DisplayModeSettings settings, ModeSource& modes,
     // A small fixed tool window with only the close box.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(pixels(3720), pixels(3630));
+    setFixedSize(scaledPixels(3720), scaledPixels(3630));
     if (QScreen* screen = QApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
@@ -47,7 +56,7 @@ FrmSelectMode::FrmSelectMode(DisplayModeSettings settings, ModeSource& modes,
     // A small fixed face, so the captions fit their buttons whatever the desktop's font.
     QFont face(QStringLiteral("MS Sans Serif"));
     face.setStyleHint(QFont::SansSerif);
-    face.setPointSizeF(8.25);
+    face.setPointSizeF(8.25 * kScaleFifths / 5);
     setFont(face);
 
     lstModes = new QListWidget(this);

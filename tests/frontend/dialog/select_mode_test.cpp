@@ -7,6 +7,7 @@
 #include "platform/quit_signal.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -451,7 +452,7 @@ TEST_F(SelectModeWindow, CaptionGeometryTabOrderAndDefaultButton) {
     FrmSelectMode& form = *dialog.form;
     EXPECT_EQ(form.objectName().toStdString(), "frmSelectMode");
     EXPECT_EQ(form.windowTitle().toStdString(), "Tarvel - Grafikmodus wählen");
-    EXPECT_EQ(form.size(), QSize(248, 242));
+    EXPECT_EQ(form.size(), QSize(297, 290));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     const Qt::WindowFlags flags = form.windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
@@ -468,9 +469,10 @@ TEST_F(SelectModeWindow, CaptionGeometryTabOrderAndDefaultButton) {
         const char* caption;
     };
     const std::vector<Case> cases = {
-        {dialog.list(), QRect(8, 8, 233, 199), nullptr},
-        {dialog.refresh(), QRect(8, 208, 113, 33), "Liste aktualisieren"},
-        {dialog.start(), QRect(128, 208, 113, 33), "Tarvel starten"},
+        // The twips of the layout, a fifth larger than 15 to the pixel.
+        {dialog.list(), QRect(9, 9, 279, 238), nullptr},
+        {dialog.refresh(), QRect(9, 249, 135, 39), "Liste aktualisieren"},
+        {dialog.start(), QRect(153, 249, 135, 39), "Tarvel starten"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control->objectName().toStdString());
@@ -495,6 +497,21 @@ TEST_F(SelectModeWindow, CaptionGeometryTabOrderAndDefaultButton) {
                                             dialog.list()}));
     // Tabbing around pressed nothing.
     EXPECT_FALSE(dialog.started);
+}
+
+// Read on a 1280x800 desktop: the letters of the list and of the buttons are at least 9 pixels
+// high (at 96 dots per inch), and the captions still fit their buttons.
+TEST_F(SelectModeWindow, ItsLettersAreAtLeastNinePixelsHighAndTheCaptionsFit) {
+    Dialog dialog(settings, modes, "");
+    const double scale = 96.0 / dialog.form->logicalDpiY();
+    const QFontMetrics list(dialog.list()->font());
+    EXPECT_GE(list.tightBoundingRect(QStringLiteral("1280x800, 32 Bit")).height() * scale, 9);
+    for (QPushButton* button : {dialog.refresh(), dialog.start()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        const QFontMetrics metrics(button->font());
+        EXPECT_GE(metrics.tightBoundingRect(QStringLiteral("Lt")).height() * scale, 9);
+        EXPECT_LT(metrics.horizontalAdvance(button->text()), button->width() - 6);
+    }
 }
 
 TEST_F(SelectModeWindow, EscapeKeepsTheDialogOpen) {
