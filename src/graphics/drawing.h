@@ -38,10 +38,10 @@ enum class Mesh : std::uint8_t {
     SideFaces, // front, right and left faces of the box below it, y -1..0
     Billboard, // upright square in z = 0, x -0.5..0.5, y 0..1
     // The colour aid's marks: flat strokes just above a top face, within its square.
-    MarkCross,    // an X (deadly)
-    MarkChevrons, // two chevrons pointing ahead (fast)
-    MarkBar,      // a bar across the lane (slow)
-    MarkSlash,    // one stroke from front left to back right (slippery)
+    MarkCross,   // an X (deadly)
+    MarkChevron, // a chevron pointing ahead (fast)
+    MarkBar,     // a bar across the lane (slow)
+    MarkSlash,   // one stroke from front left to back right (slippery)
 };
 inline constexpr std::size_t kMeshCount = static_cast<std::size_t>(Mesh::MarkSlash) + 1;
 

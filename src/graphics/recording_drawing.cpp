@@ -45,8 +45,8 @@ const char* meshName(Mesh mesh) {
         return "Billboard";
     case Mesh::MarkCross:
         return "MarkCross";
-    case Mesh::MarkChevrons:
-        return "MarkChevrons";
+    case Mesh::MarkChevron:
+        return "MarkChevron";
     case Mesh::MarkBar:
         return "MarkBar";
     case Mesh::MarkSlash:

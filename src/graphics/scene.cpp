@@ -130,7 +130,7 @@ std::optional<Mesh> markMesh(int tile) {
     case ColourMark::Deadly:
         return Mesh::MarkCross;
     case ColourMark::Boost:
-        return Mesh::MarkChevrons;
+        return Mesh::MarkChevron;
     case ColourMark::Brake:
         return Mesh::MarkBar;
     case ColourMark::Slippery:

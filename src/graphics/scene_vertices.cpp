@@ -73,16 +73,15 @@ constexpr Stroke slanted(float x0, float z0, float x1, float z1, float halfWidth
 
 // The strokes of each mark, in the order of the marks in Mesh. The lanes' depth is seen much
 // foreshortened, so the marks are drawn long in z and bold across.
-constexpr Stroke kCross[] = {slanted(-0.6f, 0.3f, 0.6f, 1.7f, 0.16f),
-                             slanted(0.6f, 0.3f, -0.6f, 1.7f, 0.16f)};
-constexpr Stroke kChevrons[] = {
-    slanted(-0.6f, 0.3f, 0, 1.0f, 0.14f), slanted(0.6f, 0.3f, 0, 1.0f, 0.14f),
-    slanted(-0.6f, 1.0f, 0, 1.7f, 0.14f), slanted(0.6f, 1.0f, 0, 1.7f, 0.14f)};
-constexpr Stroke kBar[] = {{{-0.65f, -0.65f, 0.65f, 0.65f}, {0.7f, 1.3f, 1.3f, 0.7f}}};
-constexpr Stroke kSlash[] = {slanted(-0.6f, 0.3f, 0.6f, 1.7f, 0.18f)};
+constexpr Stroke kCross[] = {slanted(-0.65f, 0.2f, 0.65f, 1.8f, 0.2f),
+                             slanted(0.65f, 0.2f, -0.65f, 1.8f, 0.2f)};
+constexpr Stroke kChevron[] = {slanted(-0.65f, 0.2f, 0, 1.8f, 0.2f),
+                               slanted(0.65f, 0.2f, 0, 1.8f, 0.2f)};
+constexpr Stroke kBar[] = {{{-0.7f, -0.7f, 0.7f, 0.7f}, {0.6f, 1.4f, 1.4f, 0.6f}}};
+constexpr Stroke kSlash[] = {slanted(-0.65f, 0.2f, 0.65f, 1.8f, 0.22f)};
 
 constexpr std::size_t kMarkVertices =
-    6 * (std::size(kCross) + std::size(kChevrons) + std::size(kBar) + std::size(kSlash));
+    6 * (std::size(kCross) + std::size(kChevron) + std::size(kBar) + std::size(kSlash));
 
 struct MarkTable {
     std::array<MeshVertex, kMarkVertices> vertices{};
@@ -105,7 +104,7 @@ constexpr MarkTable markTable() {
         }
     };
     add(kCross);
-    add(kChevrons);
+    add(kChevron);
     add(kBar);
     add(kSlash);
     return table;

@@ -195,7 +195,7 @@ TEST_F(Scene, TheColourAidMarksTheFourFloorsOnTheirTopsAndOnlyWhenItIsOn) {
     lanes({"", "", "", tiles, "", "", ""});
     // Row r lies at depth 2r - 2 at zpos 10.
     const std::map<float, std::string> expected = {
-        {0, "MarkCross"}, {4, "MarkChevrons"}, {8, "MarkBar"}, {12, "MarkSlash"}};
+        {0, "MarkCross"}, {4, "MarkChevron"}, {8, "MarkBar"}, {12, "MarkSlash"}};
     EXPECT_TRUE(only(drawn(), "MarkCross", 0).empty());
     const std::vector<Drawn> off = drawn();
 

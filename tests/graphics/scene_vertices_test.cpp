@@ -93,7 +93,7 @@ TEST(PlaceDraws, MeshesHaveWholeTrianglesAndADrawNeverKeepsTheLastOnesAngle) {
 // Each mark lies on its top face's square, just above it, and turns its face to the camera
 // wherever the track puts it: far ahead, right beside the camera, in the outer lanes.
 TEST(PlaceDraws, TheColourAidsMarksLieFlatJustAboveTheTopAndFaceTheCamera) {
-    for (const Mesh mark : {Mesh::MarkCross, Mesh::MarkChevrons, Mesh::MarkBar, Mesh::MarkSlash}) {
+    for (const Mesh mark : {Mesh::MarkCross, Mesh::MarkChevron, Mesh::MarkBar, Mesh::MarkSlash}) {
         SCOPED_TRACE(static_cast<int>(mark));
         const auto vertices = meshVertices(mark);
         ASSERT_FALSE(vertices.empty());
