@@ -208,6 +208,43 @@ def pointer():
     return img
 
 
+# The colour aid's marks, as the run draws them on a tile's top seen from above: x from -1
+# (left) to 1, z from 0 (front, at the bottom of the cell) to 2. Each stroke runs from a front
+# point to a back one, half_width to each side (or is a bar across, given by its corners).
+def slanted(x0, z0, x1, z1, half_width):
+    return [(x0 - half_width, z0), (x1 - half_width, z1), (x1 + half_width, z1), (x0 + half_width, z0)]
+
+
+MARKS = [
+    # deadly: an X
+    [slanted(-0.65, 0.2, 0.65, 1.8, 0.2), slanted(0.65, 0.2, -0.65, 1.8, 0.2)],
+    # fast: a chevron pointing ahead
+    [slanted(-0.65, 0.2, 0, 1.8, 0.2), slanted(0.65, 0.2, 0, 1.8, 0.2)],
+    # slow: a bar across
+    [[(-0.7, 0.6), (-0.7, 1.4), (0.7, 1.4), (0.7, 0.6)]],
+    # slippery: one stroke from front left to back right
+    [slanted(-0.65, 0.2, 0.65, 1.8, 0.22)],
+]
+
+
+def mark_sprite(strokes):
+    """A mark in white with a black rim on magenta, drawn large and shrunk, 64 x 64."""
+    ss = 4
+    size = 64 * ss
+    img = Image.new("RGB", (size, size), MAGENTA)
+    d = ImageDraw.Draw(img)
+
+    def cell(p):
+        return ((p[0] + 1) / 2 * size, size - p[1] / 2 * size)
+
+    for stroke in strokes:
+        pts = [cell(p) for p in stroke]
+        d.line(pts + [pts[0]], fill=(0, 0, 0), width=6 * ss, joint="curve")
+    for stroke in strokes:
+        d.polygon([cell(p) for p in stroke], fill=(240, 240, 240))
+    return img.resize((64, 64), Image.Resampling.NEAREST)
+
+
 def make_tiles():
     sheet = Image.new("RGB", (640, 480), MAGENTA)
     noise = artlib.fbm((128, 128), random.Random(5), base_cell=32, octaves=4)
@@ -219,6 +256,8 @@ def make_tiles():
     sheet.paste(top_face(), (128, 64))
     sheet.paste(shadow_ring(), (192, 64))
     sheet.paste(pointer(), (256, 64))
+    for i, strokes in enumerate(MARKS):
+        sheet.paste(mark_sprite(strokes), (320 + 64 * i, 64))
     for row, run in ((2, False), (3, True)):
         for f in range(10):
             img, mask = figure.render_frame(f, run)

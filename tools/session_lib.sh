@@ -110,10 +110,11 @@ PYEOF
     fail "no verdict in colour $colour"
 }
 
-# A virtual display of 1024 x 768 (its one display mode), and settings, levels and replays in
-# the temporary home, so the user's own are never touched.
+# A virtual display of 1024 x 768 (its one display mode; SESSION_SCREEN=WxHxD for another), and
+# settings, levels and replays in the temporary home, so the user's own are never touched.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$HOME_DIR/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${SESSION_SCREEN:-1024x768x24}" -nolisten tcp \
+        3>"$HOME_DIR/display" 2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq 50); do
         [[ -s $HOME_DIR/display ]] && break

@@ -160,6 +160,7 @@ constexpr Command kCommands[] = {
     {"boxes", "b", {}, true, setSwitch<&RunSettings::showboxes>, "boxes=[0|1]"},
     {"ghost", "g", {}, true, setGhost, "ghost=[0|1]"},
     {"scale", "sc", {}, true, setScale, "scale=[weich|scharf]"},
+    {"farbhilfe", "fh", {}, true, setSwitch<&RunSettings::colourAid>, "farbhilfe=[0|1]"},
     {kCheatLong, kCheatShort, {}, true, setCheatMode, {}},
 };
 

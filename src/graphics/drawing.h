@@ -5,6 +5,7 @@
 
 #include "common/geometry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -31,12 +32,18 @@ inline SurfaceId textureSurface(int index) {
     return static_cast<SurfaceId>(static_cast<int>(SurfaceId::Texture0) + index);
 }
 
-// The three shapes of the run scene (built once per run by the back end).
+// The shapes of the run scene (built once per run by the back end).
 enum class Mesh : std::uint8_t {
     TopFace,   // square in y = 0, x -1..1, z 0..2
     SideFaces, // front, right and left faces of the box below it, y -1..0
     Billboard, // upright square in z = 0, x -0.5..0.5, y 0..1
+    // The colour aid's marks: flat strokes just above a top face, within its square.
+    MarkCross,   // an X (deadly)
+    MarkChevron, // a chevron pointing ahead (fast)
+    MarkBar,     // a bar across the lane (slow)
+    MarkSlash,   // one stroke from front left to back right (slippery)
 };
+inline constexpr std::size_t kMeshCount = static_cast<std::size_t>(Mesh::MarkSlash) + 1;
 
 // Rotation about the z axis (the lane's direction) through the object's origin, then the
 // translation.

@@ -7,6 +7,7 @@
 #include "common/geometry.h"
 #include "common/language.h"
 #include "graphics/drawing.h"
+#include "levels/tile.h"
 
 #include <array>
 #include <string_view>
@@ -53,6 +54,45 @@ inline constexpr std::array<TextureCell, 4> kTextureCells{{
     {3, {128, 64, 192, 128}},
     {4, {192, 64, 256, 128}},
 }};
+
+// The colour aid's marks as pictures (keyed, white strokes outlined in black), drawn as the
+// scene draws them from above, the lane's front at the bottom; the sheet's second row after
+// the pointer.
+struct MarkCell {
+    ColourMark mark;
+    Rect cell; // on the Tiles surface
+};
+inline constexpr std::array<MarkCell, 4> kMarkCells{{
+    {ColourMark::Deadly, {320, 64, 384, 128}},
+    {ColourMark::Boost, {384, 64, 448, 128}},
+    {ColourMark::Brake, {448, 64, 512, 128}},
+    {ColourMark::Slippery, {512, 64, 576, 128}},
+}};
+
+// The floor swatches of the info picture (virtual units, kInfoSwatchSize square, the same
+// place in both languages), which carry the marks when the colour aid is on.
+struct InfoSwatch {
+    ColourMark mark;
+    int x;
+    int y;
+};
+inline constexpr int kInfoSwatchSize = 22;
+inline constexpr std::array<InfoSwatch, 4> kInfoSwatches{{
+    {ColourMark::Boost, 28, 156},
+    {ColourMark::Brake, 368, 156},
+    {ColourMark::Slippery, 28, 186},
+    {ColourMark::Deadly, 368, 186},
+}};
+
+// The sheet's cell of a mark; an empty rectangle for none.
+constexpr Rect markCell(ColourMark mark) {
+    for (const MarkCell& cell : kMarkCells) {
+        if (cell.mark == mark) {
+            return cell.cell;
+        }
+    }
+    return {};
+}
 
 struct PictureSize {
     int w = 0;

@@ -43,6 +43,14 @@ const char* meshName(Mesh mesh) {
         return "SideFaces";
     case Mesh::Billboard:
         return "Billboard";
+    case Mesh::MarkCross:
+        return "MarkCross";
+    case Mesh::MarkChevron:
+        return "MarkChevron";
+    case Mesh::MarkBar:
+        return "MarkBar";
+    case Mesh::MarkSlash:
+        return "MarkSlash";
     }
     return "?";
 }

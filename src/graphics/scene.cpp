@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace tarvel {
 
@@ -44,7 +45,8 @@ constexpr std::size_t kSide = kTileLooks + 1;
 constexpr std::size_t kRunner = kTileLooks + 2;
 constexpr std::size_t kShadow = kTileLooks + 3;
 constexpr std::size_t kGhost = kTileLooks + 4;
-constexpr std::size_t kFinishes = kTileLooks + 5;
+constexpr std::size_t kMark = kTileLooks + 5;
+constexpr std::size_t kFinishes = kTileLooks + 6;
 
 // How much of a ghost's colour covers what lies behind it.
 constexpr double kGhostOpacity = 0.45;
@@ -53,7 +55,8 @@ constexpr Rgba kGreyEmissive = {0.1, 0.1, 0.1, 1};
 constexpr Rgba kGreyDiffuse = {0.5, 0.5, 0.5, 0.5};
 
 // Tile tops in the order of TileLook, then the tunnel roof, the boxes' sides, the runner, its
-// shadow and the ghost (a pale blue).
+// shadow, the ghost (a pale blue) and the colour aid's marks (a light grey, bright on every
+// marked floor, the black one included).
 constexpr std::array<Finish, kFinishes> kFinishTable = {{
     {{1, 2, 1, 1}, kGreyEmissive, kGreyDiffuse, 0},                      // floor
     {{1, 0, 1, 1}, kGreyEmissive, kGreyDiffuse, 0},                      // block
@@ -71,6 +74,7 @@ constexpr std::array<Finish, kFinishes> kFinishTable = {{
     {{2, 2, 2, 1}, {0, 0, 0.1, 1}, {0.1, 0.1, 1, 0.1}, 1},               // runner
     {{1, 1, 1, 0.1}, {1, 1, 1, 0.1}, {1, 1, 1, 0.1}, 0, {1, 1, 1, 0.1}}, // shadow
     {{0.8, 1.4, 2, 1}, {0.1, 0.2, 0.3, 1}, {0.1, 0.1, 1, 0.1}, 0},       // ghost
+    {{1.6, 1.6, 1.6, 1}, {0.1, 0.1, 0.1, 1}, kGreyDiffuse, 0},           // marks
 }};
 
 Color colorOf(const Rgba& c) {
@@ -115,6 +119,26 @@ Material shadowMaterial() {
 
 Material ghostMaterial() {
     return finish(kGhost);
+}
+
+Material markMaterial() {
+    return finish(kMark);
+}
+
+std::optional<Mesh> markMesh(int tile) {
+    switch (colourMark(tile)) {
+    case ColourMark::Deadly:
+        return Mesh::MarkCross;
+    case ColourMark::Boost:
+        return Mesh::MarkChevron;
+    case ColourMark::Brake:
+        return Mesh::MarkBar;
+    case ColourMark::Slippery:
+        return Mesh::MarkSlash;
+    case ColourMark::None:
+        break;
+    }
+    return std::nullopt;
 }
 
 void sceneSetup(Drawing& drawing) {
@@ -168,8 +192,10 @@ void drawBoxes(Drawing& drawing, const LevelRecord& level, float zpos, RowSpan r
     }
 }
 
-// Every tile's top, and a tunnel's roof over it.
-void drawTops(Drawing& drawing, const LevelRecord& level, float zpos, RowSpan rows) {
+// Every tile's top, its colour aid's mark on it when the aid is on, and a tunnel's roof over
+// it.
+void drawTops(Drawing& drawing, const LevelRecord& level, float zpos, RowSpan rows,
+              bool colourAid) {
     for (std::int64_t r = rows.first; r <= rows.last; ++r) {
         const float z = rowDepth(r, zpos);
         for (int k = kFirstTrackLane; k <= kLastTrackLane; ++k) {
@@ -183,6 +209,11 @@ void drawTops(Drawing& drawing, const LevelRecord& level, float zpos, RowSpan ro
             drawing.setWorld(world);
             if (kind.drawn) {
                 drawing.draw(Mesh::TopFace);
+            }
+            if (const std::optional<Mesh> mark = markMesh(tile); colourAid && mark) {
+                drawing.setTexture(-1);
+                drawing.setMaterial(markMaterial());
+                drawing.draw(*mark);
             }
             if (kind.tunnel) {
                 drawing.setMaterial(tunnelRoofMaterial());
@@ -240,7 +271,7 @@ void drawTrack(Drawing& drawing, const LevelRecord& level, const RunnerState& ru
     if (settings.showboxes) {
         drawBoxes(drawing, level, zpos, rows);
     }
-    drawTops(drawing, level, zpos, rows);
+    drawTops(drawing, level, zpos, rows, settings.colourAid);
     drawRunner(drawing, level, runner);
     if (ghost != nullptr) {
         drawGhost(drawing, runner, *ghost);

@@ -8,11 +8,12 @@
 #include "common/run_settings.h"
 #include "common/runner_state.h"
 #include "game/ghost_view.h"
+#include "graphics/drawing.h"
 #include "levels/level.h"
 
-namespace tarvel {
+#include <optional>
 
-class Drawing;
+namespace tarvel {
 
 // The text colour of the run's overlays.
 inline constexpr Rgb kRunTextColor{255, 0, 0};
@@ -26,9 +27,9 @@ void sceneSetup(Drawing& drawing);
 void sceneStart(Drawing& drawing, const Rect& runnerCell, int bgimg, const DisplayMode& mode,
                 const GhostFigure* ghost = nullptr);
 
-// Tiles from the runner's row to viewdepth rows beyond, the runner and (unless exploding) its
-// shadow, and a ghost when there is one: the runner's figure, see-through and tinted, without a
-// shadow; ends the scene.
+// Tiles from the runner's row to viewdepth rows beyond (with the colour aid's marks when it is
+// on), the runner and (unless exploding) its shadow, and a ghost when there is one: the runner's
+// figure, see-through and tinted, without a shadow; ends the scene.
 void drawTrack(Drawing& drawing, const LevelRecord& level, const RunnerState& runner,
                const RunSettings& settings, const GhostFigure* ghost = nullptr);
 
@@ -39,5 +40,9 @@ Material sideMaterial();
 Material runnerMaterial();
 Material shadowMaterial();
 Material ghostMaterial();
+Material markMaterial();
+
+// The colour aid's mark drawn on the tile's top, if it has one.
+std::optional<Mesh> markMesh(int tile);
 
 } // namespace tarvel

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tarvel {
 
 namespace {
 
 // The scene's vertex table: top face, side faces of the box below it, an unused entry, and
-// the billboard. Texture coordinates follow from the positions (see meshTable).
+// the billboard (the marks have a table of their own below). Texture coordinates follow from the
+// positions (see meshTable).
 struct Position {
     float x, y, z;
 };
@@ -52,10 +54,73 @@ constexpr std::array<MeshVertex, 31> meshTable() {
 
 constexpr std::array<MeshVertex, 31> kMeshVertices = meshTable();
 
+// The colour aid's marks lie this far above the top face, enough for the depth test to keep
+// them in front of it at the far end of the view.
+constexpr float kMarkLift = 0.02f;
+
+// A flat four-cornered stroke on the top face, its corners given in the square's x and z and
+// turning clockwise seen from above (front left, back left, back right, front right), as the
+// top face's corners do.
+struct Stroke {
+    float x[4];
+    float z[4];
+};
+
+// A slanted stroke from (x0, z0) at the front to (x1, z1) further back, halfWidth to each side.
+constexpr Stroke slanted(float x0, float z0, float x1, float z1, float halfWidth) {
+    return {{x0 - halfWidth, x1 - halfWidth, x1 + halfWidth, x0 + halfWidth}, {z0, z1, z1, z0}};
+}
+
+// The strokes of each mark, in the order of the marks in Mesh. The lanes' depth is seen much
+// foreshortened, so the marks are drawn long in z and bold across.
+constexpr Stroke kCross[] = {slanted(-0.65f, 0.2f, 0.65f, 1.8f, 0.2f),
+                             slanted(0.65f, 0.2f, -0.65f, 1.8f, 0.2f)};
+constexpr Stroke kChevron[] = {slanted(-0.65f, 0.2f, 0, 1.8f, 0.2f),
+                               slanted(0.65f, 0.2f, 0, 1.8f, 0.2f)};
+constexpr Stroke kBar[] = {{{-0.7f, -0.7f, 0.7f, 0.7f}, {0.6f, 1.4f, 1.4f, 0.6f}}};
+constexpr Stroke kSlash[] = {slanted(-0.65f, 0.2f, 0.65f, 1.8f, 0.22f)};
+
+constexpr std::size_t kMarkVertices =
+    6 * (std::size(kCross) + std::size(kChevron) + std::size(kBar) + std::size(kSlash));
+
+struct MarkTable {
+    std::array<MeshVertex, kMarkVertices> vertices{};
+    std::array<MeshRange, 4> ranges{};
+};
+
+// Two triangles per stroke, both clockwise from above like the top face's. The marks are drawn
+// without a texture, so their texture coordinates are 0.
+constexpr MarkTable markTable() {
+    MarkTable table;
+    std::size_t n = 0;
+    std::size_t mark = 0;
+    const auto add = [&](std::span<const Stroke> strokes) {
+        table.ranges[mark++] = {n, 6 * strokes.size()};
+        for (const Stroke& s : strokes) {
+            for (const int corner : {0, 1, 3, 2, 3, 1}) {
+                const auto c = static_cast<std::size_t>(corner);
+                table.vertices[n++] = {s.x[c], kMarkLift, s.z[c], 0, 0};
+            }
+        }
+    };
+    add(kCross);
+    add(kChevron);
+    add(kBar);
+    add(kSlash);
+    return table;
+}
+
+constexpr MarkTable kMarks = markTable();
+
 } // namespace
 
 std::span<const MeshVertex> meshVertices(Mesh mesh) {
-    const MeshRange range = kMeshRanges[static_cast<std::size_t>(mesh)];
+    const auto index = static_cast<std::size_t>(mesh);
+    if (index >= std::size(kMeshRanges)) {
+        const MeshRange range = kMarks.ranges[index - std::size(kMeshRanges)];
+        return std::span<const MeshVertex>(kMarks.vertices).subspan(range.first, range.count);
+    }
+    const MeshRange range = kMeshRanges[index];
     return std::span<const MeshVertex>(kMeshVertices).subspan(range.first, range.count);
 }
 

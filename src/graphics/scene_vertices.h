@@ -1,5 +1,5 @@
 #pragma once
-// The run scene's draws before they reach the display: the three meshes' vertex table, the
+// The run scene's draws before they reach the display: the meshes' vertex tables, the
 // draws of a frame queued per texture and mesh, and their vertices placed in the scene (the
 // mesh turned about the lane's axis, then moved). Plain arithmetic, no GL.
 
@@ -54,7 +54,7 @@ bool mayShow(const PlacedVertex& a, const PlacedVertex& b, const PlacedVertex& c
 class SceneQueue {
   public:
     static constexpr std::size_t kTextureSlots = 6;
-    static constexpr std::size_t kMeshCount = 3;
+    static constexpr std::size_t kMeshCount = tarvel::kMeshCount;
     static constexpr std::size_t kSlots = kTextureSlots * kMeshCount;
 
     static std::size_t slotOf(int texture, Mesh mesh) {

@@ -91,4 +91,27 @@ constexpr std::array<TileKind, 256> kTileKinds = makeTable();
 // Past the end of a lane: plain floor at 0 for the rules, nothing for the scene.
 constexpr TileKind kNoTileKind{.drawn = false};
 
+ColourMark colourMark(int tile) {
+    const TileKind& kind = tileKind(tile);
+    if (!kind.drawn || kind.tunnel) {
+        return ColourMark::None;
+    }
+    if (kind.slippery) {
+        return ColourMark::Slippery;
+    }
+    switch (kind.effect) {
+    case TileEffect::Crash:
+        return ColourMark::Deadly;
+    case TileEffect::Boost:
+        return ColourMark::Boost;
+    case TileEffect::Brake:
+        return ColourMark::Brake;
+    case TileEffect::None:
+    case TileEffect::PushRight:
+    case TileEffect::PushLeft:
+        break;
+    }
+    return ColourMark::None;
+}
+
 } // namespace tarvel

@@ -107,6 +107,19 @@ inline bool isDeadly(int tile) {
     return tileKind(tile).effect == TileEffect::Crash;
 }
 
+// The colour aid's mark of a floor whose colour alone tells what it does: red kills, green
+// speeds up, blue slows down, black takes the grip. Plain floors of those colours, pushers
+// (tilted) and tunnels (with a roof) carry none.
+enum class ColourMark : std::uint8_t {
+    None,
+    Deadly,
+    Boost,
+    Brake,
+    Slippery,
+};
+
+ColourMark colourMark(int tile);
+
 // Levels with this much gravity or more cannot be jumped in.
 constexpr double kJumpGravLimit = 0.2;
 

@@ -73,10 +73,13 @@ RunStart runStartOf(const GameState& state) {
 void applyRunStart(const RunStart& start, GameState& state) {
     state.runner.yspeed = start.yspeed;
     state.runner.animtime = start.animtime;
-    // The scale belongs to the display, not to the run.
+    // The scale and the colour aid belong to the display, not to the run: a watched run shows
+    // the watcher's own.
     const bool sharpscale = state.settings.sharpscale;
+    const bool colourAid = state.settings.colourAid;
     state.settings = start.settings;
     state.settings.sharpscale = sharpscale;
+    state.settings.colourAid = colourAid;
     state.console = start.console;
     state.typedkeys = start.typedkeys;
     state.cheattick = start.cheattick;

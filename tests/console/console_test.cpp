@@ -22,7 +22,8 @@ bool sameSettings(const RunSettings& a, const RunSettings& b) {
     return a.soundon == b.soundon && a.viewdepth == b.viewdepth && a.levelstep == b.levelstep &&
            a.showfps == b.showfps && a.levelkeys == b.levelkeys && a.showboxes == b.showboxes &&
            a.consoleheight == b.consoleheight && a.paused == b.paused &&
-           a.cheatmode == b.cheatmode && a.sharpscale == b.sharpscale && a.ghost == b.ghost;
+           a.cheatmode == b.cheatmode && a.sharpscale == b.sharpscale && a.ghost == b.ghost &&
+           a.colourAid == b.colourAid;
 }
 
 class ConsoleTest : public ::testing::Test {
@@ -47,14 +48,11 @@ TEST_F(ConsoleTest, UnknownCommandScrollsExactly) {
     EXPECT_EQ(console.consolelines, (Lines{"C", "D", "E", ">x", kUnknown, ">_"}));
 }
 
-// Six lines of help in a log of five: the heading has scrolled away.
+// Seven lines of help in a log of five: the heading and the first line have scrolled away.
 TEST_F(ConsoleTest, HelpWordsFillTheLogWithTheHelpText) {
-    const Lines help = {"help, h, ?    height=n",
-                        "viewdepth=nn  sound=[0|1]",
-                        "level=[+1|-1] fps=[0|1]  ",
-                        "keys=[0|1]    boxes=[0|1]",
-                        "ghost=[0|1]   scale=[weich|scharf]",
-                        ">_"};
+    const Lines help = {"viewdepth=nn  sound=[0|1]", "level=[+1|-1] fps=[0|1]  ",
+                        "keys=[0|1]    boxes=[0|1]", "ghost=[0|1]   scale=[weich|scharf]",
+                        "farbhilfe=[0|1]",           ">_"};
     for (const std::u32string word : {U"help", U"h", U"?"}) {
         SCOPED_TRACE(utf8::encode(word));
         console.consolelines = {"A", "B", "C", "D", "E", ">_"};
@@ -118,6 +116,8 @@ TEST_F(ConsoleTest, CommandTable) {
         {U"K=x", [](RunSettings& s) { s.levelkeys = true; }, 0},
         {U"ghost=0", [](RunSettings& s) { s.ghost = false; }, 0},
         {U"G=0|g=1", none, 0},
+        {U"farbhilfe=1", [](RunSettings& s) { s.colourAid = true; }, 0},
+        {U"FH=1|fh=0", none, 0},
         // Heights: 0 < n < 6 lines, else nothing and no word.
         {U"height=6", none, 0},
         {U"height=0", none, 0},

@@ -1,9 +1,12 @@
-// The whole game with nothing but a virtual pad: the real main form, display, sound and level
-// loading on the test's X server, from the start screen through a level played to its win and
-// back to ENDE. The pad is worked at the game's own message pumps, one step after the other,
-// each waiting for what the game shows (the pointer's place, the run's end), never for time.
-// With TARVEL_PAD_SHOTS naming a folder, a screenshot of each step lands there.
+// The whole game with nothing but a virtual pad: the first start's display-mode dialog, then
+// the real main form, display, sound and level loading on the test's X server, from the start
+// screen through a level played to its win and back to ENDE. The pad is worked at the game's own
+// message pumps, one step after the other, each waiting for what the game shows (the pointer's
+// place, the run's end), never for time. With TARVEL_PAD_SHOTS naming a folder, a screenshot of
+// each step lands there.
 
+#include "frontend/dialog/mode_source.h"
+#include "frontend/dialog/select_mode.h"
 #include "frontend/main_form.h"
 #include "frontend/screens/screens.h"
 #include "platform/sdl/sdl_platform.h"
@@ -18,7 +21,9 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tarvel {
 namespace {
@@ -37,6 +42,31 @@ class DrivenPlatform : public SdlPlatform {
         }
     }
     std::function<void()> onPump;
+};
+
+// The modes a display driver reports at the first start: an 8-bit one the dialog leaves out,
+// and none of 640x480 in 16 bits, so that nothing is chosen until the pad chooses.
+class DriverModes : public ModeSource {
+  public:
+    void open() override {}
+    std::vector<ScreenMode> modes() override {
+        return {{640, 480, 8}, {640, 480, 32}, {800, 600, 32}, {1024, 768, 32}};
+    }
+    void close() override {}
+};
+
+// SDL's pads stay up while the test's virtual pad is plugged in, between the dialog's hold on
+// them and the game's.
+struct PadLayer {
+    PadLayer() : started(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
+    ~PadLayer() {
+        if (started) {
+            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        }
+    }
+    PadLayer(const PadLayer&) = delete;
+    PadLayer& operator=(const PadLayer&) = delete;
+    bool started;
 };
 
 // "Level 1" of the player's own, over the built-in one: a short flat course the stick alone
@@ -92,6 +122,27 @@ class PadGameTest : public ::testing::Test {
             return pumps > kPressPumps;
         };
     }
+    // A button down at one step and up at the next: one press, too short to repeat.
+    Step tap(int button) {
+        return [this, button, down = false]() mutable {
+            pad->button(button, !down);
+            down = !down;
+            return !down;
+        };
+    }
+    // Works the dialog with the steps, one at each of its pad's polls; the mode it started.
+    std::optional<DisplayMode> chooseWithPad() {
+        DriverModes modes;
+        int polls = 0;
+        return runSelectMode("tarvel", "", DisplayModeSettings(), modes, [&] {
+            if (++polls == kMaxPumps) {
+                std::raise(SIGTERM);
+            }
+            if (!steps.empty() && steps.front()()) {
+                steps.pop_front();
+            }
+        });
+    }
     Step wait(int pumps) {
         return [left = pumps]() mutable { return --left <= 0; };
     }
@@ -109,18 +160,51 @@ class PadGameTest : public ::testing::Test {
     TempFolder folder;
     ScopedEnv home_, config_, data_, audio_;
     std::optional<SdlVideo> video;
+    std::optional<PadLayer> padLayer;
     std::optional<DrivenPlatform> platform;
     std::optional<VirtualPad> pad;
     std::deque<Step> steps;
     std::uint32_t pointerClock = 0;
 };
 
-TEST_F(PadGameTest, FromTheStartScreenToAWonLevelAndBackToEnde) {
+TEST_F(PadGameTest, TheDialogsBackButtonEndsTheFirstStartWithNothingChosen) {
     video.emplace();
     ASSERT_TRUE(video->started()) << video->error();
-    platform.emplace();
+    padLayer.emplace();
+    ASSERT_TRUE(padLayer->started) << SDL_GetError();
     pad.emplace();
     ASSERT_TRUE(pad->plugged()) << SDL_GetError();
+    steps = {wait(5), tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN), wait(5),
+             tap(SDL_CONTROLLER_BUTTON_BACK)};
+    EXPECT_EQ(chooseWithPad(), std::nullopt);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(DisplayModeSettings().defaultMode().empty());
+}
+
+TEST_F(PadGameTest, FromTheFirstStartsDialogToAWonLevelAndBackToEnde) {
+    video.emplace();
+    ASSERT_TRUE(video->started()) << video->error();
+    padLayer.emplace();
+    ASSERT_TRUE(padLayer->started) << SDL_GetError();
+    pad.emplace();
+    ASSERT_TRUE(pad->plugged()) << SDL_GetError();
+
+    // Nothing stored: the dialog lists the modes. Down selects the first, down the next, up
+    // goes back to the first; the south button starts in it.
+    steps = {wait(5),
+             tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+             tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+             wait(5),
+             tap(SDL_CONTROLLER_BUTTON_DPAD_UP),
+             shot("0-first-start-dialog"),
+             tap(SDL_CONTROLLER_BUTTON_A)};
+    const std::optional<DisplayMode> chosen = chooseWithPad();
+    ASSERT_EQ(chosen, (DisplayMode{640, 480, 32})) << steps.size() << " dialog steps left";
+    const std::string listed =
+        testing::readFile(folder.path() / "config" / "Tarvel" / "settings.json");
+    EXPECT_NE(listed.find("\"mode4\": \"1024x768, 32 Bit\""), std::string::npos) << listed;
+
+    platform.emplace();
     // The pad's pointer moves by pumps, not by how busy the machine is.
     platform->setPointerClock([this] { return pointerClock; });
 
@@ -128,7 +212,7 @@ TEST_F(PadGameTest, FromTheStartScreenToAWonLevelAndBackToEnde) {
     options.programName = "tarvel";
     options.windowed = true;
     options.moreLevelFolders.push_back(folder.path() / "data" / "tarvel" / "levels");
-    MainForm form(*platform, DisplayMode{640, 480, 32}, options);
+    MainForm form(*platform, *chosen, options);
 
     steps = {wait(kSettlePumps), shot("1-start-screen"),
              // Onto START (the band from virtual y 200 to 250) and click it.

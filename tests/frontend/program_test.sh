@@ -38,11 +38,13 @@ fail() {
 now_ms() { date +%s%3N; }
 
 # Starts an X server on a display number it picks itself; it resets whenever its last client
-# leaves (no -noreset), as a bare X server does. Arguments go to the server.
+# leaves (no -noreset), as a bare X server does. Arguments go to the server; its screen is
+# $screen (1280x1024x24 unless a case says otherwise).
+screen=1280x1024x24
 start_xvfb() {
   local fd_file=$tmp/displayfd
   : >"$fd_file"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$fd_file" >"$tmp/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$fd_file" >"$tmp/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local deadline=$(($(now_ms) + 20000))
   while [ ! -s "$fd_file" ]; do
@@ -198,6 +200,25 @@ case_first_start_dialog() {
     echo "start $n: game window shown; SIGTERM: status $status after $elapsed ms"
     [ "$status" = 0 ] || fail "start $n: status $status: $(cat "$tmp/game.txt")"
   done
+}
+
+# A 16:10 desktop of 1280x800: the first start's dialog offers its own mode, and the game
+# shows in it, filling the screen.
+case_desktop_16_10() {
+  screen=1280x800x24
+  start_xvfb
+  if ! launch @dialog; then
+    fail "$why: $(cat "$tmp/game.txt")"
+    wait_for_end 0
+    return
+  fi
+  grep -q '"mode1": *"1280x800, 32 Bit"' "$settings" ||
+    fail "1280x800 not offered: $(cat "$settings")"
+  local id
+  id=$(wait_for_window '^tarvel$') && wait_for_size "$id" 1280x800 "full screen"
+  kill -TERM "$game_pid"
+  wait_for_end 5000
+  [ "$status" = 0 ] || fail "status $status: $(cat "$tmp/game.txt")"
 }
 
 # The X server dies under the running game: it ends with a message and a status other than 0,

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace tarvel {
 namespace {
@@ -89,6 +91,89 @@ TEST(Pictures, TheEnglishSetIsCarriedWithTheSizesOfTheGermanAndChosenByTheLangua
         EXPECT_EQ(bmpSize(picture.englishFile), bmpSize(picture.file));
     }
     EXPECT_EQ(english, 4); // the start screen, the level selection, options and info
+}
+
+// A pixel of an embedded 8-bit palettised BMP (bottom-up rows, padded to 4 bytes).
+Rgb bmpPixel(std::string_view file, int x, int y) {
+    const auto bytes = resource(file);
+    const auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, sizeof v);
+        return v;
+    };
+    const PictureSize size = bmpSize(file);
+    const std::size_t palette = 14 + u32(14);
+    const std::size_t stride = (static_cast<std::size_t>(size.w) + 3) / 4 * 4;
+    const std::size_t row = static_cast<std::size_t>(size.h - 1 - y);
+    const std::size_t index = bytes[u32(10) + row * stride + static_cast<std::size_t>(x)];
+    const auto* entry = bytes.data() + palette + 4 * index; // blue, green, red, 0
+    return {static_cast<std::uint8_t>(entry[2]), static_cast<std::uint8_t>(entry[1]),
+            static_cast<std::uint8_t>(entry[0])};
+}
+
+// The colour aid's marks lie on the tile sheet, one cell each, keyed around white strokes; the
+// info picture's swatches, where the marks go, show the floor each mark means, in both
+// languages.
+TEST(Pictures, TheColourAidsMarksAndTheInfoSwatchesTheyCover) {
+    const Picture& sheet = pictureOf(SurfaceId::Tiles);
+    std::set<ColourMark> marks;
+    for (const MarkCell& cell : kMarkCells) {
+        SCOPED_TRACE(static_cast<int>(cell.mark));
+        EXPECT_TRUE(marks.insert(cell.mark).second);
+        EXPECT_NE(cell.mark, ColourMark::None);
+        EXPECT_EQ(markCell(cell.mark), cell.cell);
+        EXPECT_LE(cell.cell.right, sheet.w);
+        EXPECT_LE(cell.cell.bottom, sheet.h);
+        for (const TextureCell& texture : kTextureCells) {
+            EXPECT_NE(texture.cell, cell.cell);
+        }
+        EXPECT_NE(cell.cell, (Rect{256, 64, 320, 128})); // the pointer
+        int white = 0;
+        int keyed = 0;
+        for (int y = cell.cell.top; y < cell.cell.bottom; ++y) {
+            for (int x = cell.cell.left; x < cell.cell.right; ++x) {
+                const Rgb p = bmpPixel(sheet.file, x, y);
+                white += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+                keyed += p == Rgb{255, 0, 255} ? 1 : 0;
+            }
+        }
+        EXPECT_GT(white, 300);
+        EXPECT_GT(keyed, 1500);
+    }
+    EXPECT_EQ(markCell(ColourMark::None), Rect{});
+
+    const auto hue = [](Rgb p) {
+        if (p.r < 40 && p.g < 40 && p.b < 40) {
+            return ColourMark::Slippery;
+        }
+        if (p.r > 2 * p.g && p.r > 2 * p.b) {
+            return ColourMark::Deadly;
+        }
+        if (p.g > 2 * p.r && p.g > 2 * p.b) {
+            return ColourMark::Boost;
+        }
+        if (p.b > 2 * p.r && p.b > 2 * p.g) {
+            return ColourMark::Brake;
+        }
+        return ColourMark::None;
+    };
+    const Picture& info = pictureOf(SurfaceId::Info);
+    for (const std::string_view file : {info.file, info.englishFile}) {
+        for (const InfoSwatch& swatch : kInfoSwatches) {
+            SCOPED_TRACE(std::string(file) + " " + std::to_string(swatch.x) + "," +
+                         std::to_string(swatch.y));
+            // The middle and the corners just inside the swatch.
+            const int last = kInfoSwatchSize - 3;
+            for (const auto& [dx, dy] : {std::pair{kInfoSwatchSize / 2, kInfoSwatchSize / 2},
+                                         {2, 2},
+                                         {last, 2},
+                                         {2, last},
+                                         {last, last}}) {
+                EXPECT_EQ(hue(bmpPixel(file, swatch.x + dx, swatch.y + dy)), swatch.mark)
+                    << dx << "," << dy;
+            }
+        }
+    }
 }
 
 } // namespace

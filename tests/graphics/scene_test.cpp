@@ -19,7 +19,7 @@ std::map<std::string, std::string> materialNames() {
         {"R", topMaterial('R')},      {"g", topMaterial('g')},      {"G", topMaterial('G')},
         {"B", topMaterial('B')},      {"b", topMaterial('b')},      {"O", topMaterial('O')},
         {"pusher", topMaterial('>')}, {"floor", topMaterial('x')},  {"side", sideMaterial()},
-        {"runner", runnerMaterial()}, {"shadow", shadowMaterial()},
+        {"runner", runnerMaterial()}, {"shadow", shadowMaterial()}, {"mark", markMaterial()},
     };
     std::map<std::string, std::string> names;
     for (const auto& [name, material] : named) {
@@ -188,6 +188,42 @@ TEST_F(Scene, TopMaterialsAndTiltByTile) {
     }
 }
 
+TEST_F(Scene, TheColourAidMarksTheFourFloorsOnTheirTopsAndOnlyWhenItIsOn) {
+    // Row r of lane 4 holds tile r: the four marked floors between their plain look-alikes, a
+    // pusher, a block and a tunnel.
+    const std::string tiles = "-rRgGbBO>3T";
+    lanes({"", "", "", tiles, "", "", ""});
+    // Row r lies at depth 2r - 2 at zpos 10.
+    const std::map<float, std::string> expected = {
+        {0, "MarkCross"}, {4, "MarkChevron"}, {8, "MarkBar"}, {12, "MarkSlash"}};
+    EXPECT_TRUE(only(drawn(), "MarkCross", 0).empty());
+    const std::vector<Drawn> off = drawn();
+
+    settings.colourAid = true;
+    const std::vector<Drawn> on = drawn();
+    std::map<float, std::string> marks;
+    std::vector<Drawn> unmarked;
+    for (const Drawn& d : on) {
+        if (d.mesh.starts_with("Mark")) {
+            marks[d.world.translation.z] = d.mesh;
+            // Untextured, in the marks' light grey, on the top's own place.
+            EXPECT_EQ(d.texture, -1) << d.mesh;
+            EXPECT_EQ(d.material, "mark") << d.mesh;
+            EXPECT_EQ(d.world, (WorldTransform{0, Vec3{0, 0, d.world.translation.z}})) << d.mesh;
+        } else {
+            unmarked.push_back(d);
+        }
+    }
+    EXPECT_EQ(marks, expected);
+    // Everything else is drawn as without the aid.
+    ASSERT_EQ(unmarked.size(), off.size());
+    for (std::size_t i = 0; i < off.size(); ++i) {
+        EXPECT_EQ(unmarked[i].mesh, off[i].mesh) << i;
+        EXPECT_EQ(unmarked[i].material, off[i].material) << i;
+        EXPECT_EQ(unmarked[i].world, off[i].world) << i;
+    }
+}
+
 TEST_F(Scene, EveryMaterialTintsAsTheTableSays) {
     const struct {
         const char* what;
@@ -212,6 +248,7 @@ TEST_F(Scene, EveryMaterialTintsAsTheTableSays) {
         {"side", sideMaterial(), {0.5f, 0.5f, 0.5f, 1}},
         {"runner", runnerMaterial(), {1, 1, 1, 1}},
         {"shadow", shadowMaterial(), {1, 1, 1, 1}},
+        {"mark", markMaterial(), {0.9f, 0.9f, 0.9f, 1}},
     };
     for (const auto& c : cases) {
         const Color t = tint(c.material);

@@ -90,6 +90,36 @@ TEST(PlaceDraws, MeshesHaveWholeTrianglesAndADrawNeverKeepsTheLastOnesAngle) {
     expectVertex(placed[12 + 2], {0, 1, 0, 0, 1, 1, 1, 1, 1});
 }
 
+// Each mark lies on its top face's square, just above it, and turns its face to the camera
+// wherever the track puts it: far ahead, right beside the camera, in the outer lanes.
+TEST(PlaceDraws, TheColourAidsMarksLieFlatJustAboveTheTopAndFaceTheCamera) {
+    for (const Mesh mark : {Mesh::MarkCross, Mesh::MarkChevron, Mesh::MarkBar, Mesh::MarkSlash}) {
+        SCOPED_TRACE(static_cast<int>(mark));
+        const auto vertices = meshVertices(mark);
+        ASSERT_FALSE(vertices.empty());
+        ASSERT_EQ(vertices.size() % 3, 0u);
+        for (const MeshVertex& v : vertices) {
+            EXPECT_GT(v.y, 0);
+            EXPECT_LT(v.y, 0.05f);
+            EXPECT_GT(v.x, -1);
+            EXPECT_LT(v.x, 1);
+            EXPECT_GT(v.z, 0);
+            EXPECT_LT(v.z, 2);
+        }
+        for (const float laneX : {-6.0f, 0.0f, 6.0f}) {
+            for (const float z : {2.0f, 20.0f, 60.0f}) {
+                const QueuedDraw draw[] = {{0, laneX, 0, z, 1, 1, 1, 1}};
+                std::vector<PlacedVertex> placed;
+                placeDraws(mark, draw, placed);
+                for (std::size_t i = 0; i + 2 < placed.size(); i += 3) {
+                    EXPECT_TRUE(mayShow(placed[i], placed[i + 1], placed[i + 2]))
+                        << "triangle " << i / 3 << " at x " << laneX << ", z " << z;
+                }
+            }
+        }
+    }
+}
+
 // The camera stands at (0, 4, -1) looking along +z; boxes are two units wide.
 TEST(MayShow, TrianglesBehindTheNearPlaneOrTurnedAwayAreDropped) {
     struct Case {

@@ -37,6 +37,26 @@ TEST(Tile, GapsDeadlyFloorAndTunnelsAsTheRulesAskThem) {
     }
 }
 
+// Only the four floors told apart by colour alone get a mark; their plain look-alikes, the
+// gaps (deadly too, but not drawn), pushers and tunnels do not.
+TEST(Tile, TheColourAidMarksTheFloorsWhoseColourAloneTellsTheirEffect) {
+    struct Case {
+        int tile;
+        ColourMark mark;
+    };
+    const std::vector<Case> cases = {
+        {'r', ColourMark::Deadly},   {'g', ColourMark::Boost}, {'b', ColourMark::Brake},
+        {'O', ColourMark::Slippery}, {'R', ColourMark::None},  {'G', ColourMark::None},
+        {'B', ColourMark::None},     {'.', ColourMark::None},  {' ', ColourMark::None},
+        {'>', ColourMark::None},     {'<', ColourMark::None},  {'T', ColourMark::None},
+        {'3', ColourMark::None},     {'0', ColourMark::None},  {kNoTile, ColourMark::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tile);
+        EXPECT_EQ(colourMark(c.tile), c.mark);
+    }
+}
+
 TEST(Tile, OnlyATunnelAtHeightExactlyZeroHasTheRunnerInside) {
     EXPECT_TRUE(insideTunnel('T', 0.0f));
     EXPECT_TRUE(insideTunnel('T', -0.0f));

@@ -104,17 +104,24 @@ TEST(ReplayText, IsWrittenExactlyAndReadBackToTheSameReplay) {
     EXPECT_LE(reading.replay->answerBytes(), frameLines);
 }
 
-// The scale is the display's: a replay neither keeps it nor sets it when its run starts.
-TEST(ReplayText, TheDisplaysScaleIsNoPartOfTheRunStart) {
+// The scale and the colour aid are the display's: a replay neither keeps them nor sets them
+// when its run starts, in either direction.
+TEST(ReplayText, TheDisplaysScaleAndColourAidAreNoPartOfTheRunStart) {
     Replay sharp = sampleReplay();
     sharp.head.start.settings.sharpscale = true;
+    sharp.head.start.settings.colourAid = true;
     EXPECT_EQ(writeReplay(sharp), kSampleText);
     EXPECT_TRUE(sharp.head.start == sampleReplay().head.start);
-    GameState state;
-    state.settings.sharpscale = true;
-    applyRunStart(sampleStart(), state);
-    EXPECT_TRUE(state.settings.sharpscale);
-    EXPECT_TRUE(state.settings.showfps);
+    for (const bool watcher : {true, false}) {
+        SCOPED_TRACE(watcher);
+        GameState state;
+        state.settings.sharpscale = watcher;
+        state.settings.colourAid = watcher;
+        applyRunStart(sharp.head.start, state);
+        EXPECT_EQ(state.settings.sharpscale, watcher);
+        EXPECT_EQ(state.settings.colourAid, watcher);
+        EXPECT_TRUE(state.settings.showfps);
+    }
 }
 
 TEST(ReplayText, KeyAnswersAreJoinedIntoRunsThatServeTheSameAnswersInOrder) {

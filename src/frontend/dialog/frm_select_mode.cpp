@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -21,8 +22,17 @@ namespace tarvel {
 
 namespace {
 
+// The dialog is laid out in twips, a fifth larger than they would make it at 15 twips to the
+// pixel: its letters are then at least 9 pixels high on a desktop of 96 dots per inch (a
+// 1280x800 panel's), and its captions still fit their buttons.
+constexpr int kScaleFifths = 6;
+
+int scaledPixels(int twips) {
+    return pixels(twips * kScaleFifths / 5);
+}
+
 QRect twipsRect(int left, int top, int width, int height) {
-    return tarvel::twipsRect<QRect>(left, top, width, height);
+    return QRect(scaledPixels(left), scaledPixels(top), scaledPixels(width), scaledPixels(height));
 }
 
 const QString kMode640x480x16 = QStringLiteral("640x480, 16 Bit");
@@ -38,7 +48,7 @@ FrmSelectMode::FrmSelectMode(DisplayModeSettings settings, ModeSource& modes,
     // A small fixed tool window with only the close box.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(pixels(3720), pixels(3630));
+    setFixedSize(scaledPixels(3720), scaledPixels(3630));
     if (QScreen* screen = QApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
@@ -46,7 +56,7 @@ FrmSelectMode::FrmSelectMode(DisplayModeSettings settings, ModeSource& modes,
     // A small fixed face, so the captions fit their buttons whatever the desktop's font.
     QFont face(QStringLiteral("MS Sans Serif"));
     face.setStyleHint(QFont::SansSerif);
-    face.setPointSizeF(8.25);
+    face.setPointSizeF(8.25 * kScaleFifths / 5);
     setFont(face);
 
     lstModes = new QListWidget(this);
@@ -184,6 +194,44 @@ bool FrmSelectMode::starttarvel(const std::string& screenmode) {
     hide();
     emit started(*mode);
     return true;
+}
+
+void FrmSelectMode::padAction(DialogPadAction action) {
+    // The refresh processes messages, and with them the pad's next polls: nothing acts on a
+    // list being filled.
+    if (refreshing_ || started_) {
+        return;
+    }
+    const int count = lstModes->count();
+    // The list's current entry is not always selected (Qt makes the first one current as the
+    // list fills): the first move selects it without moving on.
+    const QList<QListWidgetItem*> selected = lstModes->selectedItems();
+    const int current = lstModes->currentRow();
+    switch (action) {
+    case DialogPadAction::Up:
+    case DialogPadAction::Down:
+        if (count > 0) {
+            const int step = action == DialogPadAction::Up ? -1 : 1;
+            const int row = selected.isEmpty() ? std::max(current, 0)
+                                               : std::clamp(current + step, 0, count - 1);
+            lstModes->setCurrentRow(row);
+            lstModes->scrollToItem(lstModes->currentItem());
+        }
+        break;
+    case DialogPadAction::Start:
+        if (cmdStart->isEnabled()) {
+            cmdStart_Click();
+        }
+        break;
+    case DialogPadAction::Quit:
+        close();
+        break;
+    case DialogPadAction::Refresh:
+        cmdRefresh_Click();
+        break;
+    case DialogPadAction::None:
+        break;
+    }
 }
 
 void FrmSelectMode::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 // options screen.
 
 #include "common/display_mode.h"
+#include "frontend/dialog/dialog_pad.h"
 #include "platform/stored_settings.h"
 
 #include <QDialog>
@@ -36,6 +37,11 @@ class FrmSelectMode : public QDialog {
     // Applies a display-mode text: hides the dialog and emits started(). A text that cannot be
     // applied changes nothing and gives false.
     bool starttarvel(const std::string& screenmode);
+
+    // What the pad asked for (dialog_pad.h): the selection moved by one entry (when none is
+    // selected, the list's current entry selected), the start button or the refresh pressed, or the
+    // dialog closed.
+    void padAction(DialogPadAction action);
 
   signals:
     void started(tarvel::DisplayMode mode);

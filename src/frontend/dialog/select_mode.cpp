@@ -1,6 +1,7 @@
 #include "frontend/dialog/select_mode.h"
 
 #include "frontend/dialog/dialog_application.h"
+#include "frontend/dialog/dialog_pad.h"
 #include "frontend/dialog/frm_select_mode.h"
 #include "platform/quit_signal.h"
 
@@ -33,7 +34,8 @@ std::optional<DisplayMode> invisibleStartMode(const DisplayModeSettings& setting
 }
 
 std::optional<DisplayMode> runSelectMode(const char* programName, std::string_view commandLine,
-                                         const DisplayModeSettings& settings, ModeSource& modes) {
+                                         const DisplayModeSettings& settings, ModeSource& modes,
+                                         const std::function<void()>& afterPadPoll) {
     if (std::optional<DisplayMode> mode = invisibleStartMode(settings, commandLine)) {
         return mode;
     }
@@ -55,6 +57,9 @@ std::optional<DisplayMode> runSelectMode(const char* programName, std::string_vi
         // A quit request (SIGTERM, SIGINT) closes the dialog as its close box does.
         const auto quitWatch =
             watchQuitRequest(&frmSelectMode, [&frmSelectMode] { frmSelectMode.close(); });
+        DialogPad pad(
+            [&frmSelectMode](DialogPadAction action) { frmSelectMode.padAction(action); });
+        pad.setAfterPoll(afterPadPoll);
         if (quitsignal::raised()) {
             return std::nullopt;
         }

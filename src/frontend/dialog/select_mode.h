@@ -6,6 +6,7 @@
 #include "frontend/dialog/mode_source.h"
 #include "platform/stored_settings.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,10 @@ std::optional<DisplayMode> invisibleStartMode(const DisplayModeSettings& setting
 // return) until the player starts the game, which returns the chosen mode, or closes the
 // dialog or asks the program to quit (SIGTERM, SIGINT: quitsignal), which returns nothing and
 // means the program ends. The mode source is open only while the dialog is loaded and has been
-// released when this returns.
+// released when this returns. The pad works the dialog too (dialog_pad.h); afterPadPoll, when
+// given, is called after each of its polls (tests work a virtual pad from it).
 std::optional<DisplayMode> runSelectMode(const char* programName, std::string_view commandLine,
-                                         const DisplayModeSettings& settings, ModeSource& modes);
+                                         const DisplayModeSettings& settings, ModeSource& modes,
+                                         const std::function<void()>& afterPadPoll = {});
 
 } // namespace tarvel

@@ -2,6 +2,7 @@
 
 #include "common/numeric.h"
 #include "frontend/screens/screen_parts.h"
+#include "graphics/pictures.h"
 #include "platform/key_codes.h"
 
 #include <algorithm>
@@ -243,6 +244,13 @@ void Screens::infoscreen() {
     }
     while (!quitting()) {
         background(SurfaceId::Info);
+        if (state_.settings.colourAid) {
+            for (const InfoSwatch& swatch : kInfoSwatches) {
+                drawing_.stretch(SurfaceId::Worksurf,
+                                 virtualRect(swatch.x, swatch.y, kInfoSwatchSize, kInfoSwatchSize),
+                                 SurfaceId::Tiles, markCell(swatch.mark), true);
+            }
+        }
         const VirtualPoint p = mouse();
         pointer(p);
         present();

@@ -241,4 +241,19 @@ void Gamepad::deflection(double& dx, double& dy) {
     }
 }
 
+bool Gamepad::held(SDL_GameControllerButton button) {
+    if (pad_ != nullptr) {
+        return padButton(pad_, button);
+    }
+    if (raw_ != nullptr) {
+        if (button == SDL_CONTROLLER_BUTTON_A) {
+            return SDL_JoystickGetButton(raw_, 0) != 0;
+        }
+        if (button == SDL_CONTROLLER_BUTTON_B) {
+            return SDL_JoystickGetButton(raw_, 1) != 0;
+        }
+    }
+    return false;
+}
+
 } // namespace tarvel

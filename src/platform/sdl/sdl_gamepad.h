@@ -89,6 +89,9 @@ class Gamepad {
     std::optional<JoystickReading> read();
     // The stick's (or d-pad's) deflection, -1 to 1 per axis, outside a small dead zone.
     void deflection(double& dx, double& dy);
+    // The button is down now; a raw joystick has the south (its first) and east (its second)
+    // buttons only.
+    bool held(SDL_GameControllerButton button);
 
   private:
     void openDevice(int index, bool asPad);

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace tarvel {
 namespace {
@@ -36,6 +39,30 @@ TEST(ModeDepth, StorageBitsOfAPixel) {
     }
 }
 
+TEST(DesktopMode, IsOfferedWhenTheDriverLeavesItOut) {
+    const ScreenMode desktop{1280, 800, 32};
+    const std::vector<ScreenMode> listed = {{1024, 768, 32}, {800, 600, 32}, {640, 480, 32}};
+    struct Case {
+        const char* what;
+        std::vector<ScreenMode> listed;
+        std::optional<ScreenMode> desktop;
+        std::vector<ScreenMode> offered;
+    };
+    std::vector<ScreenMode> withIt = listed;
+    withIt.push_back(desktop);
+    const Case cases[] = {
+        {"left out: after the listed ones", listed, desktop, withIt},
+        {"listed already: once", withIt, desktop, withIt},
+        {"an empty list", {}, desktop, {desktop}},
+        {"the same size in another depth", {{1280, 800, 16}}, desktop, {{1280, 800, 16}, desktop}},
+        {"no desktop known", listed, std::nullopt, listed},
+        {"a desktop of no size", listed, ScreenMode{0, 0, 32}, listed},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(withDesktopMode(c.listed, c.desktop), c.offered) << c.what;
+    }
+}
+
 TEST(SdlModeSource, ListsTheDisplaysModesOnlyWhileOpenAndLeavesTheVideoToTheProgram) {
     if (std::getenv("DISPLAY") == nullptr) {
         GTEST_SKIP() << "needs an X display (the tests run under xvfb-run)";
@@ -48,6 +75,15 @@ TEST(SdlModeSource, ListsTheDisplaysModesOnlyWhileOpenAndLeavesTheVideoToTheProg
     source.open();
     const std::vector<ScreenMode> modes = source.modes();
     ASSERT_FALSE(modes.empty());
+    // Whatever the X screen's size (the tests' 1280x1024, a 16:10 1280x800), its own mode is
+    // among them.
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    EXPECT_TRUE(std::any_of(modes.begin(), modes.end(),
+                            [&](const ScreenMode& mode) {
+                                return mode.width == desktop.w && mode.height == desktop.h;
+                            }))
+        << desktop.w << "x" << desktop.h;
     for (const ScreenMode& mode : modes) {
         EXPECT_GT(mode.width, 0);
         EXPECT_GT(mode.height, 0);

@@ -7,6 +7,7 @@
 #include "platform/quit_signal.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -276,6 +277,121 @@ TEST(SelectModeStart, ButtonUsableOnlyWhileAnEntryIsSelected) {
     EXPECT_TRUE(dialog.form->isVisible());
 }
 
+// The pad: up and down move the selection within the list (from none, the first move selects
+// the list's current entry), the start acts only on a selected entry, the refresh enumerates anew
+// and the quit closes the dialog.
+TEST(SelectModePad, MovesInTheListStartsRefreshesAndCloses) {
+    StoreFolder settings;
+    ScriptedModes modes;
+    modes.list = {{800, 600, 32}, {1024, 768, 32}, {1280, 800, 32}};
+    Dialog dialog(settings, modes, "");
+    ASSERT_EQ(dialog.selectedRow(), -1);
+    dialog.form->padAction(DialogPadAction::Start);
+    EXPECT_FALSE(dialog.started);
+
+    const struct {
+        DialogPadAction action;
+        int row;
+    } moves[] = {{DialogPadAction::Up, 0},   {DialogPadAction::Down, 1},
+                 {DialogPadAction::Down, 2}, {DialogPadAction::Down, 2},
+                 {DialogPadAction::Up, 1},   {DialogPadAction::None, 1}};
+    for (const auto& move : moves) {
+        dialog.form->padAction(move.action);
+        EXPECT_EQ(dialog.selectedRow(), move.row) << static_cast<int>(move.action);
+    }
+    EXPECT_TRUE(dialog.start()->isEnabled());
+
+    modes.list = {{800, 600, 32}, {1280, 800, 32}};
+    dialog.form->padAction(DialogPadAction::Refresh);
+    EXPECT_EQ(dialog.list()->count(), 2);
+    EXPECT_EQ(modes.enumerations, 2);
+    dialog.form->padAction(DialogPadAction::Down);
+    dialog.form->padAction(DialogPadAction::Down);
+    dialog.form->padAction(DialogPadAction::Start);
+    EXPECT_EQ(dialog.started, mode(1280, 800, 32));
+    EXPECT_EQ(dialog.startedCount, 1);
+    // Once started, the pad changes nothing.
+    dialog.form->padAction(DialogPadAction::Up);
+    dialog.form->padAction(DialogPadAction::Start);
+    EXPECT_EQ(dialog.startedCount, 1);
+    EXPECT_EQ(dialog.selectedRow(), 1);
+
+    StoreFolder other;
+    ScriptedModes more;
+    more.list = {{800, 600, 32}};
+    Dialog closing(other, more, "");
+    closing.form->padAction(DialogPadAction::Quit);
+    EXPECT_FALSE(closing.form->isVisible());
+    EXPECT_EQ(closing.closedCount, 1);
+    EXPECT_FALSE(closing.started);
+}
+
+// The polls become actions: a button once as it goes down, a direction as it goes down and then
+// repeated while held; whatever is held at the first poll waits to be let go.
+TEST(DialogPadSteps, PressesActOnceDirectionsRepeatWhileHeld) {
+    using A = DialogPadAction;
+    constexpr DialogPadInputs kNone{};
+    constexpr DialogPadInputs kUp{.up = true};
+    constexpr DialogPadInputs kDown{.down = true};
+    constexpr DialogPadInputs kStart{.start = true};
+    constexpr DialogPadInputs kQuit{.quit = true};
+    constexpr DialogPadInputs kRefresh{.refresh = true};
+    constexpr DialogPadInputs kBoth{.up = true, .down = true};
+    constexpr DialogPadInputs kDownAndStart{.down = true, .start = true};
+    constexpr std::uint32_t kDelay = DialogPadSteps::kRepeatDelayMs;
+    constexpr std::uint32_t kRepeat = DialogPadSteps::kRepeatMs;
+    struct Poll {
+        DialogPadInputs inputs;
+        std::uint32_t at;
+        A action;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Poll> polls;
+    };
+    const std::vector<Case> cases = {
+        {"a button acts once as it goes down",
+         {{kNone, 0, A::None},
+          {kStart, 16, A::Start},
+          {kStart, 32, A::None},
+          {kStart, 900, A::None},
+          {kNone, 916, A::None},
+          {kStart, 932, A::Start}}},
+        {"quit and refresh",
+         {{kNone, 0, A::None}, {kQuit, 16, A::Quit}, {kRefresh, 32, A::Refresh}}},
+        {"held at the first poll: only after it was let go",
+         {{kStart, 0, A::None},
+          {kStart, 16, A::None},
+          {kNone, 32, A::None},
+          {kStart, 48, A::Start}}},
+        {"a direction repeats after the delay, then at the repeat's pace",
+         {{kNone, 0, A::None},
+          {kDown, 10, A::Down},
+          {kDown, 10 + kDelay - 1, A::None},
+          {kDown, 10 + kDelay, A::Down},
+          {kDown, 10 + kDelay + kRepeat - 1, A::None},
+          {kDown, 10 + kDelay + kRepeat, A::Down},
+          {kNone, 2000, A::None},
+          {kUp, 2016, A::Up}}},
+        {"up and down together: neither",
+         {{kNone, 0, A::None}, {kBoth, 16, A::None}, {kBoth, 1000, A::None}}},
+        {"a start pressed while a direction is held still starts",
+         {{kNone, 0, A::None}, {kDown, 16, A::Down}, {kDownAndStart, 32, A::Start}}},
+        {"the clock wrapping while held",
+         {{kNone, 0xFFFFFF00u, A::None},
+          {kUp, 0xFFFFFF10u, A::Up},
+          {kUp, 0xFFFFFF10u + kDelay, A::Up}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogPadSteps steps;
+        for (std::size_t i = 0; i < c.polls.size(); ++i) {
+            EXPECT_EQ(steps.step(c.polls[i].inputs, c.polls[i].at), c.polls[i].action)
+                << "poll " << i;
+        }
+    }
+}
+
 TEST(SelectModeStart, StartsInTheSelectedModeOrStaysOpenForOneItCannotApply) {
     struct Case {
         std::string entry;
@@ -336,7 +452,7 @@ TEST_F(SelectModeWindow, CaptionGeometryTabOrderAndDefaultButton) {
     FrmSelectMode& form = *dialog.form;
     EXPECT_EQ(form.objectName().toStdString(), "frmSelectMode");
     EXPECT_EQ(form.windowTitle().toStdString(), "Tarvel - Grafikmodus wählen");
-    EXPECT_EQ(form.size(), QSize(248, 242));
+    EXPECT_EQ(form.size(), QSize(297, 290));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     const Qt::WindowFlags flags = form.windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
@@ -353,9 +469,10 @@ TEST_F(SelectModeWindow, CaptionGeometryTabOrderAndDefaultButton) {
         const char* caption;
     };
     const std::vector<Case> cases = {
-        {dialog.list(), QRect(8, 8, 233, 199), nullptr},
-        {dialog.refresh(), QRect(8, 208, 113, 33), "Liste aktualisieren"},
-        {dialog.start(), QRect(128, 208, 113, 33), "Tarvel starten"},
+        // The twips of the layout, a fifth larger than 15 to the pixel.
+        {dialog.list(), QRect(9, 9, 279, 238), nullptr},
+        {dialog.refresh(), QRect(9, 249, 135, 39), "Liste aktualisieren"},
+        {dialog.start(), QRect(153, 249, 135, 39), "Tarvel starten"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control->objectName().toStdString());
@@ -380,6 +497,21 @@ TEST_F(SelectModeWindow, CaptionGeometryTabOrderAndDefaultButton) {
                                             dialog.list()}));
     // Tabbing around pressed nothing.
     EXPECT_FALSE(dialog.started);
+}
+
+// Read on a 1280x800 desktop: the letters of the list and of the buttons are at least 9 pixels
+// high (at 96 dots per inch), and the captions still fit their buttons.
+TEST_F(SelectModeWindow, ItsLettersAreAtLeastNinePixelsHighAndTheCaptionsFit) {
+    Dialog dialog(settings, modes, "");
+    const double scale = 96.0 / dialog.form->logicalDpiY();
+    const QFontMetrics list(dialog.list()->font());
+    EXPECT_GE(list.tightBoundingRect(QStringLiteral("1280x800, 32 Bit")).height() * scale, 9);
+    for (QPushButton* button : {dialog.refresh(), dialog.start()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        const QFontMetrics metrics(button->font());
+        EXPECT_GE(metrics.tightBoundingRect(QStringLiteral("Lt")).height() * scale, 9);
+        EXPECT_LT(metrics.horizontalAdvance(button->text()), button->width() - 6);
+    }
 }
 
 TEST_F(SelectModeWindow, EscapeKeepsTheDialogOpen) {

@@ -2,6 +2,8 @@
 
 #include "screens_fixture.h"
 
+#include <algorithm>
+
 namespace tarvel {
 namespace {
 
@@ -37,6 +39,34 @@ TEST_F(InfoScreenTest, WaitsForEveryKeyThatOpenedItWithoutPumping) {
         EXPECT_EQ(pumpsAtRelease, 0);
         EXPECT_EQ(callsAtRelease, 0u);
         EXPECT_EQ(drawing.calls.front(), "stretch Worksurf 100 100 740 580 Info 0 0 640 480 plain");
+    }
+}
+
+// With the colour aid the picture's four floor swatches carry their marks from the tile sheet,
+// over the picture and under the pointer; without it the picture is drawn alone.
+TEST_F(InfoScreenTest, TheColourAidPutsItsMarksOnTheFloorSwatches) {
+    const std::vector<std::string> marks = {
+        "stretch Worksurf 128 256 150 278 Tiles 384 64 448 128 keyed", // green: fast
+        "stretch Worksurf 468 256 490 278 Tiles 448 64 512 128 keyed", // blue: slow
+        "stretch Worksurf 128 286 150 308 Tiles 512 64 576 128 keyed", // black: slippery
+        "stretch Worksurf 468 286 490 308 Tiles 320 64 384 128 keyed", // red: deadly
+    };
+    for (const bool aid : {false, true}) {
+        SCOPED_TRACE(aid);
+        state.settings.colourAid = aid;
+        drawing.calls.clear();
+        platform.at(platform.frame() + 2, [this] { platform.tap(vk::Escape); });
+        screens.infoscreen();
+        // The first pass: the picture, the marks, the pointer.
+        const std::vector<std::string> drawn = drawing.callsStartingWith("stretch Worksurf");
+        const auto pointer = std::find_if(drawn.begin(), drawn.end(), [](const std::string& c) {
+            return c.find("Tiles 256 64 320 128") != std::string::npos;
+        });
+        ASSERT_NE(pointer, drawn.end());
+        ASSERT_NE(pointer, drawn.begin());
+        EXPECT_EQ(drawn.front(), "stretch Worksurf 100 100 740 580 Info 0 0 640 480 plain");
+        EXPECT_EQ(std::vector<std::string>(drawn.begin() + 1, pointer),
+                  aid ? marks : std::vector<std::string>{});
     }
 }
 

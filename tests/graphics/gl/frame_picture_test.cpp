@@ -130,7 +130,28 @@ struct FrameCase {
     RunScript (*script)();
     int flip; // the flip taken, 1 being the run's first
     Shown shown;
+    bool colourAid = false;
+    LevelRecord (*course)() = nullptr; // a course of the test's own instead of the level
 };
+
+// The floors the colour aid marks beside their plain look-alikes, near and far: red, green and
+// blue on the left, black under the runner, each colour again on the right in another order.
+LevelRecord colourAidCourse() {
+    LevelRecord level;
+    level.grav = 0.05f;
+    level.bgimg = 1;
+    level.lines = {
+        std::string(30, '.'),
+        "xxxxrrxxRRxxrrxxRRxxrrxxRRxxxx",
+        "xxxxggxxGGxxggxxGGxxggxxGGxxxx",
+        "xxxxbbxxBBxxbbxxBBxxbbxxBBxxxx",
+        "xxxxOOxxxxxxOOxxxxxxOOxxxxxxxx",
+        "xxxxxxggxxbbxxrrxxOOxxggxxbbxx",
+        "xxxxbbrrOOggxxbbrrOOggxxbbrrxx",
+        "xxxxRRGGBBxxrrgbOxxrrggbbOOxxx",
+    };
+    return level;
+}
 
 // Every run has the game's start settings: view depth 30, boxes drawn.
 const FrameCase kFrames[] = {
@@ -143,6 +164,9 @@ const FrameCase kFrames[] = {
     {"win", "Level 1", true, noKeys, 41, Shown::Backbuffer},
     {"presented", "Level 1", false, noKeys, 1, Shown::Window},
     {"presented_scharf", "Level 1", false, noKeys, 1, Shown::SharpWindow},
+    // The colour aid's marks at every distance of the view (the pictures simulated for colour
+    // blindness beside it: tools/colour_blind.py).
+    {"colour_aid", "", false, noKeys, 1, Shown::Backbuffer, true, colourAidCourse},
 };
 
 class FramePicture : public testing::RunFixture, public ::testing::WithParamInterface<FrameCase> {
@@ -151,7 +175,8 @@ class FramePicture : public testing::RunFixture, public ::testing::WithParamInte
     RgbImage capture(const FrameCase& c) {
         gameImages = true;
         windowed = c.shown == Shown::Backbuffer;
-        LevelRecord level = builtinLevel(c.level);
+        LevelRecord level = c.course != nullptr ? c.course() : builtinLevel(c.level);
+        state.settings.colourAid = c.colourAid;
         if (c.wonAtOnce) {
             level.lines[0].clear();
         }
