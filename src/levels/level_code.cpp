@@ -8,7 +8,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -17,12 +19,20 @@ namespace tarvel {
 namespace {
 
 constexpr std::string_view kNameKey = "Nam=";
-// The level text of the largest level a code carries: the lanes with their keys and line ends,
-// the name and the two numbers with room to spare.
-constexpr std::size_t kMaxLevelTextBytes = kLanes * (kMaxCodeRows + 8) + kMaxCodeNameBytes + 256;
+constexpr std::string_view kGravKey = "Grav=";
+constexpr std::string_view kBgImgKey = "BgImg=";
+constexpr std::string_view kLanesKey = "Lanes=";
+// The body of the largest level a code carries: its tiles, and the lines before them with room
+// to spare.
+constexpr std::size_t kMaxBodyBytes = kLanes * kMaxCodeRows + kMaxCodeNameBytes + 256;
+// What deflate finds before the first byte of every body: the lines every level has, and rows
+// most levels have many of. Part of the code's form: changing it changes every code.
+constexpr std::string_view kPackingDictionary =
+    "................................................................"
+    "..GGGGG...BBBBB...RRRRR...GGGGG.Nam=Level \nGrav=5\nBgImg=1\nLanes=";
 // Its packed form: deflate adds a few bytes per block to what it cannot shrink.
 constexpr std::size_t kCheckBytes = 4;
-constexpr std::size_t kMaxCodeBytes = 1 + kMaxLevelTextBytes + kMaxLevelTextBytes / 512 + 64;
+constexpr std::size_t kMaxCodeBytes = 1 + kMaxBodyBytes + kMaxBodyBytes / 512 + 64;
 // The text of a code: five bits a letter, a dash after every five letters, and as much again
 // for blanks and line breaks a chat may add.
 constexpr std::size_t kMaxCodeTextBytes = (kMaxCodeBytes * 8 / 5 + 1) * 12 / 5;
@@ -59,13 +69,15 @@ std::string gravText(float grav) {
 }
 
 // The body unpacked; nothing when it is no whole deflate stream or unpacks to more than
-// kMaxLevelTextBytes.
+// kMaxBodyBytes.
 std::optional<std::string> unpackCodeBody(const std::uint8_t* bytes, std::size_t size) {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
         return std::nullopt;
     }
-    std::string text(kMaxLevelTextBytes + 1, '\0');
+    inflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(kPackingDictionary.data()),
+                         static_cast<uInt>(kPackingDictionary.size()));
+    std::string text(kMaxBodyBytes + 1, '\0');
     stream.next_in = const_cast<Bytef*>(bytes);
     stream.avail_in = static_cast<uInt>(size);
     stream.next_out = reinterpret_cast<Bytef*>(text.data());
@@ -74,30 +86,77 @@ std::optional<std::string> unpackCodeBody(const std::uint8_t* bytes, std::size_t
     const bool whole = result == Z_STREAM_END && stream.avail_in == 0;
     text.resize(stream.total_out);
     inflateEnd(&stream);
-    if (!whole || text.size() > kMaxLevelTextBytes) {
+    if (!whole || text.size() > kMaxBodyBytes) {
         return std::nullopt;
     }
     return text;
 }
 
-// The level of a drawn level's text, read by the level file's reading; nothing unless the
-// text is exactly what a code of that level holds and the level can be played.
-std::optional<CodedLevel> levelOfText(const std::string& text) {
-    const auto firstEnd = text.find('\n');
-    if (!text.starts_with(kNameKey) || firstEnd == std::string::npos) {
+// One line of the body's head that starts with `key`: its value, and `body` moved past it.
+std::optional<std::string_view> headLine(std::string_view& body, std::string_view key) {
+    const auto end = body.find('\n');
+    if (!body.starts_with(key) || end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view value = body.substr(key.size(), end - key.size());
+    body.remove_prefix(end + 1);
+    return value;
+}
+
+// The lane lengths of the "Lanes=" line: eight numbers, none above kMaxCodeRows.
+std::optional<std::array<std::size_t, kLanes>> laneLengths(std::string_view text) {
+    std::array<std::size_t, kLanes> lengths{};
+    for (std::size_t k = 0; k < lengths.size(); ++k) {
+        if (k > 0) {
+            if (!text.starts_with(',')) {
+                return std::nullopt;
+            }
+            text.remove_prefix(1);
+        }
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), lengths[k]);
+        if (ec != std::errc() || lengths[k] > kMaxCodeRows) {
+            return std::nullopt;
+        }
+        text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    }
+    if (!text.empty()) {
+        return std::nullopt;
+    }
+    return lengths;
+}
+
+// The level of a drawn level's body; nothing unless the body is exactly what a code of that
+// level holds and the level can be played. Gravity and background are read as a level file's
+// items are.
+std::optional<CodedLevel> levelOfBody(const std::string& body) {
+    std::string_view rest = body;
+    const auto name = headLine(rest, kNameKey);
+    const auto grav = headLine(rest, kGravKey);
+    const auto bgimg = headLine(rest, kBgImgKey);
+    const auto lanes = headLine(rest, kLanesKey);
+    const auto lengths = lanes ? laneLengths(*lanes) : std::nullopt;
+    std::size_t tiles = 0;
+    for (const std::size_t length : lengths.value_or(std::array<std::size_t, kLanes>{})) {
+        tiles += length;
+    }
+    if (!name || !grav || !bgimg || !lengths || tiles != rest.size()) {
         return std::nullopt;
     }
     CodedLevel level;
-    level.name = text.substr(kNameKey.size(), firstEnd - kNameKey.size());
-    applyLevelFile(level.record, std::string_view(text).substr(firstEnd + 1));
-    if (codeLevelName(level.name) != level.name || level.record.lines[0].empty() ||
-        codeLevelText(level.name, level.record) != text) {
-        return std::nullopt;
-    }
-    for (const std::string& lane : level.record.lines) {
-        if (lane.size() > kMaxCodeRows) {
-            return std::nullopt;
+    level.name = std::string(*name);
+    applyLevelItem(level.record, std::string(kGravKey) + std::string(*grav));
+    applyLevelItem(level.record, std::string(kBgImgKey) + std::string(*bgimg));
+    std::size_t at = 0;
+    for (std::size_t row = 0; at < rest.size(); ++row) {
+        for (std::size_t k = 0; k < kLanes; ++k) {
+            if (row < (*lengths)[k]) {
+                level.record.lines[k] += rest[at++];
+            }
         }
+    }
+    if (codeLevelName(level.name) != level.name || level.record.lines[0].empty() ||
+        codeLevelBody(level.name, level.record) != body) {
+        return std::nullopt;
     }
     return level;
 }
@@ -122,15 +181,28 @@ std::string codeLevelName(std::string_view name) {
     return safe.empty() ? std::string("Level") : safe;
 }
 
-std::string codeLevelText(const std::string& name, const LevelRecord& record) {
-    std::string text;
-    text += std::string(kNameKey) + name + "\n";
-    text += "Grav=" + gravText(record.grav) + "\n";
-    text += "BgImg=" + std::to_string(record.bgimg) + "\n";
-    for (std::size_t k = 0; k < record.lines.size(); ++k) {
-        text += "Line" + std::to_string(k) + "=" + record.lines[k] + "\n";
+std::string codeLevelBody(const std::string& name, const LevelRecord& record) {
+    std::string body;
+    std::size_t rows = 0;
+    std::string lengths;
+    for (const std::string& lane : record.lines) {
+        rows = std::max(rows, lane.size());
+        lengths += (lengths.empty() ? "" : ",") + std::to_string(lane.size());
     }
-    return text;
+    body += std::string(kNameKey) + name + "\n";
+    body += std::string(kGravKey) + gravText(record.grav) + "\n";
+    body += std::string(kBgImgKey) + std::to_string(record.bgimg) + "\n";
+    body += std::string(kLanesKey) + lengths + "\n";
+    // Row by row: the tiles beside each other are alike far more often than those behind
+    // each other, and deflate finds whole rows again.
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (const std::string& lane : record.lines) {
+            if (row < lane.size()) {
+                body += lane[row];
+            }
+        }
+    }
+    return body;
 }
 
 std::string packCodeBody(std::string_view text) {
@@ -140,6 +212,8 @@ std::string packCodeBody(std::string_view text) {
                      Z_DEFAULT_STRATEGY) != Z_OK) {
         return {};
     }
+    deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(kPackingDictionary.data()),
+                         static_cast<uInt>(kPackingDictionary.size()));
     std::string packed(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
     stream.avail_in = static_cast<uInt>(text.size());
@@ -178,14 +252,14 @@ LevelCodeWriting levelCode(const std::string& name, const LevelRecord& record) {
     }
     const CodedLevel level{codeLevelName(name), record};
     const std::string code = codeOfBody(static_cast<std::uint8_t>(LevelCodeKind::Drawn),
-                                        packCodeBody(codeLevelText(level.name, record)));
-    // A lane the text cannot hold (a line break in it) or a gravity no Grav= number gives
-    // would read back as another level: such a level gets no code.
+                                        packCodeBody(codeLevelBody(level.name, record)));
+    // A gravity that no Grav= number gives (not a number, beyond every number) would read
+    // back as another level: such a level gets no code.
     const LevelCodeReading back = readLevelCode(code);
     if (!back.level || *back.level != level) {
         writing.error =
-            translated("Das Level lässt sich nicht als Code schreiben: eine Spur enthält "
-                       "Zeichen, die keine Level-Datei halten kann.");
+            translated("Das Level lässt sich nicht als Code schreiben: seine Schwerkraft ist "
+                       "keine Zahl, die eine Level-Datei halten kann.");
         return writing;
     }
     writing.code = code;
@@ -230,8 +304,8 @@ LevelCodeReading readLevelCode(std::string_view text) {
         reading.error = translated(kUnknownKind);
         return reading;
     }
-    const auto levelText = unpackCodeBody(bytes->data() + 1, bodyEnd - 1);
-    reading.level = levelText ? levelOfText(*levelText) : std::nullopt;
+    const auto body = unpackCodeBody(bytes->data() + 1, bodyEnd - 1);
+    reading.level = body ? levelOfBody(*body) : std::nullopt;
     if (!reading.level) {
         reading.error = translated(kNoLevel);
     }

@@ -2,15 +2,17 @@
 // Level codes: a level, its name, gravity, background and all eight lanes, as a short text that
 // a level maker posts in a chat and a player types or pastes to play it. The code's bytes are
 //   kind (one byte) | body | CRC-32 of kind and body (four bytes, most significant first)
-// written in code letters (code_text.h). Kind 1 is a drawn level: its body is the level as
-// level-file text (Nam=, Grav=, BgImg=, Line0= to Line7=, one per line) packed with raw
-// deflate. Other kinds may carry other bodies (a generated level's seed and settings); a code
-// of a kind this game does not know is refused as one from a newer game.
+// written in code letters (code_text.h). Kind 1 is a drawn level: its body is the lines
+// "Nam=NAME", "Grav=G" and "BgImg=B" of a level file, "Lanes=" with the eight lanes' lengths,
+// and then the tiles row by row (lane 0 to 7, each while it lasts), packed with raw deflate
+// and a dictionary of its own. Other kinds may carry other bodies (a generated level's seed and
+// settings); a code of a kind this game does not know is refused as one from a newer game.
 //
 // Reading is hardened: the text and the packed body have caps before anything is unpacked, the
 // unpacking stops at the largest level text a code can carry, the check sum must hold, and the
-// level text is read by the level file's own reading and must be exactly the text a code of
-// that level holds. A code that fails any of this is refused with one line, never played.
+// body must be exactly the body a code of that level holds (its items read by the level
+// file's own reading), with a track, and lanes no longer than a code carries. A code that fails any
+// of this is refused with one line, never played.
 
 #include "levels/level.h"
 
@@ -43,8 +45,8 @@ struct CodedLevel {
 std::string codeLevelName(std::string_view name);
 
 // The code of a level, or the one German line (through translated()) that says why the level
-// cannot be written as one: it has no track, a lane longer than kMaxCodeRows, or a lane the
-// level file text cannot hold exactly (a line break in it).
+// cannot be written as one: it has no track, a lane longer than kMaxCodeRows, or a gravity no
+// level file can hold (not a number).
 struct LevelCodeWriting {
     std::string code;
     std::string error;
@@ -58,8 +60,8 @@ struct LevelCodeReading {
 };
 LevelCodeReading readLevelCode(std::string_view text);
 
-// The level text of a drawn level's code (exposed for the tests of the reading).
-std::string codeLevelText(const std::string& name, const LevelRecord& record);
+// The body of a drawn level's code, before packing (exposed for the tests of the reading).
+std::string codeLevelBody(const std::string& name, const LevelRecord& record);
 // A code of any kind around any body, with its check sum (tests: codes no writer makes).
 std::string codeOfBody(std::uint8_t kind, std::string_view body);
 // The body packed as a drawn level's code packs it.

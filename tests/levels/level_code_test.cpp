@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ TEST(LevelCodeTest, EveryBuiltinLevelComesBackWholeFromItsCode) {
         ASSERT_TRUE(back.level) << level.name << ": " << back.error;
         EXPECT_EQ(*back.level, level) << level.name;
         // Short enough to post: far below the level's own text.
-        EXPECT_LT(code.size(), codeLevelText(level.name, level.record).size()) << level.name;
+        EXPECT_LT(code.size(), codeLevelBody(level.name, level.record).size()) << level.name;
     }
 }
 
@@ -84,6 +85,10 @@ TEST(LevelCodeTest, LongUserLevelsWithUnusualFieldsComeBackWhole) {
         record.grav = c.grav;
         record.bgimg = c.bgimg;
         record.lines[7].resize(c.rows / 2); // lanes of their own length stay so
+        record.lines[1].clear();
+        record.lines[5][c.rows / 3] = '\n'; // bytes no level file line can hold
+        record.lines[6].back() = '\r';
+        record.lines[2][c.rows / 4] = '\0';
         const LevelCodeReading back = readLevelCode(codeOf(c.name, record));
         ASSERT_TRUE(back.level) << c.name << ": " << back.error;
         EXPECT_EQ(back.level->name, c.expectedName);
@@ -159,21 +164,16 @@ TEST(LevelCodeTest, EveryTypingErrorIsRefusedNeverPlayedAsAnotherLevel) {
     }
 }
 
-// A code around a level text that no writer makes, with a check sum that holds.
-std::string codeOfText(const std::string& text) {
-    return codeOfBody(static_cast<std::uint8_t>(LevelCodeKind::Drawn), packCodeBody(text));
+// A code around a level body that no writer makes, with a check sum that holds.
+std::string drawnCode(const std::string& body) {
+    return codeOfBody(static_cast<std::uint8_t>(LevelCodeKind::Drawn), packCodeBody(body));
 }
 
 TEST(LevelCodeTest, TextsThatAreNoLevelCodeAreRefusedWithTheirReason) {
-    const CodedLevel level = builtinLevels().front();
-    const std::string text = codeLevelText(level.name, level.record);
+    const std::string head = "Nam=X\nGrav=5\nBgImg=1\n";
+    const std::string body = head + "Lanes=2,2,2,2,2,2,2,1\n" + std::string(15, 'G');
+    ASSERT_TRUE(readLevelCode(drawnCode(body)).level); // the fixture is a level
     const std::string noLevel = "Der Level-Code enthält kein Level, das das Spiel spielen kann.";
-    const std::string withoutLane7 = text.substr(0, text.find("Line7="));
-    const std::string noTrack = "Nam=X\nGrav=5\nBgImg=1\nLine0=\nLine1=\nLine2=\nLine3=\nLine4="
-                                "\nLine5=\nLine6=\nLine7=\n";
-    const std::string tooLong =
-        "Nam=X\nGrav=5\nBgImg=1\nLine0=" + std::string(kMaxCodeRows + 1, '.') +
-        "\nLine1=\nLine2=\nLine3=\nLine4=\nLine5=\nLine6=\nLine7=\n";
     struct Case {
         std::string typed;
         std::string error;
@@ -186,17 +186,21 @@ TEST(LevelCodeTest, TextsThatAreNoLevelCodeAreRefusedWithTheirReason) {
         {"12\x1b[2J", "Das ist kein Level-Code: das Zeichen „\\x1b“ kommt in keinem vor."},
         {std::string(3u << 20, 'A'),
          "Das ist kein Level-Code: er ist länger als jeder, den das Spiel schreibt."},
-        {codeOfBody(2, packCodeBody(text)),
+        {codeOfBody(2, packCodeBody(body)),
          "Der Level-Code stammt aus einer neueren Version des Spiels."},
         {codeOfBody(1, "not deflate at all"), noLevel},
-        {codeOfText(withoutLane7), noLevel},
-        {codeOfText(text + "Foo=1\n"), noLevel},
-        {codeOfText("Grav=5\n" + text), noLevel},
-        {codeOfText(noTrack), noLevel},
-        {codeOfText(tooLong), noLevel},
-        {codeOfText("Nam=a/b" + text.substr(text.find('\n'))), noLevel},
-        // Megabytes of dots packed into a few kilobytes: unpacked no further than a level.
-        {codeOfText(text + std::string(16u << 20, '.')), noLevel},
+        {drawnCode(body + "G"), noLevel},                      // a tile too many
+        {drawnCode(body.substr(0, body.size() - 1)), noLevel}, // a tile too few
+        {drawnCode(head + "Lanes=2,2,2,2,2,2,2\n" + std::string(14, 'G')), noLevel},
+        {drawnCode(head + "Lanes=2,2,2,2,2,2,2,-1\n" + std::string(14, 'G')), noLevel},
+        {drawnCode("Nam=X\nGrav=5.0\nBgImg=1\nLanes=1,0,0,0,0,0,0,0\nG"), noLevel},
+        {drawnCode("Nam=X\nBgImg=1\nGrav=5\nLanes=1,0,0,0,0,0,0,0\nG"), noLevel},
+        {drawnCode("Nam=a/b\nGrav=5\nBgImg=1\nLanes=1,0,0,0,0,0,0,0\nG"), noLevel},
+        {drawnCode(head + "Lanes=0,1,0,0,0,0,0,0\nG"), noLevel}, // no track
+        {drawnCode(head + "Lanes=100001,0,0,0,0,0,0,0\n" + std::string(kMaxCodeRows + 1, '.')),
+         noLevel},
+        // Megabytes of tiles packed into a few kilobytes: unpacked no further than a level.
+        {drawnCode(head + "Lanes=9000000,0,0,0,0,0,0,0\n" + std::string(9000000, '.')), noLevel},
     };
     for (const Case& c : cases) {
         const LevelCodeReading back = readLevelCode(c.typed);
@@ -221,15 +225,15 @@ TEST(LevelCodeTest, TheLargestLevelHasACodeAndOneRowMoreHasNone) {
 TEST(LevelCodeTest, LevelsACodeCannotCarryGetNoCode) {
     LevelRecord noTrack = randomLevel(50, 1);
     noTrack.lines[0].clear();
-    LevelRecord lineBreak = randomLevel(50, 2);
-    lineBreak.lines[4][10] = '\n';
-    LevelRecord carriageReturn = randomLevel(50, 3);
-    carriageReturn.lines[2] += '\r';
-    const std::string noText = "Das Level lässt sich nicht als Code schreiben: eine Spur enthält "
-                               "Zeichen, die keine Level-Datei halten kann.";
+    LevelRecord endless = randomLevel(50, 2);
+    endless.grav = std::numeric_limits<float>::infinity();
+    LevelRecord notANumber = randomLevel(50, 3);
+    notANumber.grav = std::numeric_limits<float>::quiet_NaN();
+    const std::string noNumber = "Das Level lässt sich nicht als Code schreiben: seine "
+                                 "Schwerkraft ist keine Zahl, die eine Level-Datei halten kann.";
     EXPECT_EQ(levelCode("a", noTrack).error, "Das Level hat keine Strecke (Spur 0 ist leer).");
-    EXPECT_EQ(levelCode("b", lineBreak).error, noText);
-    EXPECT_EQ(levelCode("c", carriageReturn).error, noText);
+    EXPECT_EQ(levelCode("b", endless).error, noNumber);
+    EXPECT_EQ(levelCode("c", notANumber).error, noNumber);
 }
 
 TEST(CodeLettersTest, BytesComeBackAndAreGroupedInFives) {
