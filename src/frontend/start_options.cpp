@@ -28,8 +28,8 @@ std::vector<std::filesystem::path> moreLevelFolders(std::string_view commandLine
                                                     const char* testCopyFolder,
                                                     const std::filesystem::path& userFolder) {
     std::vector<std::filesystem::path> folders;
-    const bool oneLevel = !showsStartScreen(commandLine) && !replayFileOf(commandLine) &&
-                          !levelCodeOf(commandLine);
+    const bool oneLevel =
+        !showsStartScreen(commandLine) && !replayFileOf(commandLine) && !levelCodeOf(commandLine);
     if (oneLevel && testCopyFolder != nullptr && testCopyFolder[0] == '/') {
         folders.emplace_back(testCopyFolder);
     }

@@ -92,18 +92,19 @@ std::string shownTail(const std::string& text) {
 } // namespace
 
 void Screens::takeCodeTyping() {
-    std::string typed;
+    // In the order typed: a Backspace takes back the character before it.
     for (const char32_t c : state_.typedkeys) {
         if (c == U'\b') {
             if (!codeText_.empty()) {
                 codeText_.erase(utf8::lastStart(codeText_));
             }
         } else if (c != U'\r') {
+            std::string typed;
             utf8::append(typed, c);
+            appendTyped(codeText_, typed);
         }
     }
     state_.typedkeys.clear();
-    appendTyped(codeText_, typed);
     const bool control = platform_.keyState(vk::Control) != 0;
     if (pressed(vk::V) && control) {
         appendTyped(codeText_, platform_.clipboardText());
@@ -137,8 +138,8 @@ void Screens::drawCodeEntry(std::string_view reason) {
                      SurfaceId::Select, kFieldGlass, false);
     drawing_.setTextColor(SurfaceId::Worksurf, kRed);
     text(kFieldX, kFieldY, shownTail(codeText_) + "_");
-    drawing_.stretch(SurfaceId::Worksurf, band(200, 50), SurfaceId::Select,
-                     Rect{0, 480, 640, 530}, true);
+    drawing_.stretch(SurfaceId::Worksurf, band(200, 50), SurfaceId::Select, Rect{0, 480, 640, 530},
+                     true);
     drawing_.setTextColor(SurfaceId::Worksurf, kHelpText);
     smallText(kFieldX, kHelpY, translated("Level-Code eintippen oder mit Strg+V einfügen"));
     smallText(kFieldX, kHelpY + 22, translated("Enter: spielen     Esc: zurück"));

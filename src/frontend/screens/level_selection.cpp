@@ -48,8 +48,8 @@ constexpr int kCodeLineHeight = 20;
 
 // Every key the selection reads: a press of one while the selection was not asking (in a run,
 // on the start screen) is not meant for it.
-constexpr int kSelectionKeys[] = {vk::Left,   vk::Right, vk::Enter,   vk::F1, vk::F2,
-                                  vk::R,      vk::C,     vk::Escape, vk::Shift, vk::Control};
+constexpr int kSelectionKeys[] = {vk::Left, vk::Right, vk::Enter,  vk::F1,    vk::F2,
+                                  vk::R,    vk::C,     vk::Escape, vk::Shift, vk::Control};
 
 } // namespace
 

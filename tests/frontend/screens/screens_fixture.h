@@ -138,7 +138,7 @@ class FakeHost : public ScreenHost {
     std::function<void()> onSolution;
     bool hasSolution = true;
     bool hasBest = true;
-    std::string runNote; // what the next takeRunNote gives
+    std::string runNote;           // what the next takeRunNote gives
     std::vector<CodedLevel> coded; // the levels of the codes played
     // Where typed characters go, as the game's pump puts them into its state (none: dropped).
     std::u32string* typedInto = nullptr;
