@@ -13,6 +13,7 @@
 #include "wait_until.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDoubleSpinBox>
@@ -206,6 +207,19 @@ LevelRecord playedNow(MainWindow& window) {
     return playedRecord(window.document().content());
 }
 
+// Chooses the menu entry of that text, as a click on it does.
+void choose(MainWindow& window, const QString& entry) {
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->text() == entry) {
+            action->trigger();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no menu entry " << entry.toStdString();
+}
+const QString kCopyAsCode = QStringLiteral("Als &Code kopieren");
+const QString kPasteCode = QStringLiteral("Code ei&nfügen …");
+
 TEST_F(WindowTest, ALevelCopiedAsACodeOpensAgainAsANewUnsavedLevel) {
     EditorDocument& drawn = window().document();
     drawn.setName("Über die Brücke");
@@ -216,7 +230,7 @@ TEST_F(WindowTest, ALevelCopiedAsACodeOpensAgainAsANewUnsavedLevel) {
     const LevelContent original = drawn.content();
     const LevelRecord played = playedNow(window());
 
-    QTest::keyClick(&window(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    choose(window(), kCopyAsCode);
     const std::string code = QApplication::clipboard()->text().toStdString();
     const LevelCodeReading copied = readLevelCode(code);
     ASSERT_TRUE(copied.level) << code;
@@ -228,12 +242,12 @@ TEST_F(WindowTest, ALevelCopiedAsACodeOpensAgainAsANewUnsavedLevel) {
     const LevelContent changed = window().document().content();
     QString question;
     answerNextQuestion(QMessageBox::Cancel, &question);
-    QTest::keyClick(&window(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    choose(window(), kPasteCode);
     EXPECT_EQ(question, QStringLiteral("Änderungen speichern?"));
     EXPECT_EQ(window().document().content(), changed);
 
     answerNextQuestion(QMessageBox::Discard, &question);
-    QTest::keyClick(&window(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    choose(window(), kPasteCode);
     const EditorDocument& opened = window().document();
     EXPECT_EQ(opened.content(), original);
     EXPECT_EQ(playedNow(window()), played);
@@ -264,7 +278,7 @@ TEST_F(WindowTest, ACodeNotOnTheClipboardIsTypedAndADamagedOneIsRefused) {
             }
             dialog->accept();
         });
-        QTest::keyClick(&window(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        choose(window(), kPasteCode);
     };
     typeIntoDialog(damaged, true);
     EXPECT_EQ(refusal, QStringLiteral("Der Level-Code ist beschädigt: ein Zeichen fehlt, ist zu "
