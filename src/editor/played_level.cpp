@@ -14,6 +14,10 @@ LevelRecord playedRecord(const LevelContent& content) {
     return record;
 }
 
+// Every level the editor makes has a code, and every code's level opens in it.
+static_assert(static_cast<std::size_t>(kMaxRows) == kMaxCodeRows);
+static_assert(kMaxNameBytes == kMaxCodeNameBytes);
+
 LevelContent contentOfLevel(const std::string& name, const LevelRecord& record) {
     LevelContent content;
     content.name = cleanName(name);
