@@ -25,6 +25,7 @@ struct RunSettings {
     // This run races a ghost the player asked for (F2 in the level selection): it is shown even
     // with ghosts switched off, until "ghost=" is typed. Never stored.
     bool raceghost = false;
+    bool colourAid = false; // marks on the floors whose colour alone tells their effect
     friend bool operator==(const RunSettings&, const RunSettings&) = default;
 };
 

@@ -148,6 +148,7 @@ void Game::moveRunner() {
 template <Game::FrameMode mode> void Game::keysStep() {
     Platform& platform = services_.platform;
     consoleOpenCloseKeys(state_.console, platform, state_.typedkeys);
+    platform.tellConsoleOpen(state_.console.consolepos > 0);
     if constexpr (mode.pump) {
         pauseKey();
     }

@@ -101,15 +101,15 @@ TEST_F(GamepadTest, ButtonsAreKeysStartAndBackAlwaysFaceButtonsAndDpadOnlyOnTheS
         {SDL_CONTROLLER_BUTTON_B, true, {}},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, true, {}},
         {SDL_CONTROLLER_BUTTON_START, false, {vk::Pause}},
-        {SDL_CONTROLLER_BUTTON_BACK, false, {vk::Escape}},
+        {SDL_CONTROLLER_BUTTON_BACK, false, {vk::Escape, vk::PadBack}},
         {SDL_CONTROLLER_BUTTON_A, false, {vk::LeftButton, vk::Enter}},
         {SDL_CONTROLLER_BUTTON_B, false, {vk::Escape}},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, false, {vk::Left}},
         {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false, {vk::Right}},
         {SDL_CONTROLLER_BUTTON_DPAD_UP, false, {}},
     };
-    const int watched[] = {vk::Pause, vk::Escape, vk::LeftButton, vk::Enter,
-                           vk::Left,  vk::Right,  vk::Up,         vk::Space};
+    const int watched[] = {vk::Pause, vk::Escape, vk::LeftButton, vk::Enter, vk::Left,
+                           vk::Right, vk::Up,     vk::Space,      vk::PadBack};
     VirtualPad pad;
     ASSERT_TRUE(pad.plugged()) << SDL_GetError();
     pump();
