@@ -141,7 +141,9 @@ int runGame(const tarvel::StartOptions& options, const tarvel::DisplayMode& mode
 } // namespace
 
 int main(int argc, char** argv) {
-    tarvel::setLanguage(tarvel::languageFromEnvironment());
+    // The player's choice on the settings screen, or the environment's.
+    tarvel::setLanguage(tarvel::languageOf(tarvel::PlayerSettings().language(),
+                                           tarvel::languageFromEnvironment()));
     // The frame-rate text shows the user's decimal separator; nothing else reads numbers
     // through the locale.
     std::setlocale(LC_NUMERIC, "");

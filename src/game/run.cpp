@@ -109,6 +109,9 @@ template <Game::FrameMode mode> Game::FrameEnd Game::frame(float frametime) {
     moveRunner();
     if constexpr (mode.draw) {
         screen.drawOverlays(state_, ghost);
+        GameTime elapsed = report_.gameTime;
+        elapsed.addFrame(state_.runner.frametime);
+        screen.drawRunTime(state_, elapsed);
     }
     keysStep<mode>();
     if constexpr (mode.draw) {

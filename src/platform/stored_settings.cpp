@@ -215,6 +215,18 @@ bool PlayerSettings::setKeys(const KeyBindings& keys) {
     return written;
 }
 
+Language languageOf(PlayerSettings::LanguageChoice choice, Language automatic) {
+    switch (choice) {
+    case PlayerSettings::LanguageChoice::German:
+        return Language::German;
+    case PlayerSettings::LanguageChoice::English:
+        return Language::English;
+    case PlayerSettings::LanguageChoice::Automatic:
+        break;
+    }
+    return automatic;
+}
+
 MusicSettings::MusicSettings() : store_(kApplication) {}
 
 MusicSettings::MusicSettings(SettingsStore store) : store_(std::move(store)) {}

@@ -3,6 +3,7 @@
 // its application, section and keys, so that those names are written down only here.
 
 #include "common/display_mode.h"
+#include "common/language.h"
 #include "platform/key_bindings.h"
 #include "platform/settings_store.h"
 
@@ -125,6 +126,9 @@ class PlayerSettings {
 
     SettingsStore store_;
 };
+
+// The language the choice means: the environment's when automatic.
+Language languageOf(PlayerSettings::LanguageChoice choice, Language automatic);
 
 // The music folder of the store of "WEXA2003", key "MusicPath" of section "Settings": empty or
 // "none" for no music. tunewick writes it, the game reads it.

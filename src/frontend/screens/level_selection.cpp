@@ -39,6 +39,8 @@ constexpr std::int16_t kBestTimeY = 350;
 constexpr Rgb kNoteText{200, 205, 225};
 constexpr std::int16_t kNoteY = 372;
 constexpr std::int32_t kNoteMs = 3000;
+// The player's keys of a run, below the notes.
+constexpr std::int16_t kKeysY = 398;
 constexpr const char* kNoSolution = translatable("Zu diesem Level gibt es keine Lösung.");
 constexpr const char* kNoBestRun = translatable("Zu diesem Level ist keine Bestfahrt gespeichert.");
 
@@ -228,6 +230,8 @@ void Screens::selectlevel() {
                              Rect{0, 480, 640, 530}, true);
             bestTimeLine(name);
             noteLine();
+            boundKeysLines(kKeysY);
+            drawing_.setTextColor(SurfaceId::Worksurf, kRed);
             pointer(p);
             show();
             if (pressed(vk::Escape)) {

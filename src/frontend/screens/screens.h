@@ -1,6 +1,6 @@
 #pragma once
 // The screens between runs: the start screen, the level selection with its carousel, the
-// display-mode options and the info picture. Each is a procedure with its own polling loop that
+// player's settings with the display-mode options behind them, and the info picture. Each is a procedure with its own polling loop that
 // composes its frame on the composition surface (100-pixel margin), presents it and pumps the
 // messages; going back to a screen is returning from its call. Nothing here needs SDL or GL.
 
@@ -42,6 +42,10 @@ class ScreenHost {
     // What the last run left for the player to read (its replay or best time not kept), once;
     // empty when there is nothing.
     virtual std::string takeRunNote() = 0;
+    // The settings screen stored a choice: the volumes, keys and timer take effect at once.
+    virtual void playerSettingsChanged() = 0;
+    // The pad button pressed last since the previous ask; -1 for none.
+    virtual int takePadButton() = 0;
 };
 
 // A pointer position in whole virtual units (640 x 480 layout space).
@@ -65,10 +69,15 @@ class Screens {
     // The start screen; returns when its end entry has stored the mode in force as "Default",
     // or on a quit request (storing nothing).
     void mainscreen();
-    // The sub-screens the start screen enters; each returns when it is left.
+    // The sub-screens the start screen enters; each returns when it is left. OPTIONEN (and the
+    // pad's Back) enters the settings, which lead to the display-mode options.
     virtual void selectlevel();
+    virtual void settings();
     virtual void options();
     virtual void infoscreen();
+
+    // The player's choices read from and written to this store instead of the user's (tests).
+    void useStore(const SettingsStore& store);
 
     // The selected catalogue entry; kept across visits and runs.
     std::int16_t levelindex = 0;
@@ -79,6 +88,8 @@ class Screens {
     static constexpr int kSlideDistance = 440;
 
   private:
+    friend class SettingsScreen;
+
     const DisplayMode& mode() const { return state_.mode; }
     VirtualPoint mouse();
     // The key is down now or was pressed since it was last asked about: a quick tap between
@@ -140,13 +151,19 @@ class Screens {
     void forgetPresses();
     // Runs the slide down to rest; false when Esc left the screen during it.
     bool slide(float& slideoffset);
+    // The player's keys in small print from virtual y on, a line each as wide as fits.
+    void boundKeysLines(std::int16_t y);
 
     GameState& state_;
     Platform& platform_;
     Drawing& drawing_;
     SoundEffects& sound_;
     DisplayModeSettings displaySettings_;
+    PlayerSettings playerSettings_;
+    GhostSettings ghostSettings_;
     ScreenHost& host_;
+    // The player's keys as the settings screen left them (the screens name them).
+    KeyBindings boundKeys_;
     // A note in the selection's small print: its text, the level it belongs to (-1: any) and
     // the clock when it came.
     struct Note {
