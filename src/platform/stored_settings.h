@@ -66,6 +66,9 @@ class DisplayModeSettings {
     bool sharpScale() const;
     bool setSharpScale(bool sharp);
 
+    // The store these settings live in (the other faces of "Tarvel" share it).
+    const SettingsStore& store() const { return store_; }
+
   private:
     SettingsStore store_;
 };

@@ -55,14 +55,8 @@ VirtualPoint virtualPoint(const DisplayMode& mode, const MousePosition& pixel) {
 Screens::Screens(GameState& state, Platform& platform, Drawing& drawing, SoundEffects& sound,
                  DisplayModeSettings displaySettings, ScreenHost& host)
     : state_(state), platform_(platform), drawing_(drawing), sound_(sound),
-      displaySettings_(std::move(displaySettings)), host_(host),
-      boundKeys_(playerSettings_.keys()) {}
-
-void Screens::useStore(const SettingsStore& store) {
-    playerSettings_ = PlayerSettings(store);
-    ghostSettings_ = GhostSettings(store);
-    boundKeys_ = playerSettings_.keys();
-}
+      displaySettings_(std::move(displaySettings)), playerSettings_(displaySettings_.store()),
+      ghostSettings_(displaySettings_.store()), host_(host), boundKeys_(playerSettings_.keys()) {}
 
 VirtualPoint Screens::mouse() {
     return virtualPoint(mode(), platform_.mousePosition());

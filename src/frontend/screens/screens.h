@@ -76,8 +76,6 @@ class Screens {
     virtual void options();
     virtual void infoscreen();
 
-    // The player's choices read from and written to this store instead of the user's (tests).
-    void useStore(const SettingsStore& store);
 
     // The selected catalogue entry; kept across visits and runs.
     std::int16_t levelindex = 0;

@@ -121,6 +121,8 @@ class FakeHost : public ScreenHost {
         return hasSolution;
     }
     std::string takeRunNote() override { return std::exchange(runNote, {}); }
+    void playerSettingsChanged() override { calls.emplace_back("playerSettingsChanged"); }
+    int takePadButton() override { return std::exchange(padButton, -1); }
 
     std::vector<std::string> names;
     std::vector<std::string> calls;
@@ -132,6 +134,7 @@ class FakeHost : public ScreenHost {
     bool hasSolution = true;
     bool hasBest = true;
     std::string runNote; // what the next takeRunNote gives
+    int padButton = -1;  // what the next takePadButton gives
 
   private:
     ScreenPlatform& platform_;
