@@ -134,6 +134,40 @@ TEST_F(GamepadTest, ButtonsAreKeysStartAndBackAlwaysFaceButtonsAndDpadOnlyOnTheS
     platform.setRunOn(false);
 }
 
+TEST_F(GamepadTest, ThePlayersJumpAndPauseButtonsActInARun) {
+    KeyBindings keys;
+    ASSERT_EQ(keys.bindPad(PadAction::Jump, SDL_CONTROLLER_BUTTON_Y).refusal, BindRefusal::None);
+    ASSERT_EQ(keys.bindPad(PadAction::Pause, SDL_CONTROLLER_BUTTON_LEFTSHOULDER).refusal,
+              BindRefusal::None);
+    platform.setKeyBindings(keys);
+    VirtualPad pad;
+    ASSERT_TRUE(pad.plugged()) << SDL_GetError();
+    pump();
+    const SdlPlatform::RunScope run(platform);
+    JoystickReading reading;
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    pump();
+    ASSERT_TRUE(platform.readJoystick(reading));
+    EXPECT_EQ(reading.buttons & 1U, 0U) << "A no longer jumps";
+    pad.button(SDL_CONTROLLER_BUTTON_A, false);
+    pad.button(SDL_CONTROLLER_BUTTON_Y, true);
+    pump();
+    ASSERT_TRUE(platform.readJoystick(reading));
+    EXPECT_EQ(reading.buttons & 1U, 1U) << "Y jumps";
+    pad.button(SDL_CONTROLLER_BUTTON_Y, false);
+    pad.button(SDL_CONTROLLER_BUTTON_START, true);
+    pump();
+    EXPECT_FALSE(keyDown(platform.keyState(vk::Pause))) << "Start no longer pauses";
+    pad.button(SDL_CONTROLLER_BUTTON_START, false);
+    pad.button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+    pump();
+    EXPECT_TRUE(keyDown(platform.keyState(vk::Pause)));
+    pad.button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+    pump();
+    EXPECT_EQ(platform.takePadButton(), SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    EXPECT_EQ(platform.takePadButton(), -1);
+}
+
 TEST_F(GamepadTest, ATapBetweenTwoQueriesStillPausesOnce) {
     VirtualPad pad;
     ASSERT_TRUE(pad.plugged()) << SDL_GetError();
