@@ -65,6 +65,8 @@ class MainForm : public ScreenHost {
     // Plays a replay of the loaded level in the window, neither recorded nor offered to the
     // records; the player's next run starts as if it had not been watched.
     PlaybackOutcome playReplay(const Replay& replay);
+    // The sound effects' back end with its record of the sounds started; none before set-up.
+    const SdlSound* soundBackend() const { return sound_.get(); }
     // How the --replay playback went; empty before it or without one.
     const std::optional<PlaybackOutcome>& replayOutcome() const { return replayOutcome_; }
 
