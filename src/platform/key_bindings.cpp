@@ -93,7 +93,7 @@ constexpr NamedButton kPadButtons[padbutton::Count] = {
 };
 
 constexpr const char* kActionWords[kActionCount] = {
-    translatable("Schneller"), translatable("Bremsen"), translatable("Links"),
+    translatable("Schneller"), translatable("Bremsen"),  translatable("Links"),
     translatable("Rechts"),    translatable("Springen"), translatable("Pause"),
     translatable("Konsole")};
 constexpr int kGameKeys[kActionCount] = {vk::Up,    vk::Down,  vk::Left, vk::Right,
@@ -244,10 +244,9 @@ KeyBindings KeyBindings::fromKeys(const std::array<int, kActionCount>& keys,
         }
         return true;
     };
-    const bool usable =
-        std::none_of(keys.begin(), keys.end(), reservedKey) &&
-        std::none_of(pads.begin(), pads.end(), reservedPadButton) && distinct(keys) &&
-        distinct(pads);
+    const bool usable = std::none_of(keys.begin(), keys.end(), reservedKey) &&
+                        std::none_of(pads.begin(), pads.end(), reservedPadButton) &&
+                        distinct(keys) && distinct(pads);
     if (usable) {
         bindings.keys_ = keys;
         bindings.pads_ = pads;
@@ -281,7 +280,8 @@ std::string boundKeysText(const KeyBindings& bindings) {
         if (!text.empty()) {
             text += ", ";
         }
-        text += withValues(translated("%1: %2"), {actionName(action), keyName(bindings.key(action))});
+        text +=
+            withValues(translated("%1: %2"), {actionName(action), keyName(bindings.key(action))});
     }
     return text;
 }

@@ -23,7 +23,7 @@ inline constexpr std::array<Action, kActionCount> kActions = {
 enum class PadAction : std::uint8_t { Jump, Pause };
 inline constexpr std::size_t kPadActionCount = 2;
 inline constexpr std::array<PadAction, kPadActionCount> kPadActions = {PadAction::Jump,
-                                                                      PadAction::Pause};
+                                                                       PadAction::Pause};
 
 // The pad buttons by the numbers of SDL's game-controller layer (south face button 0, Back 4,
 // Start 6, the d-pad 11 to 14, ...).

@@ -180,8 +180,7 @@ PlayerSettings::LanguageChoice PlayerSettings::language() const {
 }
 
 bool PlayerSettings::setLanguage(LanguageChoice choice) {
-    return store_.set(kScreenSection, kLanguageKey,
-                      kLanguageIds[static_cast<std::size_t>(choice)]);
+    return store_.set(kScreenSection, kLanguageKey, kLanguageIds[static_cast<std::size_t>(choice)]);
 }
 
 KeyBindings PlayerSettings::keys() const {
@@ -196,8 +195,9 @@ KeyBindings PlayerSettings::keys() const {
     std::array<int, kPadActionCount> pads{};
     for (std::size_t i = 0; i < kPadActionCount; ++i) {
         const std::optional<int> button = padButtonOfId(store_.get(kKeysSection, kPadKeys[i], ""));
-        pads[i] = button && !KeyBindings::reservedPadButton(*button) ? *button
-                                                                      : keys.padButton(kPadActions[i]);
+        pads[i] = button && !KeyBindings::reservedPadButton(*button)
+                      ? *button
+                      : keys.padButton(kPadActions[i]);
     }
     return KeyBindings::fromKeys(wanted, pads);
 }

@@ -117,8 +117,8 @@ class SettingsGameTest : public ::testing::Test {
     Step shot(const std::string& name) {
         return [name] {
             if (const char* shots = std::getenv("TARVEL_SETTINGS_SHOTS")) {
-                const std::string command = "import -window root '" + std::string(shots) + "/" +
-                                            name + ".png'";
+                const std::string command =
+                    "import -window root '" + std::string(shots) + "/" + name + ".png'";
                 EXPECT_EQ(std::system(command.c_str()), 0) << command;
             }
             return true;
@@ -177,17 +177,15 @@ TEST_F(SettingsGameTest, ChoicesMadeWithKeysAndPadTakeEffectAndAJumpOnJWinsTheLe
     steps.push_back(key(SDLK_DOWN, SDL_SCANCODE_DOWN));
     // The pad: its pointer onto the language, the d-pad's right twice (automatic, Deutsch,
     // English); the pad's jump on Y through the pointer and A.
-    steps.insert(steps.end(), {pointTo(form, 100, 302), padPress(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
-                               wait(kPressPumps),
-                               padPress(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), wait(kPressPumps),
-                               pointTo(form, 360, 326), padPress(SDL_CONTROLLER_BUTTON_A),
-                               wait(kPressPumps), padPress(SDL_CONTROLLER_BUTTON_Y),
-                               wait(kSettlePumps), shot("settings"),
-                               // B leaves; the start screen speaks English from now on.
-                               padPress(SDL_CONTROLLER_BUTTON_B), wait(kSettlePumps),
-                               pointTo(form, 320, 225), padPress(SDL_CONTROLLER_BUTTON_A),
-                               wait(kSettlePumps), padPress(SDL_CONTROLLER_BUTTON_A),
-                               wait(kSettlePumps)});
+    steps.insert(steps.end(),
+                 {pointTo(form, 100, 302), padPress(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+                  wait(kPressPumps), padPress(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), wait(kPressPumps),
+                  pointTo(form, 360, 326), padPress(SDL_CONTROLLER_BUTTON_A), wait(kPressPumps),
+                  padPress(SDL_CONTROLLER_BUTTON_Y), wait(kSettlePumps), shot("settings"),
+                  // B leaves; the start screen speaks English from now on.
+                  padPress(SDL_CONTROLLER_BUTTON_B), wait(kSettlePumps), pointTo(form, 320, 225),
+                  padPress(SDL_CONTROLLER_BUTTON_A), wait(kSettlePumps),
+                  padPress(SDL_CONTROLLER_BUTTON_A), wait(kSettlePumps)});
     // The run: Up held; Space tried before the gap (nothing), J held before it until the runner
     // is in the air, again after every crash, until the level is won.
     steps.push_back([&] {
@@ -228,9 +226,9 @@ TEST_F(SettingsGameTest, ChoicesMadeWithKeysAndPadTakeEffectAndAJumpOnJWinsTheLe
         }
         return true;
     });
-    steps.insert(steps.end(), {wait(kSettlePumps), padPress(SDL_CONTROLLER_BUTTON_B),
-                               wait(kSettlePumps), pointTo(form, 320, 325),
-                               padPress(SDL_CONTROLLER_BUTTON_A)});
+    steps.insert(steps.end(),
+                 {wait(kSettlePumps), padPress(SDL_CONTROLLER_BUTTON_B), wait(kSettlePumps),
+                  pointTo(form, 320, 325), padPress(SDL_CONTROLLER_BUTTON_A)});
     int pumps = 0;
     std::size_t done = 0;
     platform->onPump = [&] {
@@ -247,10 +245,9 @@ TEST_F(SettingsGameTest, ChoicesMadeWithKeysAndPadTakeEffectAndAJumpOnJWinsTheLe
 
     EXPECT_EQ(steps.size(), 1U) << done << " steps done";
     const std::string settings = settingsFile();
-    for (const char* entry :
-         {R"("Jump": "J")", R"("PadJump": "y")", R"("EffectsVolume": "0")", R"("Shown": "0")",
-          R"("Scale": "scharf")", R"("Timer": "1")", R"("ColourAid": "1")",
-          R"("Language": "en")"}) {
+    for (const char* entry : {R"("Jump": "J")", R"("PadJump": "y")", R"("EffectsVolume": "0")",
+                              R"("Shown": "0")", R"("Scale": "scharf")", R"("Timer": "1")",
+                              R"("ColourAid": "1")", R"("Language": "en")"}) {
         EXPECT_NE(settings.find(entry), std::string::npos) << entry << " in " << settings;
     }
     // In force in the game.

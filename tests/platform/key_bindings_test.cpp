@@ -49,11 +49,16 @@ TEST(KeyBindingsTest, PadButtonsOfTheOtherActionBackGuideAndTheDpadAreRefused) {
         int button;
         BindRefusal refusal;
     } cases[] = {
-        {padbutton::South, BindRefusal::None}, {padbutton::East, BindRefusal::None},
-        {padbutton::Start, BindRefusal::Taken}, {padbutton::Back, BindRefusal::Reserved},
-        {5, BindRefusal::Reserved},             {11, BindRefusal::Reserved},
-        {14, BindRefusal::Reserved},            {9, BindRefusal::None},
-        {padbutton::Count, BindRefusal::Reserved}, {-1, BindRefusal::Reserved},
+        {padbutton::South, BindRefusal::None},
+        {padbutton::East, BindRefusal::None},
+        {padbutton::Start, BindRefusal::Taken},
+        {padbutton::Back, BindRefusal::Reserved},
+        {5, BindRefusal::Reserved},
+        {11, BindRefusal::Reserved},
+        {14, BindRefusal::Reserved},
+        {9, BindRefusal::None},
+        {padbutton::Count, BindRefusal::Reserved},
+        {-1, BindRefusal::Reserved},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);

@@ -1,7 +1,7 @@
 #pragma once
 // What the music-folder player needs of a media library: open a file by path and start it at
-// the player's volume, then ask the piece for its length and position. SDL2_mixer serves in the game,
-// a fake in tests.
+// the player's volume, then ask the piece for its length and position. SDL2_mixer serves in the
+// game, a fake in tests.
 
 #include <filesystem>
 #include <memory>

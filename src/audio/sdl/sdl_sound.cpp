@@ -107,7 +107,7 @@ void SdlSound::setVolume(int percent) {
 
 long SdlSound::started(int n) const {
     return n >= 0 && n < static_cast<int>(started_.size()) ? started_[static_cast<std::size_t>(n)]
-                                                            : 0;
+                                                           : 0;
 }
 
 } // namespace tarvel

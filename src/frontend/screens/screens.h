@@ -1,8 +1,9 @@
 #pragma once
 // The screens between runs: the start screen, the level selection with its carousel, the
-// player's settings with the display-mode options behind them, and the info picture. Each is a procedure with its own polling loop that
-// composes its frame on the composition surface (100-pixel margin), presents it and pumps the
-// messages; going back to a screen is returning from its call. Nothing here needs SDL or GL.
+// player's settings with the display-mode options behind them, and the info picture. Each is a
+// procedure with its own polling loop that composes its frame on the composition surface (100-pixel
+// margin), presents it and pumps the messages; going back to a screen is returning from its call.
+// Nothing here needs SDL or GL.
 
 #include "audio/sound_effects.h"
 #include "game/game.h"
@@ -75,7 +76,6 @@ class Screens {
     virtual void settings();
     virtual void options();
     virtual void infoscreen();
-
 
     // The selected catalogue entry; kept across visits and runs.
     std::int16_t levelindex = 0;

@@ -46,8 +46,8 @@ constexpr Rgb kMessageColor{255, 224, 120};
 
 std::vector<SettingsScreen::Row> makeRows() {
     std::vector<SettingsScreen::Row> rows;
-    const Kind left[] = {Kind::Music,     Kind::Effects,  Kind::Ghost,       Kind::Scale,
-                         Kind::Timer,     Kind::ColourAid, Kind::Language, Kind::DisplayModes};
+    const Kind left[] = {Kind::Music, Kind::Effects,   Kind::Ghost,    Kind::Scale,
+                         Kind::Timer, Kind::ColourAid, Kind::Language, Kind::DisplayModes};
     int y = kFirstRowY;
     for (const Kind kind : left) {
         rows.push_back({kind, 0, kLeftX, y});
@@ -63,7 +63,8 @@ std::vector<SettingsScreen::Row> makeRows() {
         y += kRowStep;
     }
     rows.push_back({Kind::Standard, 0, kRightX, y});
-    rows.push_back({Kind::Back, 0, static_cast<int>(kBackBox.left), static_cast<int>(kBackBox.top)});
+    rows.push_back(
+        {Kind::Back, 0, static_cast<int>(kBackBox.left), static_cast<int>(kBackBox.top)});
     return rows;
 }
 
@@ -72,7 +73,7 @@ bool isVolume(Kind kind) {
 }
 
 std::string onOff(bool on) {
-    return translated(on ? "an" : "aus");
+    return on ? translated("an") : translated("aus");
 }
 
 } // namespace
@@ -88,11 +89,10 @@ const std::vector<SettingsScreen::Row>& SettingsScreen::rows() {
 std::optional<std::size_t> SettingsScreen::rowAt(VirtualPoint p) {
     for (std::size_t i = 0; i < rows().size(); ++i) {
         const Row& row = rows()[i];
-        const bool hit = row.kind == Kind::Back
-                             ? inside(p, kBackBox.left, kBackBox.top, kBackBox.right,
-                                      kBackBox.bottom)
-                             : inside(p, row.x - 4, row.y - 3, row.x + kColumnWidth,
-                                      row.y + kRowHeight + 1);
+        const bool hit =
+            row.kind == Kind::Back
+                ? inside(p, kBackBox.left, kBackBox.top, kBackBox.right, kBackBox.bottom)
+                : inside(p, row.x - 4, row.y - 3, row.x + kColumnWidth, row.y + kRowHeight + 1);
         if (hit) {
             return i;
         }
@@ -298,8 +298,7 @@ void SettingsScreen::promptPass() {
     // Asked after the keys: a pad button's keys on the screens (A is Enter, B Esc) came with it.
     const int button = screens_.host_.takePadButton();
     const Prompt prompt = *prompt_;
-    const bool cancel = click || button == padbutton::Back ||
-                        (button < 0 && key == vk::Escape) ||
+    const bool cancel = click || button == padbutton::Back || (button < 0 && key == vk::Escape) ||
                         (!prompt.pad && button == padbutton::East);
     if (cancel) {
         prompt_.reset();
@@ -323,7 +322,8 @@ void SettingsScreen::bindKey(std::size_t action, int vk) {
     switch (result.refusal) {
     case BindRefusal::None:
         keysChanged(keys);
-        message_ = withValues(translated("%1 ist jetzt %2."), {keyName(vk), actionName(kActions[action])});
+        message_ =
+            withValues(translated("%1 ist jetzt %2."), {keyName(vk), actionName(kActions[action])});
         break;
     case BindRefusal::Taken:
         message_ = withValues(translated("%1 ist schon mit %2 belegt."),
@@ -401,8 +401,7 @@ void SettingsScreen::drawRow(std::size_t index) {
                                   8, 8);
         const std::string word = translated("Zurück");
         const int width = static_cast<int>(utf8::count(word)) * kScreenFontAdvance;
-        s.text(roundToInt16((kBackBox.left + kBackBox.right - width) / 2), kBackBox.top + 8,
-               word);
+        s.text(roundToInt16((kBackBox.left + kBackBox.right - width) / 2), kBackBox.top + 8, word);
         return;
     }
     const std::string label = (selected ? "> " : "  ") + rowLabel(row);
@@ -417,10 +416,10 @@ void SettingsScreen::drawValue(const Row& row, int x, int y) {
                                                    : s.playerSettings_.effectsVolume();
         for (int cell = 0; cell < kBarCells; ++cell) {
             const bool on = cell < volume / PlayerSettings::kVolumeStep;
-            s.drawing_.fill(SurfaceId::Worksurf,
-                            s.virtualRect(x + cell * (kCellWidth + kCellGap), y + 4, kCellWidth,
-                                          kBarHeight),
-                            on ? kCellOn : kCellOff);
+            s.drawing_.fill(
+                SurfaceId::Worksurf,
+                s.virtualRect(x + cell * (kCellWidth + kCellGap), y + 4, kCellWidth, kBarHeight),
+                on ? kCellOn : kCellOff);
         }
         x += kBarWidth + 8;
     }
@@ -460,14 +459,13 @@ std::string SettingsScreen::rowLabel(const Row& row) const {
 
 std::string SettingsScreen::rowValue(const Row& row) const {
     const Screens& s = screens_;
-    const bool prompting = prompt_ && prompt_->action == row.action &&
-                           prompt_->pad == (row.kind == Kind::PadButton);
+    const bool prompting =
+        prompt_ && prompt_->action == row.action && prompt_->pad == (row.kind == Kind::PadButton);
     switch (row.kind) {
     case Kind::Music:
         return withValues(translated("%1 %"), {std::to_string(s.playerSettings_.musicVolume())});
     case Kind::Effects:
-        return withValues(translated("%1 %"),
-                          {std::to_string(s.playerSettings_.effectsVolume())});
+        return withValues(translated("%1 %"), {std::to_string(s.playerSettings_.effectsVolume())});
     case Kind::Ghost:
         return onOff(s.state_.settings.ghost);
     case Kind::Scale:

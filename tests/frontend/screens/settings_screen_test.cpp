@@ -108,11 +108,13 @@ TEST_F(SettingsScreenTest, TheKeyPromptRefusesWhatIsTakenOrReservedAndEscCancels
         std::string message; // the last one shown
     };
     const Case cases[] = {
-        {"a key of another action", {click(Kind::Key, 4), key(vk::Up), leave()},
+        {"a key of another action",
+         {click(Kind::Key, 4), key(vk::Up), leave()},
          "Pfeil hoch ist schon mit Schneller belegt."},
         {"Esc", {click(Kind::Key, 4), key(vk::Escape), leave()}, "Abgebrochen."},
         {"a click", {click(Kind::Key, 4), clickAt(600, 20), leave()}, "Abgebrochen."},
-        {"the pad's B at a key prompt", {click(Kind::Key, 4), pad(padbutton::East), leave()},
+        {"the pad's B at a key prompt",
+         {click(Kind::Key, 4), pad(padbutton::East), leave()},
          "Abgebrochen."},
     };
     for (const Case& c : cases) {
@@ -134,8 +136,7 @@ TEST_F(SettingsScreenTest, ThePadPromptTakesTheNextButtonAndRefusesBackAndTakenO
     };
     const Case cases[] = {
         {"Y", 3, "y", "Y ist jetzt Springen."},
-        {"Start, the pause button", padbutton::Start, "none",
-         "Start ist schon mit Pause belegt."},
+        {"Start, the pause button", padbutton::Start, "none", "Start ist schon mit Pause belegt."},
         {"Back cancels", padbutton::Back, "none", "Abgebrochen."},
         {"the d-pad steers", 11, "none", "Steuerkreuz hoch lässt sich nicht belegen."},
     };
@@ -160,8 +161,8 @@ TEST_F(SettingsScreenTest, StandardBringsBackTheGamesOwnKeys) {
 
 TEST_F(SettingsScreenTest, TheArrowsWalkTheRowsAndChangeTheVolumes) {
     // Music is chosen first: Left three times; then down to the effects, Right once.
-    run({key(vk::Left), key(vk::Left), key(vk::Left), key(vk::Down), key(vk::Left),
-         key(vk::Right), key(vk::Right), leave()});
+    run({key(vk::Left), key(vk::Left), key(vk::Left), key(vk::Down), key(vk::Left), key(vk::Right),
+         key(vk::Right), leave()});
     EXPECT_EQ(stored().musicVolume(), 70);
     EXPECT_EQ(stored().effectsVolume(), 100);
     // Each move of the effects played the click as a sample; the music's none.
@@ -198,8 +199,7 @@ TEST_F(SettingsScreenTest, EachSwitchIsStoredAndInForceAtOnce) {
         {Kind::Ghost, "Ghost", "Shown", "0", [this] { return !state.settings.ghost; }},
         {Kind::Scale, "Window", "Scale", "scharf", [this] { return state.settings.sharpscale; }},
         {Kind::Timer, "Screen", "Timer", "1", [this] { return stored().timer(); }},
-        {Kind::ColourAid, "Screen", "ColourAid", "1",
-         [this] { return state.settings.colourAid; }},
+        {Kind::ColourAid, "Screen", "ColourAid", "1", [this] { return state.settings.colourAid; }},
         {Kind::Language, "Screen", "Language", "de", [] { return true; }},
     };
     for (const Case& c : cases) {

@@ -108,7 +108,7 @@ TEST_F(GamepadTest, ButtonsAreKeysStartAndBackAlwaysFaceButtonsAndDpadOnlyOnTheS
         {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false, {vk::Right}},
         {SDL_CONTROLLER_BUTTON_DPAD_UP, false, {}},
     };
-    const int watched[] = {vk::Pause, vk::Escape, vk::LeftButton, vk::Enter, vk::Left,
+    const int watched[] = {vk::Pause, vk::Escape, vk::LeftButton, vk::Enter,  vk::Left,
                            vk::Right, vk::Up,     vk::Space,      vk::PadBack};
     VirtualPad pad;
     ASSERT_TRUE(pad.plugged()) << SDL_GetError();
