@@ -8,11 +8,14 @@
 
 #include "common/language.h"
 #include "frontend/main_form.h"
+#include "frontend/start_options.h"
 #include "frontend/screens/screens.h"
+#include "platform/folder_listing.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/virtual_pad.h"
 #include "platform/temp_folder.h"
+#include "replay/headless_playback.h"
 #include "support/test_platform.h"
 
 #include <SDL.h>
@@ -267,6 +270,27 @@ TEST_F(SettingsGameTest, ChoicesMadeWithKeysAndPadTakeEffectAndAJumpOnJWinsTheLe
     for (const int n : {sound::Jump, sound::Impact, sound::Win, sound::Explosion}) {
         EXPECT_EQ(started[static_cast<std::size_t>(n)], 0) << "sound " << n;
     }
+
+    // The won run was kept as the level's best replay: it recorded what the rules saw, so it
+    // plays to the same win without a display and without the player's keys.
+    const std::filesystem::path best = folder.path() / "data" / "tarvel" / "replays" / "best";
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(best)) {
+        files.push_back(entry.path());
+    }
+    ASSERT_EQ(files.size(), 1U);
+    const ReplayCheck check = checkReplay(files.front().string(), "tarvel", executableFolder(),
+                                          options.moreLevelFolders);
+    ASSERT_TRUE(check.replay) << check.error;
+    GameState headless;
+    LevelLoader loader(headless.level, "tarvel", executableFolder());
+    loader.moreLevelFolders = options.moreLevelFolders;
+    loader.loadlevel("");
+    loader.loadlevel(check.replay->head.level);
+    const HeadlessPlayback played = playHeadless(*check.replay, headless);
+    EXPECT_TRUE(played.asRecorded) << played.divergence;
+    EXPECT_TRUE(played.report.won);
+    EXPECT_TRUE(sameOutcome(check.replay->head, check.replay->frames.size(), played.report));
 }
 
 } // namespace
