@@ -8,8 +8,8 @@
 
 #include "common/language.h"
 #include "frontend/main_form.h"
-#include "frontend/start_options.h"
 #include "frontend/screens/screens.h"
+#include "frontend/start_options.h"
 #include "platform/folder_listing.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_video.h"
@@ -279,8 +279,8 @@ TEST_F(SettingsGameTest, ChoicesMadeWithKeysAndPadTakeEffectAndAJumpOnJWinsTheLe
         files.push_back(entry.path());
     }
     ASSERT_EQ(files.size(), 1U);
-    const ReplayCheck check = checkReplay(files.front().string(), "tarvel", executableFolder(),
-                                          options.moreLevelFolders);
+    const ReplayCheck check =
+        checkReplay(files.front().string(), "tarvel", executableFolder(), options.moreLevelFolders);
     ASSERT_TRUE(check.replay) << check.error;
     GameState headless;
     LevelLoader loader(headless.level, "tarvel", executableFolder());
@@ -290,7 +290,7 @@ TEST_F(SettingsGameTest, ChoicesMadeWithKeysAndPadTakeEffectAndAJumpOnJWinsTheLe
     const HeadlessPlayback played = playHeadless(*check.replay, headless);
     EXPECT_TRUE(played.asRecorded) << played.divergence;
     EXPECT_TRUE(played.report.won);
-    EXPECT_TRUE(sameOutcome(check.replay->head, check.replay->frames.size(), played.report));
+    EXPECT_TRUE(sameOutcome(check.replay->head, check.replay->frameCount(), played.report));
 }
 
 } // namespace
