@@ -4,45 +4,18 @@
 #include "common/numeric.h"
 #include "common/utf8.h"
 #include "frontend/screens/screen_parts.h"
+#include "frontend/screens/settings_layout.h"
 #include "platform/key_codes.h"
 
 #include <algorithm>
 
 namespace tarvel {
 
+using namespace settingslayout;
+
 namespace {
 
 using Kind = SettingsScreen::RowKind;
-
-// Layout in virtual units: a dark panel over the options artwork below its title, the general
-// choices on the left, the keys on the right, the message and "Zurück" below.
-constexpr int kPanelTop = 104;
-constexpr int kTitleY = 110;
-constexpr int kFirstRowY = 148;
-constexpr int kRowStep = 24;
-constexpr int kLeftX = 24;
-constexpr int kRightX = 334;
-constexpr int kColumnWidth = 290;
-constexpr int kValueOffset = 150;
-constexpr int kRowHeight = 20;
-constexpr int kMessageY = 396;
-constexpr Rect kBackBox{230, 428, 410, 468};
-// The volume bar: ten cells, then the percentage.
-constexpr int kCellWidth = 6;
-constexpr int kCellGap = 1;
-constexpr int kBarCells = 10;
-constexpr int kBarWidth = kBarCells * (kCellWidth + kCellGap);
-constexpr int kBarHeight = 12;
-// The screen font's advance in virtual units, to centre a word in its box.
-constexpr int kScreenFontAdvance = 16;
-
-constexpr std::uint32_t kPanelPixel = 0x0A1030;
-constexpr std::uint32_t kCellOn = 0x78B4FF;
-constexpr std::uint32_t kCellOff = 0x303850;
-constexpr Rgb kLabelColor{221, 221, 238};
-constexpr Rgb kSelectedColor{255, 224, 120};
-constexpr Rgb kValueColor{150, 200, 255};
-constexpr Rgb kMessageColor{255, 224, 120};
 
 std::vector<SettingsScreen::Row> makeRows() {
     std::vector<SettingsScreen::Row> rows;
@@ -66,14 +39,6 @@ std::vector<SettingsScreen::Row> makeRows() {
     rows.push_back(
         {Kind::Back, 0, static_cast<int>(kBackBox.left), static_cast<int>(kBackBox.top)});
     return rows;
-}
-
-bool isVolume(Kind kind) {
-    return kind == Kind::Music || kind == Kind::Effects;
-}
-
-std::string onOff(bool on) {
-    return on ? translated("an") : translated("aus");
 }
 
 } // namespace
@@ -369,129 +334,6 @@ void SettingsScreen::applyLanguage() {
         // The artwork with words comes in the language's own files.
         screens_.drawing_.initsurfaces();
     }
-}
-
-void SettingsScreen::draw(VirtualPoint p) {
-    Screens& s = screens_;
-    s.background(SurfaceId::Options);
-    s.drawing_.fill(SurfaceId::Worksurf, s.virtualRect(0, kPanelTop, 640, 480 - kPanelTop),
-                    kPanelPixel);
-    s.drawing_.setTextColor(SurfaceId::Worksurf, kLabelColor);
-    s.text(kLeftX, kTitleY, translated("Einstellungen"));
-    for (std::size_t i = 0; i < rows().size(); ++i) {
-        drawRow(i);
-    }
-    if (!message_.empty()) {
-        s.drawing_.setTextColor(SurfaceId::Worksurf, kMessageColor);
-        s.smallText(kLeftX, kMessageY, message_);
-    }
-    s.pointer(p);
-}
-
-void SettingsScreen::drawRow(std::size_t index) {
-    Screens& s = screens_;
-    const Row& row = rows()[index];
-    const bool selected = index == selected_;
-    s.drawing_.setTextColor(SurfaceId::Worksurf, selected ? kSelectedColor : kLabelColor);
-    if (row.kind == Kind::Back) {
-        s.drawing_.roundedOutline(SurfaceId::Worksurf,
-                                  s.virtualRect(kBackBox.left, kBackBox.top,
-                                                kBackBox.right - kBackBox.left,
-                                                kBackBox.bottom - kBackBox.top),
-                                  8, 8);
-        const std::string word = translated("Zurück");
-        const int width = static_cast<int>(utf8::count(word)) * kScreenFontAdvance;
-        s.text(roundToInt16((kBackBox.left + kBackBox.right - width) / 2), kBackBox.top + 8, word);
-        return;
-    }
-    const std::string label = (selected ? "> " : "  ") + rowLabel(row);
-    s.smallText(roundToInt16(row.x - 14), roundToInt16(row.y), label);
-    drawValue(row, row.x + kValueOffset, row.y);
-}
-
-void SettingsScreen::drawValue(const Row& row, int x, int y) {
-    Screens& s = screens_;
-    if (isVolume(row.kind)) {
-        const int volume = row.kind == Kind::Music ? s.playerSettings_.musicVolume()
-                                                   : s.playerSettings_.effectsVolume();
-        for (int cell = 0; cell < kBarCells; ++cell) {
-            const bool on = cell < volume / PlayerSettings::kVolumeStep;
-            s.drawing_.fill(
-                SurfaceId::Worksurf,
-                s.virtualRect(x + cell * (kCellWidth + kCellGap), y + 4, kCellWidth, kBarHeight),
-                on ? kCellOn : kCellOff);
-        }
-        x += kBarWidth + 8;
-    }
-    s.drawing_.setTextColor(SurfaceId::Worksurf, kValueColor);
-    s.smallText(roundToInt16(x), roundToInt16(y), rowValue(row));
-}
-
-std::string SettingsScreen::rowLabel(const Row& row) const {
-    switch (row.kind) {
-    case Kind::Music:
-        return translated("Musik");
-    case Kind::Effects:
-        return translated("Effekte");
-    case Kind::Ghost:
-        return translated("Geist");
-    case Kind::Scale:
-        return translated("Skalierung");
-    case Kind::Timer:
-        return translated("Zeitanzeige");
-    case Kind::ColourAid:
-        return translated("Farbhilfe");
-    case Kind::Language:
-        return translated("Sprache");
-    case Kind::DisplayModes:
-        return translated("Grafikmodus …");
-    case Kind::Key:
-        return actionName(kActions[row.action]);
-    case Kind::PadButton:
-        return withValues(translated("Pad: %1"), {padActionName(kPadActions[row.action])});
-    case Kind::Standard:
-        return translated("Standardtasten");
-    case Kind::Back:
-        break;
-    }
-    return {};
-}
-
-std::string SettingsScreen::rowValue(const Row& row) const {
-    const Screens& s = screens_;
-    const bool prompting =
-        prompt_ && prompt_->action == row.action && prompt_->pad == (row.kind == Kind::PadButton);
-    switch (row.kind) {
-    case Kind::Music:
-        return withValues(translated("%1 %"), {std::to_string(s.playerSettings_.musicVolume())});
-    case Kind::Effects:
-        return withValues(translated("%1 %"), {std::to_string(s.playerSettings_.effectsVolume())});
-    case Kind::Ghost:
-        return onOff(s.state_.settings.ghost);
-    case Kind::Scale:
-        return s.state_.settings.sharpscale ? "scharf" : "weich";
-    case Kind::Timer:
-        return onOff(s.playerSettings_.timer());
-    case Kind::ColourAid:
-        return onOff(s.state_.settings.colourAid);
-    case Kind::Language:
-        switch (s.playerSettings_.language()) {
-        case PlayerSettings::LanguageChoice::German:
-            return "Deutsch";
-        case PlayerSettings::LanguageChoice::English:
-            return "English";
-        case PlayerSettings::LanguageChoice::Automatic:
-            break;
-        }
-        return translated("automatisch");
-    case Kind::Key:
-        return prompting ? "?" : keyName(keys_.key(kActions[row.action]));
-    case Kind::PadButton:
-        return prompting ? "?" : padButtonName(keys_.padButton(kPadActions[row.action]));
-    default:
-        break;
-    }
-    return {};
 }
 
 // The screen itself, entered from the start screen.
