@@ -100,7 +100,8 @@ std::optional<int> readStartOptions(int argc, char** argv, tarvel::StartOptions&
     options.windowed =
         tarvel::windowedFromEnvironment() || tarvel::DisplayModeSettings().windowed();
     const auto folder = tarvel::userLevelFolder();
-    if (const auto text = tarvel::informationText(options.commandLine, TARVEL_VERSION, folder)) {
+    if (const auto text = tarvel::informationText(options.commandLine, TARVEL_VERSION, folder,
+                                                  tarvel::PlayerSettings().keys())) {
         std::fputs(text->c_str(), stdout);
         return 0;
     }
@@ -151,7 +152,9 @@ int runGame(const tarvel::StartOptions& options, const tarvel::DisplayMode& mode
 } // namespace
 
 int main(int argc, char** argv) {
-    tarvel::setLanguage(tarvel::languageFromEnvironment());
+    // The player's choice on the settings screen, or the environment's.
+    tarvel::setLanguage(
+        tarvel::languageOf(tarvel::PlayerSettings().language(), tarvel::languageFromEnvironment()));
     // The frame-rate text shows the user's decimal separator; nothing else reads numbers
     // through the locale.
     std::setlocale(LC_NUMERIC, "");

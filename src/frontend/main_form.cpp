@@ -30,6 +30,7 @@ void MainForm::Form_Load() {
     storedSharpScale_ = DisplayModeSettings().sharpScale();
     state.settings.sharpscale = storedSharpScale_;
     state.settings.ghost = GhostSettings().shown();
+    applyPlayerSettings();
 
     DisplayOptions displayOptions;
     displayOptions.windowed = options_.windowed;
@@ -81,8 +82,10 @@ bool MainForm::setUp() {
     sound_ = std::make_unique<SdlSound>(platform_);
     sound_->initsound();
     effects_ = std::make_unique<SoundEffects>(state.settings, *sound_);
+    applyPlayerSettings();
 
-    // The mixer is open now; the pump polls the player from here on.
+    // The mixer is open now; the pump polls the player from here on. At volume 0 it opens
+    // no file.
     music_->startMusic();
 
     loader_ = std::make_unique<LevelLoader>(state.level, options_.programName, apppath);
@@ -147,6 +150,7 @@ void MainForm::spielBeside(const std::optional<GhostTrack>& track) {
         ghost.emplace(*track, state.level.lines[0].size());
     }
     const bool ghostShown = state.settings.ghost;
+    runScreen_->showTimer(timerShown_, archive_.best(levelName_, levelContentHash(state.level)));
     const RunReport report = playRun(*recorder_, recorder_.get(), seed, ghost ? &*ghost : nullptr);
     if (state.settings.ghost != ghostShown) {
         GhostSettings().setShown(state.settings.ghost);
@@ -165,9 +169,9 @@ RunReport MainForm::playRun(Platform& platform, FrameObserver* frames, std::uint
     return play(run);
 }
 
-RunReport MainForm::play(Game& run) {
+RunReport MainForm::play(Game& run, bool ownKeys) {
     // The pad's face buttons and d-pad belong to the run now.
-    const SdlPlatform::RunScope inRun(platform_);
+    const SdlPlatform::RunScope inRun(platform_, ownKeys);
     try {
         run.spiel();
     } catch (const ProcessExit&) {
@@ -194,11 +198,13 @@ PlaybackOutcome MainForm::playReplay(const Replay& replay) {
     ReplayViewer viewer(timeline, playback, platform_, *display_, *sound_, state.mode);
     SoundEffects sound(state.settings, viewer.sound());
     RunDrawing screen(viewer.drawing());
+    // The watcher's own timer, beside the best time of the player's own.
+    screen.showTimer(timerShown_, archive_.best(replay.head.level, levelContentHash(state.level)));
     Game run(state, Services{playback, screen, sound, music_.get(), &viewer});
     run.random().seed(replay.head.seed);
     viewer.attach(run);
     PlaybackOutcome outcome;
-    outcome.report = play(run);
+    outcome.report = play(run, false);
     outcome.end = playback.finish();
     outcome.divergence = playback.divergence();
     outcome.gap = playback.gap();
@@ -229,6 +235,25 @@ bool MainForm::playBest(const std::string& levelName) {
 void MainForm::runEnded(Replay& replay, const RunReport& report) {
     runNote_ = archive_.runEnded(replay, report, state.level.lines[0].size(), state.console);
     bestTimes_.clear();
+}
+
+void MainForm::applyPlayerSettings() {
+    const PlayerSettings stored;
+    platform_.setKeyBindings(stored.keys());
+    state.settings.colourAid = stored.colourAid();
+    timerShown_ = stored.timer();
+    music_->setVolume(stored.musicVolume());
+    if (sound_) {
+        sound_->setVolume(stored.effectsVolume());
+    }
+}
+
+void MainForm::playerSettingsChanged() {
+    applyPlayerSettings();
+}
+
+int MainForm::takePadButton() {
+    return platform_.takePadButton();
 }
 
 std::string MainForm::takeRunNote() {

@@ -63,10 +63,14 @@ class MainForm : public ScreenHost {
     bool playBest(const std::string& levelName) override;
     bool raceSolution() override;
     std::string takeRunNote() override;
+    void playerSettingsChanged() override;
+    int takePadButton() override;
 
     // Plays a replay of the loaded level in the window, neither recorded nor offered to the
     // records; the player's next run starts as if it had not been watched.
     PlaybackOutcome playReplay(const Replay& replay);
+    // The sound effects' back end with its record of the sounds started; none before set-up.
+    const SdlSound* soundBackend() const { return sound_.get(); }
     // How the --replay playback went; empty before it or without one.
     const std::optional<PlaybackOutcome>& replayOutcome() const { return replayOutcome_; }
 
@@ -87,7 +91,10 @@ class MainForm : public ScreenHost {
     // A played run, recorded and kept, beside the ghost of the given run when there is one; a
     // ghost switched on or off on the console is stored for the next start.
     void spielBeside(const std::optional<GhostTrack>& track);
-    RunReport play(Game& run);
+    // A run of the player's own sees the player's keys as the game's; a watched one does not.
+    RunReport play(Game& run, bool ownKeys = true);
+    // The player's stored choices in force: keys, volumes, timer, colour aid.
+    void applyPlayerSettings();
     // A played run has ended: its recording is complete; it is kept, and a win is offered to
     // the best times.
     void runEnded(Replay& replay, const RunReport& report);
@@ -111,6 +118,7 @@ class MainForm : public ScreenHost {
     // What the last run could not keep, for the level selection's small print.
     std::string runNote_;
     bool storedSharpScale_ = false;
+    bool timerShown_ = false;
     bool watching_ = false; // a replay plays: its scale is shown, never stored
     std::mt19937 seeds_{std::random_device{}()};
     RunArchive archive_;

@@ -89,7 +89,12 @@ Keys in a run:
   Pause        pauses
   Home, End    open and close the console
   Esc          leaves the run
+These are the game's own keys; OPTIONEN on the start screen (or Back / Select on a pad) opens
+the settings, where each of them and the pad's jump and pause can be bound to another key or
+button, and the volumes, ghost, scale, timer, colour aid and language are chosen.
+)";
 
+constexpr std::string_view kHelpAfterKeys = R"(
 In the level selection:
   Left, Right  choose a level
   Enter        plays it
@@ -109,9 +114,11 @@ Watching a replay (--replay, F1, R):
 With a gamepad (any pad SDL knows; more mappings in $SDL_GAMECONTROLLERCONFIG_FILE or
 ${XDG_CONFIG_HOME:-~/.config}/tarvel/gamecontrollerdb.txt):
   in a run     left stick or d-pad steer and speed, A / cross jumps, B / circle is the cheat
-               modifier, Start pauses, Back / Select leaves the run
+               modifier, Start pauses, Back / Select leaves the run (jump and pause can be
+               other buttons, chosen on the settings screen)
   on screens   stick or d-pad move the pointer, A / cross clicks, B / circle goes back; in the
-               level selection d-pad left and right choose, A / cross plays
+               level selection d-pad left and right choose, A / cross plays; on the start
+               screen Back / Select opens the settings, where d-pad left and right change
 
 Every run is saved as a replay in ${XDG_DATA_HOME:-~/.local/share}/tarvel/replays (the newest
 100, and each level's fastest win in best/); the best times are kept in tarvel/records.json
@@ -121,7 +128,8 @@ hides it (kept for the next start).
 )";
 
 std::optional<std::string> informationText(std::string_view commandLine, std::string_view version,
-                                           const std::filesystem::path& levelFolder) {
+                                           const std::filesystem::path& levelFolder,
+                                           const KeyBindings& keys) {
     if (commandLine == "--version") {
         return "tarvel " + std::string(version) + "\n";
     }
@@ -133,6 +141,18 @@ std::optional<std::string> informationText(std::string_view commandLine, std::st
         text += "\n          (here " + printable(levelFolder.string()) + ")";
     }
     text += kHelpRest;
+    if (!keys.isDefault()) {
+        // The player's own, in the words of settings.json.
+        constexpr std::string_view kActionWords[kActionCount] = {"Up",   "Down",  "Left",   "Right",
+                                                                 "Jump", "Pause", "Console"};
+        text += "Your keys now:";
+        for (std::size_t i = 0; i < kActionCount; ++i) {
+            text += (i == 0 ? " " : ", ") + std::string(kActionWords[i]) + ": " +
+                    std::string(keyId(keys.key(kActions[i])));
+        }
+        text += "\n";
+    }
+    text += kHelpAfterKeys;
     return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include "levels/catalogue.h"
 #include "levels/level_code.h"
+#include "platform/key_bindings.h"
 #include "replay/replay_file.h"
 
 #include <filesystem>
@@ -31,9 +32,11 @@ std::vector<std::filesystem::path> moreLevelFolders(std::string_view commandLine
                                                     const std::filesystem::path& userFolder);
 
 // What "--help" or "--version" prints, each only as the whole command line; any other command
-// line gives nothing and stays a level name. levelFolder: the user's level folder, if any.
+// line gives nothing and stays a level name. levelFolder: the user's level folder, if any; keys:
+// the player's keys, named after the game's own when they differ.
 std::optional<std::string> informationText(std::string_view commandLine, std::string_view version,
-                                           const std::filesystem::path& levelFolder);
+                                           const std::filesystem::path& levelFolder,
+                                           const KeyBindings& keys = KeyBindings());
 
 // "--replay FILE": the rest of the command line after "--replay " is the file (blanks and all,
 // as a level name is); empty after "--replay" alone. Nothing for any other command line.

@@ -109,6 +109,9 @@ template <Game::FrameMode mode> Game::FrameEnd Game::frame(float frametime) {
     moveRunner();
     if constexpr (mode.draw) {
         screen.drawOverlays(state_, ghost);
+        GameTime elapsed = report_.gameTime;
+        elapsed.addFrame(state_.runner.frametime);
+        screen.drawRunTime(state_, elapsed);
     }
     keysStep<mode>();
     if constexpr (mode.draw) {
@@ -148,6 +151,7 @@ void Game::moveRunner() {
 template <Game::FrameMode mode> void Game::keysStep() {
     Platform& platform = services_.platform;
     consoleOpenCloseKeys(state_.console, platform, state_.typedkeys);
+    platform.tellConsoleOpen(state_.console.consolepos > 0);
     if constexpr (mode.pump) {
         pauseKey();
     }

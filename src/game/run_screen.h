@@ -4,6 +4,7 @@
 
 #include "common/geometry.h"
 #include "game/game_state.h"
+#include "game/game_time.h"
 #include "game/ghost_view.h"
 
 namespace tarvel {
@@ -30,6 +31,8 @@ class RunScreen {
     // Speed, progress, cheat banner and "PAUSED", and the gap to the ghost when there is one.
     virtual void drawOverlays(const GameState& state, const GhostView* ghost) = 0;
     virtual void drawFrameRate(const GameState& state) = 0;
+    // The run's game time so far, when the player shows the timer; it only reads the time.
+    virtual void drawRunTime(const GameState& state, GameTime elapsed) = 0;
     virtual void drawConsole(const GameState& state) = 0;
     // Shows the picture drawn.
     virtual void flip() = 0;
@@ -57,6 +60,7 @@ class BlankRunScreen : public RunScreen {
     void drawTrack(const GameState&, const GhostFigure*) override {}
     void drawOverlays(const GameState&, const GhostView*) override {}
     void drawFrameRate(const GameState&) override {}
+    void drawRunTime(const GameState&, GameTime) override {}
     void drawConsole(const GameState&) override {}
     void flip() override {}
     void keepPicture(const Rect&) override {}

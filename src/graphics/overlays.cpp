@@ -74,6 +74,18 @@ void drawGhostGap(Drawing& drawing, const DisplayMode& mode, std::string_view ga
     drawing.setTextColor(SurfaceId::Backbuffer, kRunTextColor);
 }
 
+std::string runTimeText(GameTime elapsed, std::optional<GameTime> best) {
+    if (!best) {
+        return formatGameTime(elapsed);
+    }
+    return formatGameTime(elapsed) + "   " + formatBestTime(*best);
+}
+
+void drawRunTime(Drawing& drawing, const DisplayMode& mode, std::string_view text) {
+    drawing.setTextColor(SurfaceId::Backbuffer, kRunTextColor);
+    drawing.drawSmallText(SurfaceId::Backbuffer, roundToInt32(myx(mode, 10)), 4, text);
+}
+
 std::string frameRateText(float frametime, std::string_view decimalSeparator) {
     char number[96];
     const double fps = 10.0 / static_cast<double>(frametime);

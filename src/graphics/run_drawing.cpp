@@ -60,6 +60,12 @@ void RunDrawing::drawFrameRate(const GameState& state) {
     tarvel::drawFrameRate(drawing_, state.mode, state.runner, state.settings);
 }
 
+void RunDrawing::drawRunTime(const GameState& state, GameTime elapsed) {
+    if (timerShown_) {
+        tarvel::drawRunTime(drawing_, state.mode, runTimeText(elapsed, best_));
+    }
+}
+
 void RunDrawing::drawConsole(const GameState& state) {
     tarvel::drawConsole(drawing_, state.mode, state.console);
 }

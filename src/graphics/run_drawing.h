@@ -4,6 +4,8 @@
 
 #include "game/run_screen.h"
 
+#include <optional>
+
 namespace tarvel {
 
 class Drawing;
@@ -21,6 +23,13 @@ class RunDrawing : public RunScreen {
     void drawTrack(const GameState& state, const GhostFigure* ghost) override;
     void drawOverlays(const GameState& state, const GhostView* ghost) override;
     void drawFrameRate(const GameState& state) override;
+    void drawRunTime(const GameState& state, GameTime elapsed) override;
+
+    // Whether drawRunTime shows the time, and the level's best time beside it.
+    void showTimer(bool shown, std::optional<GameTime> best) {
+        timerShown_ = shown;
+        best_ = best;
+    }
     void drawConsole(const GameState& state) override;
     void flip() override;
     void keepPicture(const Rect& screen) override;
@@ -31,6 +40,8 @@ class RunDrawing : public RunScreen {
 
   private:
     Drawing& drawing_;
+    bool timerShown_ = false;
+    std::optional<GameTime> best_;
 };
 
 } // namespace tarvel

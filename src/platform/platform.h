@@ -69,6 +69,10 @@ class Platform {
     // Lets a waiting loop give the processor away.
     virtual void sleepMs(int milliseconds) = 0;
 
+    // The run says whether its console is open, frame by frame: the player's console key
+    // opens a closed console and closes an open one. Nothing else depends on it.
+    virtual void tellConsoleOpen(bool /*open*/) {}
+
     // A modal message under the program's title with an OK button.
     virtual void messageBox(std::string_view text) = 0;
 

@@ -19,6 +19,19 @@ constexpr std::string_view kSmoothScale = "weich";
 constexpr std::string_view kGhostSection = "Ghost";
 constexpr std::string_view kGhostShownKey = "Shown";
 
+constexpr std::string_view kSoundSection = "Sound";
+constexpr std::string_view kMusicVolumeKey = "MusicVolume";
+constexpr std::string_view kEffectsVolumeKey = "EffectsVolume";
+constexpr std::string_view kScreenSection = "Screen";
+constexpr std::string_view kTimerKey = "Timer";
+constexpr std::string_view kColourAidKey = "ColourAid";
+constexpr std::string_view kLanguageKey = "Language";
+constexpr std::string_view kLanguageIds[] = {"auto", "de", "en"};
+constexpr std::string_view kKeysSection = "Keys";
+constexpr std::string_view kActionKeys[kActionCount] = {"Up",   "Down",  "Left",   "Right",
+                                                        "Jump", "Pause", "Console"};
+constexpr std::string_view kPadKeys[kPadActionCount] = {"PadJump", "PadPause"};
+
 constexpr std::string_view kMusicSection = "Settings";
 constexpr std::string_view kMusicFolderKey = "MusicPath";
 
@@ -93,6 +106,125 @@ bool GhostSettings::shown() const {
 
 bool GhostSettings::setShown(bool shown) {
     return store_.set(kGhostSection, kGhostShownKey, shown ? "1" : "0");
+}
+
+PlayerSettings::PlayerSettings() : store_(DisplayModeSettings::kApplication) {}
+
+PlayerSettings::PlayerSettings(SettingsStore store) : store_(std::move(store)) {}
+
+int PlayerSettings::volume(std::string_view key) const {
+    const std::string text = store_.get(kSoundSection, key, "");
+    for (int percent = 0; percent <= kFullVolume; percent += kVolumeStep) {
+        if (text == std::to_string(percent)) {
+            return percent;
+        }
+    }
+    return kFullVolume;
+}
+
+bool PlayerSettings::setVolume(std::string_view key, int percent) {
+    if (percent < 0 || percent > kFullVolume || percent % kVolumeStep != 0) {
+        return false;
+    }
+    return store_.set(kSoundSection, key, std::to_string(percent));
+}
+
+int PlayerSettings::musicVolume() const {
+    return volume(kMusicVolumeKey);
+}
+
+int PlayerSettings::effectsVolume() const {
+    return volume(kEffectsVolumeKey);
+}
+
+bool PlayerSettings::setMusicVolume(int percent) {
+    return setVolume(kMusicVolumeKey, percent);
+}
+
+bool PlayerSettings::setEffectsVolume(int percent) {
+    return setVolume(kEffectsVolumeKey, percent);
+}
+
+bool PlayerSettings::flag(std::string_view key, bool byDefault) const {
+    const std::string text = store_.get(kScreenSection, key, "");
+    if (text == "1" || text == "0") {
+        return text == "1";
+    }
+    return byDefault;
+}
+
+bool PlayerSettings::timer() const {
+    return flag(kTimerKey, false);
+}
+
+bool PlayerSettings::setTimer(bool shown) {
+    return store_.set(kScreenSection, kTimerKey, shown ? "1" : "0");
+}
+
+bool PlayerSettings::colourAid() const {
+    return flag(kColourAidKey, false);
+}
+
+bool PlayerSettings::setColourAid(bool shown) {
+    return store_.set(kScreenSection, kColourAidKey, shown ? "1" : "0");
+}
+
+PlayerSettings::LanguageChoice PlayerSettings::language() const {
+    const std::string text = store_.get(kScreenSection, kLanguageKey, "");
+    for (std::size_t i = 0; i < std::size(kLanguageIds); ++i) {
+        if (text == kLanguageIds[i]) {
+            return static_cast<LanguageChoice>(i);
+        }
+    }
+    return LanguageChoice::Automatic;
+}
+
+bool PlayerSettings::setLanguage(LanguageChoice choice) {
+    return store_.set(kScreenSection, kLanguageKey, kLanguageIds[static_cast<std::size_t>(choice)]);
+}
+
+KeyBindings PlayerSettings::keys() const {
+    // A key the game does not know reads as the action's own; keys that bind two actions to
+    // one key leave the whole set at the game's own keys (fromKeys).
+    const KeyBindings keys;
+    std::array<int, kActionCount> wanted{};
+    for (std::size_t i = 0; i < kActionCount; ++i) {
+        const std::optional<int> vk = keyOfId(store_.get(kKeysSection, kActionKeys[i], ""));
+        wanted[i] = vk && !KeyBindings::reservedKey(*vk) ? *vk : keys.key(kActions[i]);
+    }
+    std::array<int, kPadActionCount> pads{};
+    for (std::size_t i = 0; i < kPadActionCount; ++i) {
+        const std::optional<int> button = padButtonOfId(store_.get(kKeysSection, kPadKeys[i], ""));
+        pads[i] = button && !KeyBindings::reservedPadButton(*button)
+                      ? *button
+                      : keys.padButton(kPadActions[i]);
+    }
+    return KeyBindings::fromKeys(wanted, pads);
+}
+
+bool PlayerSettings::setKeys(const KeyBindings& keys) {
+    bool written = true;
+    for (std::size_t i = 0; i < kActionCount; ++i) {
+        written = store_.set(kKeysSection, kActionKeys[i], keyId(keys.key(kActions[i]))) && written;
+    }
+    for (std::size_t i = 0; i < kPadActionCount; ++i) {
+        written =
+            store_.set(kKeysSection, kPadKeys[i], padButtonId(keys.padButton(kPadActions[i]))) &&
+            written;
+    }
+    return written;
+}
+
+Language languageOf(PlayerSettings::LanguageChoice choice, Language automatic) {
+    switch (choice) {
+    case PlayerSettings::LanguageChoice::German:
+        return Language::German;
+    case PlayerSettings::LanguageChoice::English:
+        return Language::English;
+    case PlayerSettings::LanguageChoice::Automatic:
+        break;
+    }
+    return automatic;
 }
 
 MusicSettings::MusicSettings() : store_(kApplication) {}

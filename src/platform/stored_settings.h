@@ -3,6 +3,8 @@
 // its application, section and keys, so that those names are written down only here.
 
 #include "common/display_mode.h"
+#include "common/language.h"
+#include "platform/key_bindings.h"
 #include "platform/settings_store.h"
 
 #include <cstddef>
@@ -64,6 +66,9 @@ class DisplayModeSettings {
     bool sharpScale() const;
     bool setSharpScale(bool sharp);
 
+    // The store these settings live in (the other faces of "Tarvel" share it).
+    const SettingsStore& store() const { return store_; }
+
   private:
     SettingsStore store_;
 };
@@ -83,6 +88,50 @@ class GhostSettings {
   private:
     SettingsStore store_;
 };
+
+// The player's choices of the settings screen in the store of "Tarvel": the volumes (section
+// "Sound", "0" to "100" in steps of ten), the timer and the colour aid ("1" or "0", section
+// "Screen"), the language ("auto", "de" or "en", section "Screen") and the keys (section
+// "Keys": each action's key by its id, "PadJump" and "PadPause" the pad's buttons). Nothing
+// stored, or anything else than these values, reads as the default; keys that would bind two
+// actions to one key read as the game's own keys.
+class PlayerSettings {
+  public:
+    static constexpr int kVolumeStep = 10;
+    static constexpr int kFullVolume = 100;
+    enum class LanguageChoice : std::uint8_t { Automatic, German, English };
+
+    // The user's store.
+    PlayerSettings();
+    explicit PlayerSettings(SettingsStore store);
+
+    int musicVolume() const;
+    int effectsVolume() const;
+    // False when nothing could be written, or the volume is no step from 0 to 100.
+    bool setMusicVolume(int percent);
+    bool setEffectsVolume(int percent);
+
+    bool timer() const;
+    bool setTimer(bool shown);
+    bool colourAid() const;
+    bool setColourAid(bool shown);
+
+    LanguageChoice language() const;
+    bool setLanguage(LanguageChoice choice);
+
+    KeyBindings keys() const;
+    bool setKeys(const KeyBindings& keys);
+
+  private:
+    int volume(std::string_view key) const;
+    bool setVolume(std::string_view key, int percent);
+    bool flag(std::string_view key, bool byDefault) const;
+
+    SettingsStore store_;
+};
+
+// The language the choice means: the environment's when automatic.
+Language languageOf(PlayerSettings::LanguageChoice choice, Language automatic);
 
 // The music folder of the store of "WEXA2003", key "MusicPath" of section "Settings": empty or
 // "none" for no music. tunewick writes it, the game reads it.

@@ -41,6 +41,7 @@ class RecordingPlatform : public Platform, public FrameObserver {
     bool quitRequested() override;
     void sleepMs(int milliseconds) override { inner_.sleepMs(milliseconds); }
     void messageBox(std::string_view text) override { inner_.messageBox(text); }
+    void tellConsoleOpen(bool open) override { inner_.tellConsoleOpen(open); }
     [[noreturn]] void exitProcess(int code) override;
 
   private:

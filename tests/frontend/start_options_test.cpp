@@ -3,6 +3,8 @@
 #include "frontend/start_options.h"
 #include "platform/temp_folder.h"
 
+#include "platform/key_codes.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -250,6 +252,24 @@ TEST_F(ReplayCheckTest, ACommandLineThatNamesNoLevelToPlayIsRefusedInOneLine) {
             EXPECT_EQ(*refusal, c.refusal);
         }
     }
+}
+
+TEST(InformationText, HelpNamesThePlayersKeysOnlyWhenTheyAreTheirOwn) {
+    const auto own = informationText("--help", "1.0", {});
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->find("Your keys now"), std::string::npos);
+    KeyBindings keys;
+    ASSERT_EQ(keys.bind(Action::Jump, 'J').refusal, BindRefusal::None);
+    ASSERT_EQ(keys.bind(Action::Console, vk::Tab).refusal, BindRefusal::None);
+    const auto rebound = informationText("--help", "1.0", {}, keys);
+    ASSERT_TRUE(rebound);
+    EXPECT_NE(rebound->find("Your keys now: Up: Up, Down: Down, Left: Left, Right: Right, Jump: "
+                            "J, Pause: Pause, Console: Tab\n"),
+              std::string::npos)
+        << *rebound;
+    // Right after the game's own keys, before the level selection's.
+    EXPECT_LT(rebound->find("Esc          leaves the run"), rebound->find("Your keys now"));
+    EXPECT_LT(rebound->find("Your keys now"), rebound->find("In the level selection"));
 }
 
 } // namespace

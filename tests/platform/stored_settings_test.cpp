@@ -200,6 +200,90 @@ TEST_F(StoredSettingsTest, GhostChoiceIsShownOfGhost) {
     }
 }
 
+TEST_F(StoredSettingsTest, ThePlayersChoicesReadBadValuesAsTheirDefaults) {
+    const struct {
+        const char* section;
+        const char* key;
+        const char* stored;
+        std::function<std::string(const PlayerSettings&)> read;
+        std::string expected;
+    } cases[] = {
+        {"Sound", "MusicVolume", "40", [](auto& p) { return std::to_string(p.musicVolume()); },
+         "40"},
+        {"Sound", "MusicVolume", "0", [](auto& p) { return std::to_string(p.musicVolume()); }, "0"},
+        {"Sound", "MusicVolume", "45", [](auto& p) { return std::to_string(p.musicVolume()); },
+         "100"},
+        {"Sound", "EffectsVolume", "110", [](auto& p) { return std::to_string(p.effectsVolume()); },
+         "100"},
+        {"Sound", "EffectsVolume", "-10", [](auto& p) { return std::to_string(p.effectsVolume()); },
+         "100"},
+        {"Sound", "EffectsVolume", " 30", [](auto& p) { return std::to_string(p.effectsVolume()); },
+         "100"},
+        {"Screen", "Timer", "1", [](auto& p) { return std::to_string(p.timer()); }, "1"},
+        {"Screen", "Timer", "yes", [](auto& p) { return std::to_string(p.timer()); }, "0"},
+        {"Screen", "ColourAid", "2", [](auto& p) { return std::to_string(p.colourAid()); }, "0"},
+        {"Screen", "Language", "en",
+         [](auto& p) { return std::to_string(static_cast<int>(p.language())); }, "2"},
+        {"Screen", "Language", "fr",
+         [](auto& p) { return std::to_string(static_cast<int>(p.language())); }, "0"},
+        {"Keys", "Jump", "J",
+         [](auto& p) { return std::string(keyId(p.keys().key(Action::Jump))); }, "J"},
+        {"Keys", "Jump", "Escape",
+         [](auto& p) { return std::string(keyId(p.keys().key(Action::Jump))); }, "Space"},
+        {"Keys", "Jump", "Hyper",
+         [](auto& p) { return std::string(keyId(p.keys().key(Action::Jump))); }, "Space"},
+        // Jump on Up while Up keeps its arrow: two actions on one key, the game's own keys.
+        {"Keys", "Jump", "Up",
+         [](auto& p) { return std::string(keyId(p.keys().key(Action::Jump))); }, "Space"},
+        {"Keys", "PadJump", "y",
+         [](auto& p) { return std::string(padButtonId(p.keys().padButton(PadAction::Jump))); },
+         "y"},
+        {"Keys", "PadJump", "back",
+         [](auto& p) { return std::string(padButtonId(p.keys().padButton(PadAction::Jump))); },
+         "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+        tarvel.deleteSection(c.section);
+        ASSERT_TRUE(tarvel.set(c.section, c.key, c.stored));
+        EXPECT_EQ(c.read(PlayerSettings()), c.expected);
+    }
+}
+
+TEST_F(StoredSettingsTest, ThePlayersChoicesSurviveAFileOfWrongTypes) {
+    std::filesystem::create_directories(home.path() / "Tarvel");
+    testing::writeFile(home.path() / "Tarvel" / "settings.json",
+                       R"({"Sound": {"MusicVolume": 40, "EffectsVolume": [10]},
+                          "Screen": {"Timer": true, "Language": null},
+                          "Keys": {"Jump": {"key": "J"}, "Up": 87}})");
+    const PlayerSettings player;
+    EXPECT_EQ(player.musicVolume(), 100);
+    EXPECT_EQ(player.effectsVolume(), 100);
+    EXPECT_FALSE(player.timer());
+    EXPECT_EQ(player.language(), PlayerSettings::LanguageChoice::Automatic);
+    EXPECT_TRUE(player.keys().isDefault());
+}
+
+TEST_F(StoredSettingsTest, ThePlayersChoicesAreWrittenAsTheyAreRead) {
+    PlayerSettings player;
+    KeyBindings keys;
+    ASSERT_EQ(keys.bind(Action::Jump, 'J').refusal, BindRefusal::None);
+    ASSERT_EQ(keys.bindPad(PadAction::Pause, 3).refusal, BindRefusal::None);
+    EXPECT_TRUE(player.setKeys(keys));
+    EXPECT_TRUE(player.setMusicVolume(0));
+    EXPECT_FALSE(player.setEffectsVolume(55));
+    EXPECT_TRUE(player.setLanguage(PlayerSettings::LanguageChoice::German));
+    EXPECT_EQ(PlayerSettings().keys(), keys);
+    EXPECT_EQ(tarvel.get("Keys", "Jump"), "J");
+    EXPECT_EQ(tarvel.get("Keys", "PadPause"), "y");
+    EXPECT_EQ(tarvel.get("Sound", "MusicVolume"), "0");
+    EXPECT_EQ(tarvel.get("Sound", "EffectsVolume", "none"), "none");
+    EXPECT_EQ(tarvel.get("Screen", "Language"), "de");
+    EXPECT_EQ(languageOf(PlayerSettings().language(), Language::English), Language::German);
+    EXPECT_EQ(languageOf(PlayerSettings::LanguageChoice::Automatic, Language::English),
+              Language::English);
+}
+
 TEST_F(StoredSettingsTest, MusicFolderIsTheMusicPathOfSettings) {
     MusicSettings music;
     EXPECT_EQ(music.musicFolder(), "");

@@ -22,6 +22,11 @@ void BgMusic::startMusic() {
     if (!enabled_) {
         return;
     }
+    if (volume_ == 0) {
+        piece_.reset();
+        state_ = State::Muted;
+        return;
+    }
     piece_.reset();
     if (!listFolder()) {
         return;
@@ -31,6 +36,20 @@ void BgMusic::startMusic() {
     next_ = k + 1;
     state_ = State::Playing;
     PlayFile(std::filesystem::path(musicPath_) / listing_[k]);
+}
+
+void BgMusic::setVolume(int percent) {
+    volume_ = percent;
+    media_->setVolume(percent);
+    if (!enabled_) {
+        return;
+    }
+    if (percent == 0 && state_ == State::Playing) {
+        piece_.reset();
+        state_ = State::Muted;
+    } else if (percent > 0 && state_ == State::Muted) {
+        startMusic();
+    }
 }
 
 void BgMusic::testMusic() {

@@ -32,8 +32,12 @@ class BgMusic : public MusicService {
     BgMusic& operator=(const BgMusic&) = delete;
 
     // Plays a random file of the folder. A folder that is missing or holds no file means no
-    // music for this session.
+    // music for this session. At volume 0 nothing is opened until the volume is raised.
     void startMusic();
+    // The music's volume, 0 to 100 %: the piece plays on at the new volume; at 0 it stops and
+    // no file is opened, and raising the volume from 0 starts the music again.
+    void setVolume(int percent);
+    int volume() const { return volume_; }
     // Moves on to the next file (after the last: the first) once the piece has ended or
     // failed.
     void testMusic() override;
@@ -45,7 +49,7 @@ class BgMusic : public MusicService {
     const std::string& musicPath() const { return musicPath_; }
 
   private:
-    enum class State { Idle, Playing, Silent, Stopped };
+    enum class State { Idle, Playing, Muted, Silent, Stopped };
 
     void PlayFile(const std::filesystem::path& file);
     bool pieceOver();
@@ -62,6 +66,7 @@ class BgMusic : public MusicService {
     // that files added in between join the next round.
     std::vector<std::string> listing_;
     std::size_t next_ = 0;
+    int volume_ = 100;
 };
 
 // The position (0 to count - 1) of the first piece for a draw r in [0, 1): the whole part of

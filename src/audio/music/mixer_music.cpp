@@ -50,12 +50,20 @@ class MixerMusic : public MusicMedia {
         if (!music) {
             return nullptr;
         }
-        Mix_VolumeMusic(MIX_MAX_VOLUME);
+        Mix_VolumeMusic(volume_);
         if (Mix_PlayMusic(music.get(), 0) != 0) {
             return nullptr;
         }
         return std::make_unique<MixerPiece>(std::move(music));
     }
+
+    void setVolume(int percent) override {
+        volume_ = percent * MIX_MAX_VOLUME / 100;
+        Mix_VolumeMusic(volume_);
+    }
+
+  private:
+    int volume_ = MIX_MAX_VOLUME;
 };
 
 } // namespace

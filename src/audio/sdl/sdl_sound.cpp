@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -58,6 +59,7 @@ void SdlSound::initsound() {
     }
     open_ = true;
     Mix_AllocateChannels(SoundEffects::kSlotCount);
+    setVolume(volume_);
     for (const SoundFile& file : kSoundFiles) {
         const auto bytes = source_(file.name);
         Mix_Chunk* chunk = nullptr;
@@ -86,12 +88,26 @@ void SdlSound::startVoice(int slot, int sound) {
     if (!open_ || slot < 0 || slot >= SoundEffects::kSlotCount) {
         return;
     }
-    if (!loaded(sound)) {
+    if (!loaded(sound) || volume_ == 0) {
         // The slot's old instance goes all the same; the new one is silent.
         Mix_HaltChannel(slot);
         return;
     }
-    Mix_PlayChannel(slot, chunks_[static_cast<std::size_t>(sound)], 0);
+    if (Mix_PlayChannel(slot, chunks_[static_cast<std::size_t>(sound)], 0) >= 0) {
+        ++started_[static_cast<std::size_t>(sound)];
+    }
+}
+
+void SdlSound::setVolume(int percent) {
+    volume_ = std::clamp(percent, 0, 100);
+    if (open_) {
+        Mix_Volume(-1, volume_ * MIX_MAX_VOLUME / 100);
+    }
+}
+
+long SdlSound::started(int n) const {
+    return n >= 0 && n < static_cast<int>(started_.size()) ? started_[static_cast<std::size_t>(n)]
+                                                           : 0;
 }
 
 } // namespace tarvel

@@ -36,11 +36,18 @@ class SdlSound : public SoundBackend {
 
     void startVoice(int slot, int sound) override;
 
+    // The effects' volume, 0 to 100 %: at 0 no sound is started at all.
+    void setVolume(int percent);
+    // How often sound n was started since the sounds were opened (the record tests read).
+    long started(int n) const;
+
   private:
     Platform& platform_;
     Source source_;
     bool open_ = false;
     std::array<Mix_Chunk*, 6> chunks_{};
+    std::array<long, 6> started_{};
+    int volume_ = 100;
 };
 
 } // namespace tarvel

@@ -39,11 +39,13 @@ constexpr std::int16_t kBestTimeY = 350;
 constexpr Rgb kNoteText{200, 205, 225};
 constexpr std::int16_t kNoteY = 372;
 constexpr std::int32_t kNoteMs = 3000;
+// The player's own keys of a run, when they are not the game's, at the foot.
+constexpr std::int16_t kKeysY = 456;
 constexpr const char* kNoSolution = translatable("Zu diesem Level gibt es keine Lösung.");
 constexpr const char* kNoBestRun = translatable("Zu diesem Level ist keine Bestfahrt gespeichert.");
 // "Code eingeben": its line in small print near the foot, where a click opens it as C does.
 constexpr const char* kCodeEntryLine = translatable("C oder Klick hier: Code eingeben");
-constexpr std::int16_t kCodeLineY = 400;
+constexpr std::int16_t kCodeLineY = 436;
 constexpr int kCodeLineHeight = 20;
 
 // Every key the selection reads: a press of one while the selection was not asking (in a run,
@@ -239,6 +241,9 @@ void Screens::selectlevel() {
             noteLine();
             drawing_.setTextColor(SurfaceId::Worksurf, kNoteText);
             smallText(kBestTimeX, kCodeLineY, translated(kCodeEntryLine));
+            if (!boundKeys_.isDefault()) {
+                boundKeysLines(kKeysY);
+            }
             drawing_.setTextColor(SurfaceId::Worksurf, kRed);
             pointer(p);
             show();

@@ -1,6 +1,8 @@
 #include "frontend/screens/screens.h"
 
+#include "common/language.h"
 #include "common/numeric.h"
+#include "common/utf8.h"
 #include "frontend/screens/screen_parts.h"
 #include "graphics/pictures.h"
 #include "platform/key_codes.h"
@@ -54,7 +56,8 @@ VirtualPoint virtualPoint(const DisplayMode& mode, const MousePosition& pixel) {
 Screens::Screens(GameState& state, Platform& platform, Drawing& drawing, SoundEffects& sound,
                  DisplayModeSettings displaySettings, ScreenHost& host)
     : state_(state), platform_(platform), drawing_(drawing), sound_(sound),
-      displaySettings_(std::move(displaySettings)), host_(host) {}
+      displaySettings_(std::move(displaySettings)), playerSettings_(displaySettings_.store()),
+      ghostSettings_(displaySettings_.store()), host_(host), boundKeys_(playerSettings_.keys()) {}
 
 VirtualPoint Screens::mouse() {
     return virtualPoint(mode(), platform_.mousePosition());
@@ -125,6 +128,31 @@ void Screens::smallText(std::int16_t x, std::int16_t y, const std::string& value
                            roundToInt16(myy(mode(), y) + 100.0), value);
 }
 
+void Screens::boundKeysLines(std::int16_t y) {
+    // The small print's advance in virtual units, and the characters a line holds.
+    constexpr int kSmallAdvance = 10;
+    constexpr std::size_t kLineChars = 60;
+    constexpr int kLineStep = 18;
+    constexpr Rgb kKeysText{200, 205, 225};
+    const KeyBindings& keys = boundKeys_;
+    std::vector<std::string> lines(1);
+    for (const Action action : kActions) {
+        const std::string item =
+            withValues(translated("%1: %2"), {actionName(action), keyName(keys.key(action))});
+        if (!lines.back().empty() &&
+            utf8::count(lines.back()) + 3 + utf8::count(item) > kLineChars) {
+            lines.emplace_back();
+        }
+        lines.back() += (lines.back().empty() ? "" : "   ") + item;
+    }
+    drawing_.setTextColor(SurfaceId::Worksurf, kKeysText);
+    for (const std::string& line : lines) {
+        const int width = static_cast<int>(utf8::count(line)) * kSmallAdvance;
+        smallText(roundToInt16(std::max(4, 320 - width / 2)), y, line);
+        y = roundToInt16(y + kLineStep);
+    }
+}
+
 // --- Start screen ---
 
 void Screens::mainscreen() {
@@ -139,7 +167,7 @@ void Screens::mainscreen() {
             if (entry == &kStartEntry) {
                 selectlevel();
             } else if (entry == &kOptionsEntry) {
-                options();
+                settings();
             } else if (entry == &kEndEntry) {
                 displaySettings_.setDefaultMode(
                     displayModeText(mode().screenw, mode().screenh, mode().screenbits));
@@ -150,6 +178,11 @@ void Screens::mainscreen() {
             // Whatever left the sub-screen must not act here as well.
             releaseWait(vk::LeftButton);
             host_.dxDoEvents();
+            continue;
+        }
+        if (keyPressed(platform_.keyState(vk::PadBack))) {
+            settings();
+            releaseWait(vk::LeftButton);
             continue;
         }
         if (const MenuEntry* entry = menuEntryAt(p.y)) {
@@ -242,6 +275,8 @@ void Screens::infoscreen() {
             break;
         }
     }
+    // The picture names the game's own keys; the player's own are told below it.
+    const bool ownKeys = !boundKeys_.isDefault();
     while (!quitting()) {
         background(SurfaceId::Info);
         if (state_.settings.colourAid) {
@@ -250,6 +285,10 @@ void Screens::infoscreen() {
                                  virtualRect(swatch.x, swatch.y, kInfoSwatchSize, kInfoSwatchSize),
                                  SurfaceId::Tiles, markCell(swatch.mark), true);
             }
+        }
+        if (ownKeys) {
+            drawing_.fill(SurfaceId::Worksurf, virtualRect(0, 436, 640, 44), kBlack);
+            boundKeysLines(440);
         }
         const VirtualPoint p = mouse();
         pointer(p);

@@ -1,8 +1,9 @@
 #pragma once
 // The screens between runs: the start screen, the level selection with its carousel, the
-// display-mode options and the info picture. Each is a procedure with its own polling loop that
-// composes its frame on the composition surface (100-pixel margin), presents it and pumps the
-// messages; going back to a screen is returning from its call. Nothing here needs SDL or GL.
+// player's settings with the display-mode options behind them, and the info picture. Each is a
+// procedure with its own polling loop that composes its frame on the composition surface (100-pixel
+// margin), presents it and pumps the messages; going back to a screen is returning from its call.
+// Nothing here needs SDL or GL.
 
 #include "audio/sound_effects.h"
 #include "game/game.h"
@@ -45,6 +46,10 @@ class ScreenHost {
     // What the last run left for the player to read (its replay or best time not kept), once;
     // empty when there is nothing.
     virtual std::string takeRunNote() = 0;
+    // The settings screen stored a choice: the volumes, keys and timer take effect at once.
+    virtual void playerSettingsChanged() = 0;
+    // The pad button pressed last since the previous ask; -1 for none.
+    virtual int takePadButton() = 0;
 };
 
 // A pointer position in whole virtual units (640 x 480 layout space).
@@ -68,8 +73,10 @@ class Screens {
     // The start screen; returns when its end entry has stored the mode in force as "Default",
     // or on a quit request (storing nothing).
     void mainscreen();
-    // The sub-screens the start screen enters; each returns when it is left.
+    // The sub-screens the start screen enters; each returns when it is left. OPTIONEN (and the
+    // pad's Back) enters the settings, which lead to the display-mode options.
     virtual void selectlevel();
+    virtual void settings();
     virtual void options();
     virtual void infoscreen();
 
@@ -82,6 +89,8 @@ class Screens {
     static constexpr int kSlideDistance = 440;
 
   private:
+    friend class SettingsScreen;
+
     const DisplayMode& mode() const { return state_.mode; }
     VirtualPoint mouse();
     // The key is down now or was pressed since it was last asked about: a quick tap between
@@ -143,6 +152,8 @@ class Screens {
     void forgetPresses();
     // Runs the slide down to rest; false when Esc left the screen during it.
     bool slide(float& slideoffset);
+    // The player's keys in small print from virtual y on, a line each as wide as fits.
+    void boundKeysLines(std::int16_t y);
 
     // "Code eingeben" (code_entry.cpp): the player types or pastes a level code; Enter plays
     // its level, a code that is no level shows why, Esc goes back to the selection.
@@ -158,7 +169,11 @@ class Screens {
     Drawing& drawing_;
     SoundEffects& sound_;
     DisplayModeSettings displaySettings_;
+    PlayerSettings playerSettings_;
+    GhostSettings ghostSettings_;
     ScreenHost& host_;
+    // The player's keys as the settings screen left them (the screens name them).
+    KeyBindings boundKeys_;
     // A note in the selection's small print: its text, the level it belongs to (-1: any) and
     // the clock when it came.
     struct Note {

@@ -78,19 +78,16 @@ JoystickReading padReading(const PadInputs& inputs) {
     return reading;
 }
 
-std::array<int, 2> padButtonKeys(int button, bool inRun) {
+std::array<int, 2> padButtonKeys(int button, bool inRun, int pauseButton) {
+    if (button == SDL_CONTROLLER_BUTTON_BACK) {
+        return {vk::Escape, inRun ? 0 : vk::PadBack};
+    }
+    if (inRun) {
+        return {button == pauseButton ? vk::Pause : 0, 0};
+    }
     switch (button) {
     case SDL_CONTROLLER_BUTTON_START:
         return {vk::Pause, 0};
-    case SDL_CONTROLLER_BUTTON_BACK:
-        return {vk::Escape, 0};
-    default:
-        break;
-    }
-    if (inRun) {
-        return {0, 0};
-    }
-    switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
         return {vk::LeftButton, vk::Enter};
     case SDL_CONTROLLER_BUTTON_B:
@@ -208,7 +205,7 @@ std::optional<JoystickReading> Gamepad::read() {
         in.right = padButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
         in.up = padButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_UP);
         in.down = padButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-        in.south = padButton(pad_, SDL_CONTROLLER_BUTTON_A);
+        in.south = padButton(pad_, static_cast<SDL_GameControllerButton>(jumpButton_));
         in.east = padButton(pad_, SDL_CONTROLLER_BUTTON_B);
         return padReading(in);
     }

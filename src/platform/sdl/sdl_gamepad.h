@@ -22,7 +22,8 @@ namespace tarvel {
 std::filesystem::path userMappingFile(const char* xdgConfigHome, const char* home);
 
 // What the pad reports of itself in one reading: the left stick (SDL's -32768 to 32767), the
-// d-pad and the two face buttons the run asks for.
+// d-pad, the jump button (the south face button unless the player chose another) and the east
+// face button.
 struct PadInputs {
     Sint16 stickX = 0;
     Sint16 stickY = 0;
@@ -38,11 +39,12 @@ struct PadInputs {
 // d-pad; button 1 the south face button, button 2 the east one (the cheat modifier).
 JoystickReading padReading(const PadInputs& inputs);
 
-// The virtual keys a pad button holds down: in a run Start pauses and Back leaves (the face
-// buttons and the d-pad reach the run only through the joystick reading); on the screens the
-// south button clicks and plays, the east one and Back go back, the d-pad's left and right are
-// the arrow keys. Up to two keys; 0 for none.
-std::array<int, 2> padButtonKeys(int button, bool inRun);
+// The virtual keys a pad button holds down: in a run the pause button (Start unless the player
+// chose another) pauses and Back leaves (the face buttons and the d-pad reach the run only
+// through the joystick reading); on the screens the south button clicks and plays, the east
+// one goes back, Back goes back and opens the settings from the start screen, Start is Pause,
+// the d-pad's left and right are the arrow keys. Up to two keys; 0 for none.
+std::array<int, 2> padButtonKeys(int button, bool inRun, int pauseButton = 6);
 
 // The pointer the pad moves on the screens, in window pixels. At full deflection it crosses
 // the window in about a second each way.
@@ -87,6 +89,8 @@ class Gamepad {
     SDL_JoystickID padId() const;
     // The reading now; empty without a device.
     std::optional<JoystickReading> read();
+    // The button whose press is the run's jump (button 1 of the reading).
+    void setJumpButton(int button) { jumpButton_ = button; }
     // The stick's (or d-pad's) deflection, -1 to 1 per axis, outside a small dead zone.
     void deflection(double& dx, double& dy);
     // The button is down now; a raw joystick has the south (its first) and east (its second)
@@ -99,6 +103,7 @@ class Gamepad {
     SDL_GameController* pad_ = nullptr;
     SDL_Joystick* raw_ = nullptr;
     std::atomic<bool> changed_{true};
+    int jumpButton_ = SDL_CONTROLLER_BUTTON_A;
 };
 
 } // namespace tarvel

@@ -68,11 +68,11 @@ void SdlPlatform::onEvent(const SDL_Event& event) {
         }
         // Held keys repeat; a repeat is no new press.
         if (event.key.repeat == 0) {
-            pressKey(event.key.keysym.scancode, virtualKey(event.key.keysym));
+            pressKey(event.key.keysym.scancode, keyPressedNow(event.key.keysym));
         }
         break;
     case SDL_KEYUP:
-        releaseKey(event.key.keysym.scancode, virtualKey(event.key.keysym));
+        releaseKey(event.key.keysym.scancode, keyPressedNow(event.key.keysym));
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) {
@@ -137,28 +137,38 @@ bool SdlPlatform::onPadEvent(const SDL_Event& event) {
     }
 }
 
+int SdlPlatform::keyPressedNow(const SDL_Keysym& key) const {
+    const int vk = virtualKey(key);
+    return runOn_ && ownKeys_ ? bindings_.gameKey(vk, consoleOpen_) : vk;
+}
+
 void SdlPlatform::pressKey(int slot, int vk) {
     if (vk == 0) {
         return;
     }
     auto& held = held_[static_cast<std::size_t>(slot)];
-    if (!held) {
-        held = true;
+    if (held == 0) {
+        held = vk;
         ++holders_[static_cast<std::size_t>(vk)];
+    } else if (held != vk) {
+        // Pressed again without a release seen: the key means what it means now.
+        releaseKey(slot, held);
+        pressKey(slot, vk);
+        return;
     }
     keys_.keyDown(vk);
 }
 
 void SdlPlatform::releaseKey(int slot, int vk) {
+    auto& held = held_[static_cast<std::size_t>(slot)];
+    if (held != 0) {
+        vk = std::exchange(held, 0);
+        --holders_[static_cast<std::size_t>(vk)];
+    }
     if (vk == 0) {
         return;
     }
-    auto& held = held_[static_cast<std::size_t>(slot)];
     auto& holders = holders_[static_cast<std::size_t>(vk)];
-    if (held) {
-        held = false;
-        --holders;
-    }
     if (holders <= 0) {
         holders = 0;
         keys_.keyUp(vk);
@@ -166,7 +176,7 @@ void SdlPlatform::releaseKey(int slot, int vk) {
 }
 
 void SdlPlatform::releaseEverything() {
-    held_.fill(false);
+    held_.fill(0);
     holders_.fill(0);
     padHeld_.fill({});
     keys_.releaseAll();
@@ -191,7 +201,8 @@ void SdlPlatform::padButton(int button, bool down) {
     if (!down) {
         return;
     }
-    held = padButtonKeys(button, runOn_);
+    lastPadButton_ = button;
+    held = padButtonKeys(button, runOn_, bindings_.padButton(PadAction::Pause));
     for (const int vk : held) {
         if (vk != 0) {
             ++holders_[static_cast<std::size_t>(vk)];
@@ -218,9 +229,11 @@ void SdlPlatform::refreshPad() {
     padPointer_.letGo();
 }
 
-void SdlPlatform::setRunOn(bool on) {
+void SdlPlatform::setRunOn(bool on, bool ownKeys) {
     const std::lock_guard lock(mutex_);
     runOn_ = on;
+    ownKeys_ = on && ownKeys;
+    consoleOpen_ = false;
     runCentrePending_ = on;
     runHadDevice_ = false;
 }
@@ -390,6 +403,23 @@ void SdlPlatform::sleepMs(int milliseconds) {
     if (milliseconds > 0) {
         SDL_Delay(static_cast<Uint32>(milliseconds));
     }
+}
+
+void SdlPlatform::setKeyBindings(const KeyBindings& bindings) {
+    gamepad_.setJumpButton(bindings.padButton(PadAction::Jump));
+    const std::lock_guard lock(mutex_);
+    bindings_ = bindings;
+}
+
+int SdlPlatform::takePadButton() {
+    pumpForQuery();
+    const std::lock_guard lock(mutex_);
+    return std::exchange(lastPadButton_, -1);
+}
+
+void SdlPlatform::tellConsoleOpen(bool open) {
+    const std::lock_guard lock(mutex_);
+    consoleOpen_ = open;
 }
 
 void SdlPlatform::messageBox(std::string_view text) {

@@ -3,6 +3,7 @@
 // key query sees presses and releases even while the game does not pump messages (the pause
 // wait, release waits); a query lets SDL pump at most once per millisecond.
 
+#include "platform/key_bindings.h"
 #include "platform/keystate_table.h"
 #include "platform/platform.h"
 #include "platform/sdl/message_box.h"
@@ -42,11 +43,15 @@ class SdlPlatform : public Platform {
 
     // Whether a run is on: the pad's face buttons and d-pad then reach the game only through
     // the joystick reading, and a pad pulled out leaves the reading at rest. Off, they work the
-    // screens (pointer, click, Escape, the arrow keys).
-    void setRunOn(bool on);
+    // screens (pointer, click, Escape, the arrow keys). A run of the player's own (ownKeys)
+    // sees the player's keys turned into the game's (KeyBindings::gameKey); a replay watched
+    // leaves the keys as they are, for the viewer.
+    void setRunOn(bool on, bool ownKeys = true);
     class RunScope {
       public:
-        explicit RunScope(SdlPlatform& platform) : platform_(platform) { platform_.setRunOn(true); }
+        explicit RunScope(SdlPlatform& platform, bool ownKeys = true) : platform_(platform) {
+            platform_.setRunOn(true, ownKeys);
+        }
         ~RunScope() { platform_.setRunOn(false); }
         RunScope(const RunScope&) = delete;
         RunScope& operator=(const RunScope&) = delete;
@@ -54,6 +59,12 @@ class SdlPlatform : public Platform {
       private:
         SdlPlatform& platform_;
     };
+
+    // The player's keys and pad buttons, from now on.
+    void setKeyBindings(const KeyBindings& bindings);
+    // The pad button pressed last since the previous call; -1 for none (the settings screen's
+    // prompt for a pad button).
+    int takePadButton();
 
     // The box messageBox() shows its message in (SDL's own without one, or when it shows
     // nothing).
@@ -73,13 +84,17 @@ class SdlPlatform : public Platform {
     bool quitRequested() override;
     void sleepMs(int milliseconds) override;
     void messageBox(std::string_view text) override;
+    void tellConsoleOpen(bool open) override;
     [[noreturn]] void exitProcess(int code) override;
 
   private:
     static int watchEvent(void* self, SDL_Event* event);
     void onEvent(const SDL_Event& event);
     void pressKey(int slot, int vk);
+    // Lets go of what the slot holds (`vk` when it holds nothing).
     void releaseKey(int slot, int vk);
+    // The key code a key pressed now means: in a run of the player's own, its action's.
+    int keyPressedNow(const SDL_Keysym& key) const;
     void releaseEverything();
     void pumpForQuery();
     void takeWindowToggle();
@@ -95,10 +110,11 @@ class SdlPlatform : public Platform {
     // Events pushed from another thread reach the watch on that thread.
     std::mutex mutex_;
     KeyStateTable keys_;
-    // Which physical keys hold a virtual key down: both Ctrl keys are one virtual key, which
-    // stays down until the last of them is released.
+    // Which virtual key each physical key holds down (0: none), so that its release lets go of
+    // what its press meant even when the keys' meaning changed in between; both Ctrl keys are
+    // one virtual key, which stays down until the last of them is released.
     static constexpr int kMouseSlot = SDL_NUM_SCANCODES;
-    std::array<bool, SDL_NUM_SCANCODES + 1> held_{};
+    std::array<int, SDL_NUM_SCANCODES + 1> held_{};
     std::array<int, 256> holders_{};
     bool lost_ = false;
     bool quit_ = false;
@@ -108,6 +124,10 @@ class SdlPlatform : public Platform {
     // The keys each pad button holds down (a button's meaning may change while it is held).
     std::array<std::array<int, 2>, SDL_CONTROLLER_BUTTON_MAX> padHeld_{};
     bool runOn_ = false;
+    bool ownKeys_ = false;
+    bool consoleOpen_ = false;
+    KeyBindings bindings_;
+    int lastPadButton_ = -1;
     // The first reading of a run is its centre; a pad pulled out later reads as that centre
     // with no button down.
     bool runCentrePending_ = false;

@@ -123,6 +123,34 @@ class MusicPlayerTest : public ::testing::Test {
     std::shared_ptr<MediaLog> log = std::make_shared<MediaLog>();
 };
 
+TEST_F(MusicPlayerTest, AtVolumeZeroNoFileIsOpenedUntilTheVolumeIsRaised) {
+    files({"a.ogg", "b.ogg"});
+    auto music = player(0.0);
+    music->setVolume(0);
+    music->startMusic();
+    for (int i = 0; i < 3; ++i) {
+        log->position = 1.0;
+        music->testMusic();
+    }
+    EXPECT_TRUE(log->opened.empty()) << "a file was opened at volume 0";
+    EXPECT_EQ(log->live, 0);
+    // Raised: the music starts; back to 0: the piece is dropped and nothing more is opened.
+    music->setVolume(30);
+    EXPECT_EQ(log->opened, (Names{"a.ogg"}));
+    EXPECT_EQ(log->live, 1);
+    music->setVolume(0);
+    EXPECT_EQ(log->live, 0);
+    log->position = 1.0;
+    music->testMusic();
+    EXPECT_EQ(log->opened, (Names{"a.ogg"}));
+    // Another volume above 0 leaves the piece playing as it is.
+    music->setVolume(50);
+    const Names afterRaise = log->opened;
+    music->setVolume(80);
+    EXPECT_EQ(log->opened, afterRaise);
+    EXPECT_EQ(log->live, 1);
+}
+
 struct StartCase {
     double r;
     Names order;

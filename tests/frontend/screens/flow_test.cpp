@@ -40,10 +40,17 @@ TEST_F(FlowTest, EveryTransitionBetweenTheScreens) {
         {SurfaceId::Select, [&] { platform.tap(vk::Enter); }}, // Esc in the run: start screen
         {SurfaceId::Start, [&] { clickAt(320, 225); }},
         {SurfaceId::Select, [&] { platform.tap(vk::Escape); }}, // Esc: start screen
-        {SurfaceId::Start, [&] { clickAt(320, 275); }},         // options
-        {SurfaceId::Options, [&] { clickAt(300, 450); }},       // cancel
+        {SurfaceId::Start, [&] { clickAt(320, 275); }},         // the settings
+        {SurfaceId::Options, [&] { clickAt(300, 450); }},       // back
         {SurfaceId::Start, [&] { clickAt(320, 275); }},
-        {SurfaceId::Options, [&] { clickAt(300, 183); }}, // a mode chosen
+        {SurfaceId::Options, [&] { clickAt(100, 326); }}, // the display modes behind them
+        // (drawn on the same artwork: two pumps for the options to take the click's release)
+        {SurfaceId::Options, [] {}},
+        {SurfaceId::Options, [] {}},
+        {SurfaceId::Options, [&] { clickAt(300, 183); }}, // a mode chosen: back in the settings
+        {SurfaceId::Options, [] {}},
+        {SurfaceId::Options, [] {}},
+        {SurfaceId::Options, [&] { clickAt(300, 450); }}, // back
         {SurfaceId::Start, [&] { clickAt(320, 425); }},   // info
         {SurfaceId::Info, [&] { platform.tap(vk::Space); }},
         {SurfaceId::Start, [&] { clickAt(320, 425); }},
@@ -77,8 +84,9 @@ TEST_F(FlowTest, EveryTransitionBetweenTheScreens) {
     EXPECT_EQ(host.calls, expectedCalls);
     // The level selection kept its place after the run left with Esc.
     EXPECT_EQ(screens.levelindex, 1);
-    // Seven clicks on the start screen and two in the options; the info screen is silent.
-    EXPECT_EQ(sounds.clicks(), 9);
+    // Seven clicks on the start screen, three in the settings and the mode chosen in the
+    // options; the info screen is silent.
+    EXPECT_EQ(sounds.clicks(), 11);
     EXPECT_EQ(store.get("DisplayMode", "Default"), "640x480, 16 Bit");
 }
 

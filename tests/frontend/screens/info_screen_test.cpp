@@ -92,5 +92,25 @@ INSTANTIATE_TEST_SUITE_P(Keys, InfoScreenKeys,
                                            KeyCase{2, false} /* right button */,
                                            KeyCase{vk::Right, false}));
 
+TEST_F(InfoScreenTest, NamesThePlayersKeysBelowThePictureOnlyWhenTheyAreTheirOwn) {
+    const auto keyLines = [this] {
+        std::string lines;
+        for (const std::string& call : recorded("smalltext ")) {
+            lines += call + "\n";
+        }
+        return lines;
+    };
+    platform.at(platform.frame() + 3, [this] { platform.tap(vk::Escape); });
+    screens.infoscreen();
+    EXPECT_EQ(keyLines(), "") << "the picture names the game's own keys";
+
+    store.set("Keys", "Pause", "P");
+    Screens own{state, platform, drawing, effects, displayModes(), host};
+    drawing.calls.clear();
+    platform.at(platform.frame() + 3, [this] { platform.tap(vk::Escape); });
+    own.infoscreen();
+    EXPECT_NE(keyLines().find("Pause: P"), std::string::npos) << keyLines();
+}
+
 } // namespace
 } // namespace tarvel

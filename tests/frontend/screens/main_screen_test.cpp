@@ -14,6 +14,7 @@ class ProbeScreens : public Screens {
   public:
     using Screens::Screens;
     void selectlevel() override { visit("selectlevel"); }
+    void settings() override { visit("settings"); }
     void options() override { visit("options"); }
     void infoscreen() override { visit("infoscreen"); }
 
@@ -57,7 +58,7 @@ TEST_P(MainScreenClick, EntersTheBandUnderThePointer) {
     const std::string entry = c.entry;
     const std::map<std::string, std::string> highlights = {
         {"selectlevel", highlight(200, 480)},
-        {"options", highlight(250, 530)},
+        {"settings", highlight(250, 530)},
         {"end", highlight(300, 580)},
         {"infoscreen", highlight(400, 630)},
     };
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClickCase{320, 199, ""}, ClickCase{320, 200, ""},
                       ClickCase{320, 201, "selectlevel"}, ClickCase{0, 225, "selectlevel"},
                       ClickCase{639, 249, "selectlevel"}, ClickCase{320, 250, ""},
-                      ClickCase{320, 251, "options"}, ClickCase{320, 299, "options"},
+                      ClickCase{320, 251, "settings"}, ClickCase{320, 299, "settings"},
                       ClickCase{320, 300, ""}, ClickCase{320, 301, "end"}, ClickCase{5, 349, "end"},
                       ClickCase{320, 350, ""}, ClickCase{320, 375, ""}, ClickCase{320, 400, ""},
                       ClickCase{320, 401, "infoscreen"}, ClickCase{320, 449, "infoscreen"},
@@ -140,7 +141,7 @@ TEST_F(MainScreenTest, OnePassIn800x600FollowsTheRectangleRule) {
     EXPECT_EQ(store.get("DisplayMode", "Default"), "800x600, 32 Bit");
 }
 
-TEST_F(MainScreenTest, EndStoresTheModeInForceAfterAChangeOnTheOptionsScreen) {
+TEST_F(MainScreenTest, EndStoresTheModeInForceAfterAChangeBehindTheSettings) {
     store.set("DisplayMode", "Default", "640x480, 16 Bit");
     screens.onVisit = [&] {
         state.mode = DisplayMode{1024, 768, 16};
@@ -154,7 +155,7 @@ TEST_F(MainScreenTest, EndStoresTheModeInForceAfterAChangeOnTheOptionsScreen) {
         platform.hold(vk::LeftButton);
     });
     screens.mainscreen();
-    EXPECT_EQ(screens.visits, std::vector<std::string>{"options"});
+    EXPECT_EQ(screens.visits, std::vector<std::string>{"settings"});
     EXPECT_EQ(store.get("DisplayMode", "Default"), "1024x768, 16 Bit");
 }
 

@@ -253,6 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitCase{"level selection", &Screens::selectlevel, 0},
                       QuitCase{"level selection with the button held", &Screens::selectlevel,
                                vk::LeftButton},
+                      QuitCase{"settings", &Screens::settings, 0},
+                      QuitCase{"settings with the button held", &Screens::settings, vk::LeftButton},
                       QuitCase{"options", &Screens::options, 0},
                       QuitCase{"options with the button held", &Screens::options, vk::LeftButton},
                       QuitCase{"info", &Screens::infoscreen, 0},

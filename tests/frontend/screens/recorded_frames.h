@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,17 +19,23 @@ class RecordedFramesTest : public ScreensTest {
         std::int32_t clock = 0;
         int clicks = 0;
         std::vector<std::string> texts;
+        // The player's keys in small print at the foot of the level selection.
+        std::vector<std::string> keyLines;
     };
+    // Where the level selection's key lines begin: virtual 398 in the 640 x 480 mode.
+    static constexpr int kKeyLinesY = 498;
 
     // From the next flip on, adds each presented frame to `frames`.
     void recordFrames() {
         seen_ = drawing.calls.size();
         drawing.onFlip = [this] {
-            Frame frame{platform.msclock(), sounds.clicks(), {}};
+            Frame frame{platform.msclock(), sounds.clicks(), {}, {}};
             for (std::size_t i = seen_; i < drawing.calls.size(); ++i) {
-                if (drawing.calls[i].starts_with("text ") ||
-                    drawing.calls[i].starts_with("smalltext ")) {
-                    frame.texts.push_back(drawing.calls[i]);
+                const std::string& call = drawing.calls[i];
+                if (call.starts_with("smalltext ") && yOf(call) >= kKeyLinesY) {
+                    frame.keyLines.push_back(call);
+                } else if (call.starts_with("text ") || call.starts_with("smalltext ")) {
+                    frame.texts.push_back(call);
                 }
             }
             seen_ = drawing.calls.size();
@@ -39,6 +46,17 @@ class RecordedFramesTest : public ScreensTest {
     std::vector<Frame> frames;
 
   private:
+    // The y of "smalltext Worksurf X Y words".
+    static int yOf(const std::string& call) {
+        std::istringstream words(call);
+        std::string kind;
+        std::string surface;
+        int x = 0;
+        int y = 0;
+        words >> kind >> surface >> x >> y;
+        return y;
+    }
+
     std::size_t seen_ = 0;
 };
 

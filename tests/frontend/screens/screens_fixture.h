@@ -128,6 +128,8 @@ class FakeHost : public ScreenHost {
         return hasSolution;
     }
     std::string takeRunNote() override { return std::exchange(runNote, {}); }
+    void playerSettingsChanged() override { calls.emplace_back("playerSettingsChanged"); }
+    int takePadButton() override { return std::exchange(padButton, -1); }
 
     std::vector<std::string> names;
     std::vector<std::string> calls;
@@ -142,6 +144,7 @@ class FakeHost : public ScreenHost {
     std::vector<CodedLevel> coded; // the levels of the codes played
     // Where typed characters go, as the game's pump puts them into its state (none: dropped).
     std::u32string* typedInto = nullptr;
+    int padButton = -1; // what the next takePadButton gives
 
   private:
     ScreenPlatform& platform_;

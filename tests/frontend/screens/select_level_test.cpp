@@ -273,5 +273,25 @@ TEST_F(SelectLevelTest, EnteringWaitsForTheClickThatOpenedIt) {
     EXPECT_EQ(recorded("textcolor ").front(), "textcolor Worksurf 255 0 0");
 }
 
+TEST_F(SelectLevelTest, NamesThePlayersKeysAtItsFoot) {
+    host.names = catalogueOf(3);
+    // Jump on J and the console on Tab, from the settings screen's store.
+    store.set("Keys", "Jump", "J");
+    store.set("Keys", "Console", "Tab");
+    Screens own{state, platform, drawing, effects, displayModes(), host};
+    recordFrames();
+    platform.at(3, [&] { platform.tap(vk::Escape); });
+    own.selectlevel();
+    ASSERT_FALSE(frames.empty());
+    std::string lines;
+    for (const std::string& line : frames.front().keyLines) {
+        lines += line + "\n";
+    }
+    EXPECT_NE(lines.find("Springen: J\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Konsole: Tab"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Links: Pfeil links"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("Leertaste"), std::string::npos) << lines;
+}
+
 } // namespace
 } // namespace tarvel

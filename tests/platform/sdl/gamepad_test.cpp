@@ -101,15 +101,15 @@ TEST_F(GamepadTest, ButtonsAreKeysStartAndBackAlwaysFaceButtonsAndDpadOnlyOnTheS
         {SDL_CONTROLLER_BUTTON_B, true, {}},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, true, {}},
         {SDL_CONTROLLER_BUTTON_START, false, {vk::Pause}},
-        {SDL_CONTROLLER_BUTTON_BACK, false, {vk::Escape}},
+        {SDL_CONTROLLER_BUTTON_BACK, false, {vk::Escape, vk::PadBack}},
         {SDL_CONTROLLER_BUTTON_A, false, {vk::LeftButton, vk::Enter}},
         {SDL_CONTROLLER_BUTTON_B, false, {vk::Escape}},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, false, {vk::Left}},
         {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false, {vk::Right}},
         {SDL_CONTROLLER_BUTTON_DPAD_UP, false, {}},
     };
-    const int watched[] = {vk::Pause, vk::Escape, vk::LeftButton, vk::Enter,
-                           vk::Left,  vk::Right,  vk::Up,         vk::Space};
+    const int watched[] = {vk::Pause, vk::Escape, vk::LeftButton, vk::Enter,  vk::Left,
+                           vk::Right, vk::Up,     vk::Space,      vk::PadBack};
     VirtualPad pad;
     ASSERT_TRUE(pad.plugged()) << SDL_GetError();
     pump();
@@ -132,6 +132,40 @@ TEST_F(GamepadTest, ButtonsAreKeysStartAndBackAlwaysFaceButtonsAndDpadOnlyOnTheS
         }
     }
     platform.setRunOn(false);
+}
+
+TEST_F(GamepadTest, ThePlayersJumpAndPauseButtonsActInARun) {
+    KeyBindings keys;
+    ASSERT_EQ(keys.bindPad(PadAction::Jump, SDL_CONTROLLER_BUTTON_Y).refusal, BindRefusal::None);
+    ASSERT_EQ(keys.bindPad(PadAction::Pause, SDL_CONTROLLER_BUTTON_LEFTSHOULDER).refusal,
+              BindRefusal::None);
+    platform.setKeyBindings(keys);
+    VirtualPad pad;
+    ASSERT_TRUE(pad.plugged()) << SDL_GetError();
+    pump();
+    const SdlPlatform::RunScope run(platform);
+    JoystickReading reading;
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    pump();
+    ASSERT_TRUE(platform.readJoystick(reading));
+    EXPECT_EQ(reading.buttons & 1U, 0U) << "A no longer jumps";
+    pad.button(SDL_CONTROLLER_BUTTON_A, false);
+    pad.button(SDL_CONTROLLER_BUTTON_Y, true);
+    pump();
+    ASSERT_TRUE(platform.readJoystick(reading));
+    EXPECT_EQ(reading.buttons & 1U, 1U) << "Y jumps";
+    pad.button(SDL_CONTROLLER_BUTTON_Y, false);
+    pad.button(SDL_CONTROLLER_BUTTON_START, true);
+    pump();
+    EXPECT_FALSE(keyDown(platform.keyState(vk::Pause))) << "Start no longer pauses";
+    pad.button(SDL_CONTROLLER_BUTTON_START, false);
+    pad.button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+    pump();
+    EXPECT_TRUE(keyDown(platform.keyState(vk::Pause)));
+    pad.button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+    pump();
+    EXPECT_EQ(platform.takePadButton(), SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    EXPECT_EQ(platform.takePadButton(), -1);
 }
 
 TEST_F(GamepadTest, ATapBetweenTwoQueriesStillPausesOnce) {

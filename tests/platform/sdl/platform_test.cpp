@@ -61,6 +61,49 @@ TEST_F(SdlPlatformTest, EitherCtrlKeyHoldsTheOneCtrlCodeUntilBothAreUp) {
     EXPECT_EQ(platform.keyState(vk::Control), 0);
 }
 
+TEST_F(SdlPlatformTest, InThePlayersRunTheBoundKeyIsTheGameKeyAndTheScreensSeeTheKeyItself) {
+    KeyBindings keys;
+    ASSERT_EQ(keys.bind(Action::Jump, 'J').refusal, BindRefusal::None);
+    ASSERT_EQ(keys.bind(Action::Console, vk::F1 + 4).refusal, BindRefusal::None);
+    platform.setKeyBindings(keys);
+    {
+        const SdlPlatform::RunScope run(platform);
+        pushKey(SDLK_j, SDL_SCANCODE_J, true);
+        pushKey(SDLK_SPACE, SDL_SCANCODE_SPACE, true);
+        EXPECT_EQ(platform.keyState(vk::Space), kDownAndPressed) << "J jumps";
+        EXPECT_EQ(platform.keyState('J'), 0);
+        pushKey(SDLK_SPACE, SDL_SCANCODE_SPACE, false);
+        EXPECT_EQ(platform.keyState(vk::Space), kDown) << "Space is nothing now; J still held";
+        // Let go after the run ended: the release still lets go of the key its press meant.
+    }
+    pushKey(SDLK_j, SDL_SCANCODE_J, false);
+    EXPECT_EQ(platform.keyState(vk::Space), 0);
+    EXPECT_EQ(platform.keyState('J'), 0);
+    // On the screens J is J.
+    pushKey(SDLK_j, SDL_SCANCODE_J, true);
+    EXPECT_EQ(platform.keyState('J'), kDownAndPressed);
+    pushKey(SDLK_j, SDL_SCANCODE_J, false);
+    {
+        // F5 opens the console, and closes it once the run says it is open.
+        const SdlPlatform::RunScope run(platform);
+        pushKey(SDLK_F5, SDL_SCANCODE_F5, true);
+        pushKey(SDLK_F5, SDL_SCANCODE_F5, false);
+        EXPECT_EQ(platform.keyState(vk::Home), 1);
+        platform.tellConsoleOpen(true);
+        pushKey(SDLK_F5, SDL_SCANCODE_F5, true);
+        pushKey(SDLK_F5, SDL_SCANCODE_F5, false);
+        EXPECT_EQ(platform.keyState(vk::End), 1);
+        EXPECT_EQ(platform.keyState(vk::Home), 0);
+    }
+    {
+        // A watched replay's viewer reads the keys themselves.
+        const SdlPlatform::RunScope watching(platform, false);
+        pushKey(SDLK_SPACE, SDL_SCANCODE_SPACE, true);
+        pushKey(SDLK_SPACE, SDL_SCANCODE_SPACE, false);
+        EXPECT_EQ(platform.keyState(vk::Space), 1);
+    }
+}
+
 TEST_F(SdlPlatformTest, LosingTheFocusReleasesEveryKey) {
     pushKey(SDLK_RIGHT, SDL_SCANCODE_RIGHT, true);
     pushMouseButton(true);
@@ -198,8 +241,16 @@ TEST(SdlKeys, KeysTheGameAsksAbout) {
         {SDLK_z, SDL_SCANCODE_Y, 90},
         {SDLK_F1, SDL_SCANCODE_F1, vk::F1},
         {SDLK_F2, SDL_SCANCODE_F2, vk::F2},
-        {SDLK_F3, SDL_SCANCODE_F3, 0},
-        {SDLK_KP_1, SDL_SCANCODE_KP_1, 0},
+        // Any other key a player may bind: F3, the keypad, the keys beside the letters by
+        // their place ("ö" on a German keyboard is the semicolon's key).
+        {SDLK_F3, SDL_SCANCODE_F3, vk::F1 + 2},
+        {SDLK_F12, SDL_SCANCODE_F12, vk::F12},
+        {SDLK_KP_1, SDL_SCANCODE_KP_1, vk::Keypad0 + 1},
+        {SDLK_KP_0, SDL_SCANCODE_KP_0, vk::Keypad0},
+        {SDLK_TAB, SDL_SCANCODE_TAB, vk::Tab},
+        {SDLK_RALT, SDL_SCANCODE_RALT, vk::Alt},
+        {0xF6, SDL_SCANCODE_SEMICOLON, vk::Semicolon},
+        {SDLK_APPLICATION, SDL_SCANCODE_APPLICATION, 0},
     };
     for (const Case& c : cases) {
         SDL_Keysym key{};
