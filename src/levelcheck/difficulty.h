@@ -86,8 +86,13 @@ inline constexpr int kKeptRunsPerSkill = 8;
 DifficultyFigures measureDifficulty(const LevelRecord& level, int msPerFrame, int attemptsPerSkill,
                                     std::uint64_t seed, const ProofControl& control = {});
 
-// The attempts per skill the editor and the game's figures use.
-inline constexpr int kStandardAttempts = 2000;
+// One skill's attempts alone, as measureDifficulty plays them for that skill.
+SkillFigures measureSkill(const LevelRecord& level, int msPerFrame, Skill skill, int attempts,
+                          std::uint64_t seed, const ProofControl& control = {});
+
+// The attempts per skill and the frame time the editor and the game's figures use.
+inline constexpr int kStandardAttempts = 500;
+inline constexpr int kStandardMsPerFrame = 25;
 
 // 1 (easy) to 5 (hard) stars from the practised player's win share; 5 when no practised
 // attempt wins.
