@@ -5,6 +5,7 @@
 // that a test can play it. The game measures a level of the player's own with this on a
 // thread of its own; the built-in levels' lines are made ahead by tarvel-level-figures.
 
+#include "levelcheck/difficulty.h"
 #include "levelcheck/proof.h"
 #include "levels/level.h"
 #include "replay/key_runs.h"
@@ -18,10 +19,8 @@
 
 namespace tarvel::levelcheck {
 
-struct DifficultyFigures;
-
-// The frame time the figures are measured at: the solutions' (tools/make_solutions.sh).
-inline constexpr int kFiguresMsPerFrame = 25;
+// The frame time the figures are measured at, the solutions' (tools/make_solutions.sh).
+inline constexpr int kFiguresMsPerFrame = kStandardMsPerFrame;
 
 struct MeasuredFigures {
     LevelFigures figures;

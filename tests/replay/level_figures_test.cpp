@@ -3,8 +3,15 @@
 
 #include "replay/level_figures.h"
 
+#include "levels/catalogue.h"
+#include "replay/headless_playback.h"
+#include "replay/key_runs.h"
+#include "replay/scripted_run.h"
+#include "replay/solutions.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace tarvel {
@@ -100,6 +107,71 @@ TEST(LevelFigures, TheWinPictureSaysTheMedalAndTheNextOneToAimFor) {
         EXPECT_EQ(winCaption(ms(c.ms), c.medals ? std::optional(kMedals) : std::nullopt, c.cheat),
                   c.words);
     }
+}
+
+// A run of simulated keys through the run's played frames, then played back headless: how it
+// ended.
+RunReport playedKeys(const std::string& name, const LevelRecord& level, int msPerFrame,
+                     std::string_view keys) {
+    const auto inputs = levelcheck::decodeInputs(keys);
+    EXPECT_TRUE(inputs) << keys;
+    if (!inputs) {
+        return {};
+    }
+    std::array<int, 5> keyOfBit{};
+    for (std::size_t b = 0; b < keyOfBit.size(); ++b) {
+        keyOfBit[b] = levelcheck::virtualKey(static_cast<std::uint8_t>(1U << b));
+    }
+    GameState fresh;
+    fresh.level = level;
+    const Replay run = recordScriptedRun(fresh, {.levelName = name, .msPerFrame = msPerFrame},
+                                         holdKeys(*inputs, keyOfBit));
+    GameState state;
+    state.level = level;
+    const HeadlessPlayback played = playHeadless(run, state);
+    EXPECT_TRUE(played.asRecorded) << played.divergence;
+    return played.report;
+}
+
+TEST(LevelFigures, EveryBuiltinMedalHasAWinningRunThatFastAndTheSolutionIsWorthGold) {
+    const auto entries = builtinLevelEntries(builtinLevelText());
+    ASSERT_FALSE(entries.empty());
+    int medalled = 0;
+    for (const std::string_view entry : entries) {
+        ASSERT_TRUE(entry.starts_with("Nam="));
+        const std::string name(entry.substr(4, entry.find('$') - 4));
+        SCOPED_TRACE(name);
+        LevelRecord level;
+        applyBuiltinLevel(level, entry);
+        const auto line = findFigures(builtinFiguresText(), levelContentHash(level));
+        ASSERT_TRUE(line) << "no figures for this level; run tools/make_figures.sh";
+        if (!line->figures.medals) {
+            // No simulated player won it: no medal times to hold.
+            continue;
+        }
+        ++medalled;
+        const MedalTimes& medals = *line->figures.medals;
+        const std::pair<GameTime, std::string_view> runs[] = {
+            {medals.gold, line->goldRun}, {medals.silver, line->silverRun},
+            {medals.bronze, line->bronzeRun}};
+        for (const auto& [medalTime, keys] : runs) {
+            const RunReport report = playedKeys(name, level, line->msPerFrame, keys);
+            EXPECT_TRUE(report.won) << outcomeText(report);
+            EXPECT_FALSE(report.cheat);
+            EXPECT_LE(report.gameTime.milliseconds(), medalTime.milliseconds())
+                << outcomeText(report) << " for the medal time " << formatGameTime(medalTime);
+        }
+        const auto solution = solutionReplay(name, level);
+        ASSERT_TRUE(solution);
+        GameState state;
+        state.level = level;
+        const HeadlessPlayback played = playHeadless(*solution, state);
+        ASSERT_TRUE(played.report.won);
+        EXPECT_LE(played.report.gameTime.milliseconds(), medals.gold.milliseconds())
+            << "F1's solution " << outcomeText(played.report) << " is slower than gold "
+            << formatGameTime(medals.gold);
+    }
+    EXPECT_GT(medalled, 0);
 }
 
 } // namespace
