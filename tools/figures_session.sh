@@ -22,8 +22,6 @@ export HOME=$HOME_DIR XDG_CACHE_HOME=$HOME_DIR/cache
 
 mkdir -p "$XDG_CONFIG_HOME/Tarvel" "$XDG_DATA_HOME/tarvel/levels"
 printf '{"DisplayMode":{"Default":"640x480, 32 Bit"}}' >"$XDG_CONFIG_HOME/Tarvel/settings.json"
-printf '{"Bremsen nicht vergessen": {"919befcbabd91b3e": {"time": 162.0, "medal": "gold"}}}' \
-    >"$XDG_DATA_HOME/tarvel/records.json"
 {
     printf 'Grav=5\r\nBgImg=1\r\n'
     for lane in 0 1 2 3 4 5 6 7; do printf 'Line%s=%s\r\n' "$lane" "$(printf 'G%.0s' $(seq 1 80))"; done
@@ -32,6 +30,10 @@ printf '{"Bremsen nicht vergessen": {"919befcbabd91b3e": {"time": 162.0, "medal"
 # Coordinates on the 1024 x 768 picture: virtual units x 1.6.
 for lang in de_DE.UTF-8 en_US.UTF-8; do
     short=${lang:0:2}
+    # Each language from the same start: the records made for the picture, nothing measured.
+    printf '{"Bremsen nicht vergessen": {"919befcbabd91b3e": {"time": 162.0, "medal": "gold"}}}' \
+        >"$XDG_DATA_HOME/tarvel/records.json"
+    rm -rf "$XDG_CACHE_HOME/tarvel" "$XDG_DATA_HOME/tarvel/replays"
     LANG=$lang LC_ALL=$lang "$TARVEL" >"$HOME_DIR/tarvel.log" 2>&1 &
     APP_PID=$!
     wait_for_window "^tarvel$" >/dev/null
@@ -39,23 +41,17 @@ for lang in de_DE.UTF-8 en_US.UTF-8; do
     click 512 360
     sleep 2
     xdotool mousemove 1000 700
-    # Entry 0 to entry 5, each step's slide cut short with Shift and Ctrl held.
-    xdotool keydown shift keydown ctrl
+    # Entry 0 to entry 5, one slide after the other.
     for _ in 1 2 3 4 5; do
         press Right
-        sleep 0.3
+        sleep 2.8
     done
-    xdotool keyup ctrl keyup shift
-    sleep 2
     shot "selection-figures-$short"
     # Back over entry 0 to the last: the level of the player's own.
-    xdotool keydown shift keydown ctrl
     for _ in 1 2 3 4 5 6; do
         press Left
-        sleep 0.3
+        sleep 2.8
     done
-    xdotool keyup ctrl keyup shift
-    sleep 0.5
     shot "selection-measuring-$short"
     sleep 20
     shot "selection-measured-$short"

@@ -62,8 +62,8 @@ std::string RunArchive::offerWin(const Replay& replay, const RunReport& report, 
     return line;
 }
 
-WinResult RunArchive::offerKeepingBest(const Replay& replay, const RunReport& report,
-                                       Medal earned, ReplaySave& best) {
+WinResult RunArchive::offerKeepingBest(const Replay& replay, const RunReport& report, Medal earned,
+                                       ReplaySave& best) {
     // A new best time is stored only once its run lies in best/; the run before stays linked
     // aside until the time is stored, and comes back when it cannot be.
     const ReplayHead& head = replay.head;
@@ -76,9 +76,8 @@ WinResult RunArchive::offerKeepingBest(const Replay& replay, const RunReport& re
         best = folder_.saveBest(replay);
         return best.saved();
     };
-    const WinResult result =
-        records_.offerWin(head.level, head.levelHash, report.gameTime, report.cheat, keepBestRun,
-                          earned);
+    const WinResult result = records_.offerWin(head.level, head.levelHash, report.gameTime,
+                                               report.cheat, keepBestRun, earned);
     if (result.outcome == WinOutcome::NotSaved && !best.file.empty()) {
         // The run was kept but its time was not: the run before comes back.
         if (fs::exists(previous, ec)) {

@@ -43,7 +43,7 @@ std::optional<MeasuredFigures> levelFiguresOf(const DifficultyFigures& difficult
         return measured;
     }
     const ShownMedals medals{medalTimeOf(times->gold), medalTimeOf(times->silver),
-                            medalTimeOf(times->bronze)};
+                             medalTimeOf(times->bronze)};
     const GameTime limits[] = {medals.gold, medals.silver, medals.bronze};
     for (std::size_t m = 0; m < measured.medalRuns.size(); ++m) {
         const WinningRun* run = runWithin(difficulty, limits[m]);

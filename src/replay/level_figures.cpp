@@ -153,7 +153,8 @@ std::string winCaption(GameTime time, const std::optional<MedalTimes>& medals, b
     }
     const Medal medal = medalOf(time, *medals);
     // The medal to aim for next: gold's own time once gold is won.
-    const Medal next = medal == Medal::Gold ? Medal::Gold : static_cast<Medal>(static_cast<int>(medal) + 1);
+    const Medal next =
+        medal == Medal::Gold ? Medal::Gold : static_cast<Medal>(static_cast<int>(medal) + 1);
     const GameTime nextTime = next == Medal::Gold     ? medals->gold
                               : next == Medal::Silver ? medals->silver
                                                       : medals->bronze;

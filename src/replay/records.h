@@ -5,8 +5,8 @@
 // of level names, each an object of content hashes (16 lower-case hex digits) whose values are
 // the game time in tenths of a second, exactly as summed; once a medal is won with it, the value
 // is an object of the time and the best medal won ({"time": 412.3, "medal": "gold"}), and the
-// plain number of older files still reads as a time without a medal. It is read and written with the
-// guards of the settings store (json_file.h): a damaged file reads as empty and is kept aside
+// plain number of older files still reads as a time without a medal. It is read and written with
+// the guards of the settings store (json_file.h): a damaged file reads as empty and is kept aside
 // as records.json.bad by the next save; an entry that is not a time of zero or more reads as
 // absent. A level name is stored as its record key (recordKey): a name that is not UTF-8 gets
 // its record too. Nothing here throws into the game.

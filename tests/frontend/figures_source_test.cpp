@@ -26,8 +26,7 @@ LevelRecord levelOf(const std::string& lane) {
     return level;
 }
 
-const LevelFigures kMeasured{4, MedalTimes{GameTime::fromTenths(412.0),
-                                           GameTime::fromTenths(450.0),
+const LevelFigures kMeasured{4, MedalTimes{GameTime::fromTenths(412.0), GameTime::fromTenths(450.0),
                                            GameTime::fromTenths(600.0)}};
 
 // Asks until the answer is no longer "measuring", with a generous deadline.
@@ -97,10 +96,9 @@ TEST(FiguresSource, AnOwnLevelIsMeasuredOnceOffTheAskingThreadAndCached) {
 TEST(FiguresSource, ALevelThatCannotBeMeasuredShowsNoFiguresAndIsNotCached) {
     TempFolder cache;
     const LevelRecord level = levelOf("G");
-    FiguresSource source("", FiguresCache(cache.path()),
-                         [](const LevelRecord&, const std::atomic<bool>&) {
-                             return std::optional<LevelFigures>();
-                         });
+    FiguresSource source(
+        "", FiguresCache(cache.path()),
+        [](const LevelRecord&, const std::atomic<bool>&) { return std::optional<LevelFigures>(); });
     const FiguresAnswer answer = settled(source, level);
     EXPECT_FALSE(answer.measuring);
     EXPECT_FALSE(answer.figures);

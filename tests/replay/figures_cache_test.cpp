@@ -58,8 +58,9 @@ TEST_F(FiguresCacheTest, WhatIsNotSoundOrOfAnotherMeasureIsMeasuredAgain) {
         {"stars out of range", R"({"measure": 1, "levels": {")" + key + R"(": {"stars": 6}}})"},
         {"gold alone",
          R"({"measure": 1, "levels": {")" + key + R"(": {"stars": 3, "gold": 41200}}})"},
-        {"silver before gold", R"({"measure": 1, "levels": {")" + key +
-                                   R"(": {"stars": 3, "gold": 45000, "silver": 41200, "bronze": 60000}}})"},
+        {"silver before gold",
+         R"({"measure": 1, "levels": {")" + key +
+             R"(": {"stars": 3, "gold": 45000, "silver": 41200, "bronze": 60000}}})"},
         {"a time as text", R"({"measure": 1, "levels": {")" + key +
                                R"(": {"stars": 3, "gold": "1", "silver": 2, "bronze": 3}}})"},
     };

@@ -28,9 +28,9 @@ TEST(LevelFigures, ATimeEarnsTheMedalItsShownTimeIsWithin) {
         std::int64_t ms;
         Medal medal;
     } cases[] = {
-        {30000, Medal::Gold},   {42000, Medal::Gold},    {42009, Medal::Gold}, // shows 0:42,00
-        {42010, Medal::Silver}, {48509, Medal::Silver},  {48510, Medal::Bronze},
-        {60009, Medal::Bronze}, {60010, Medal::None},    {3600000, Medal::None},
+        {30000, Medal::Gold},   {42000, Medal::Gold},   {42009, Medal::Gold}, // shows 0:42,00
+        {42010, Medal::Silver}, {48509, Medal::Silver}, {48510, Medal::Bronze},
+        {60009, Medal::Bronze}, {60010, Medal::None},   {3600000, Medal::None},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(medalOf(ms(c.ms), kMedals), c.medal) << c.ms << " ms";
@@ -54,16 +54,17 @@ TEST(LevelFigures, AMedalTimeIsTheRunsTimeUpToTheNextWholeHundredth) {
 }
 
 TEST(LevelFigures, ALineIsFoundByContentHashAndADamagedOneIsSkipped) {
-    const std::string text = "# level\thash\tms\tstars\tgold\tsilver\tbronze\truns\r\n"
-                             "Level 1\t00000000000000ab\t25\t2\t41200\t45000\t60000\t10U\t12U\t14U\r\n"
-                             "Wand\t00000000000000cd\t25\t5\t-\t-\t-\t-\t-\t-\n"
-                             "Stars 0\t0000000000000001\t25\t0\t41200\t45000\t60000\t1U\t1U\t1U\n"
-                             "Stars 6\t0000000000000002\t25\t6\t41200\t45000\t60000\t1U\t1U\t1U\n"
-                             "Thousandths\t0000000000000003\t25\t3\t41205\t45000\t60000\t1U\t1U\t1U\n"
-                             "Silver first\t0000000000000004\t25\t3\t45000\t41200\t60000\t1U\t1U\t1U\n"
-                             "Half\t0000000000000005\t25\t3\t41200\t-\t60000\t1U\t1U\t1U\n"
-                             "No frame time\t0000000000000006\t0\t3\t41200\t45000\t60000\t1U\t1U\t1U\n"
-                             "Last\t00000000000000ef\t10\t1\t100\t200\t300\t3US\t4US\t5US";
+    const std::string text =
+        "# level\thash\tms\tstars\tgold\tsilver\tbronze\truns\r\n"
+        "Level 1\t00000000000000ab\t25\t2\t41200\t45000\t60000\t10U\t12U\t14U\r\n"
+        "Wand\t00000000000000cd\t25\t5\t-\t-\t-\t-\t-\t-\n"
+        "Stars 0\t0000000000000001\t25\t0\t41200\t45000\t60000\t1U\t1U\t1U\n"
+        "Stars 6\t0000000000000002\t25\t6\t41200\t45000\t60000\t1U\t1U\t1U\n"
+        "Thousandths\t0000000000000003\t25\t3\t41205\t45000\t60000\t1U\t1U\t1U\n"
+        "Silver first\t0000000000000004\t25\t3\t45000\t41200\t60000\t1U\t1U\t1U\n"
+        "Half\t0000000000000005\t25\t3\t41200\t-\t60000\t1U\t1U\t1U\n"
+        "No frame time\t0000000000000006\t0\t3\t41200\t45000\t60000\t1U\t1U\t1U\n"
+        "Last\t00000000000000ef\t10\t1\t100\t200\t300\t3US\t4US\t5US";
     const auto first = findFigures(text, 0xab);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->level, "Level 1");
@@ -151,9 +152,9 @@ TEST(LevelFigures, EveryBuiltinMedalHasAWinningRunThatFastAndTheSolutionIsWorthG
         }
         ++medalled;
         const MedalTimes& medals = *line->figures.medals;
-        const std::pair<GameTime, std::string_view> runs[] = {
-            {medals.gold, line->goldRun}, {medals.silver, line->silverRun},
-            {medals.bronze, line->bronzeRun}};
+        const std::pair<GameTime, std::string_view> runs[] = {{medals.gold, line->goldRun},
+                                                              {medals.silver, line->silverRun},
+                                                              {medals.bronze, line->bronzeRun}};
         for (const auto& [medalTime, keys] : runs) {
             const RunReport report = playedKeys(name, level, line->msPerFrame, keys);
             EXPECT_TRUE(report.won) << outcomeText(report);

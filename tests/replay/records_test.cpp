@@ -152,7 +152,8 @@ TEST_F(RecordsTest, AnEntryWithAMedalThatIsNotSoundReadsAsWhatIsSoundInIt) {
     fs::create_directories(folder());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
-        writeFile(recordsFile(), std::string(R"({"Tunnel": {"0123456789abcdef": )") + c.entry + "}}");
+        writeFile(recordsFile(),
+                  std::string(R"({"Tunnel": {"0123456789abcdef": )") + c.entry + "}}");
         const LevelRecords kept = store().records("Tunnel", kHashA);
         ASSERT_EQ(kept.best.has_value(), c.best.has_value());
         if (c.best) {

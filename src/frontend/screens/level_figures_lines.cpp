@@ -23,7 +23,7 @@ constexpr std::int16_t kMedalWonX = 330;
 constexpr std::int16_t kMedalWonY = 350;
 // The medal times, one column each.
 constexpr std::int16_t kMedalTimesY = 372;
-constexpr std::int16_t kMedalColumnX[] = {105, 255, 405};
+constexpr std::int16_t kMedalColumnX[] = {105, 270, 435};
 // The stars' line: its label, then the stars.
 constexpr std::int16_t kStarsY = 394;
 constexpr std::int16_t kLabelX = 105;
@@ -83,8 +83,9 @@ void Screens::figuresLines(const std::string& levelName) {
     }
     if (showing.figures && showing.figures->medals) {
         const MedalTimes& times = *showing.figures->medals;
-        const std::pair<Medal, GameTime> columns[] = {
-            {Medal::Gold, times.gold}, {Medal::Silver, times.silver}, {Medal::Bronze, times.bronze}};
+        const std::pair<Medal, GameTime> columns[] = {{Medal::Gold, times.gold},
+                                                      {Medal::Silver, times.silver},
+                                                      {Medal::Bronze, times.bronze}};
         for (std::size_t c = 0; c < std::size(columns); ++c) {
             drawing_.setTextColor(SurfaceId::Worksurf, medalColour(columns[c].first));
             smallText(kMedalColumnX[c], kMedalTimesY,

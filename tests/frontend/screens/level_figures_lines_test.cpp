@@ -21,11 +21,10 @@ class LevelFiguresLinesTest : public RecordedFramesTest {
     // The star fills of the given pixel drawn on the composition surface.
     int starFills(long long pixel) const {
         const std::string end = " " + std::to_string(pixel);
-        return static_cast<int>(std::count_if(drawing.calls.begin(), drawing.calls.end(),
-                                              [&](const std::string& call) {
-                                                  return call.starts_with("fill Worksurf") &&
-                                                         call.ends_with(end);
-                                              }));
+        return static_cast<int>(
+            std::count_if(drawing.calls.begin(), drawing.calls.end(), [&](const std::string& call) {
+                return call.starts_with("fill Worksurf") && call.ends_with(end);
+            }));
     }
 };
 
@@ -42,8 +41,8 @@ TEST_F(LevelFiguresLinesTest, TheSelectedLevelShowsItsMedalItsMedalTimesAndItsSt
         {"three stars, silver won",
          {LevelFigures{3, medals}, false, Medal::Silver},
          {"smalltext Worksurf 430 450 \u25cf Silber", "smalltext Worksurf 205 472 Gold 0:41,20",
-          "smalltext Worksurf 355 472 Silber 0:45,00",
-          "smalltext Worksurf 505 472 Bronze 1:00,00", "smalltext Worksurf 205 494 Schwierigkeit"},
+          "smalltext Worksurf 370 472 Silber 0:45,00", "smalltext Worksurf 535 472 Bronze 1:00,00",
+          "smalltext Worksurf 205 494 Schwierigkeit"},
          3,
          2},
         {"nobody simulated won it",
