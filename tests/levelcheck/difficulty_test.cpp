@@ -64,7 +64,7 @@ std::vector<Family> families() {
     }
     out.push_back(gap);
     Family landing{"the landing after a gap getting shorter", {}};
-    for (const int rows : {14, 9, 6, 4, 3, 2}) {
+    for (const int rows : {8, 5, 4, 3, 2, 1}) {
         landing.levels.push_back(
             levelOf(join({repeat(kRoad, 30), repeat(kGap, 7), repeat(kRoad, rows), repeat(kGap, 7),
                           repeat(kRoad, 30)})));
