@@ -2,8 +2,7 @@
 
 #include "common/language.h"
 #include "platform/resources.h"
-
-#include <charconv>
+#include "replay/tab_text.h"
 
 namespace tarvel {
 
@@ -21,20 +20,6 @@ std::int32_t shownHundredths(GameTime time) {
 
 GameTime fromMilliseconds(std::int64_t ms) {
     return GameTime::fromTenths(static_cast<double>(ms) / 100.0);
-}
-
-// Cuts the next field (up to a tab, or the rest) off the front of `line`.
-std::string_view nextField(std::string_view& line) {
-    const std::size_t tab = line.find('\t');
-    const std::string_view field = line.substr(0, tab);
-    line = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
-    return field;
-}
-
-template <typename Number> bool readNumber(std::string_view field, Number& value, int base = 10) {
-    const char* end = field.data() + field.size();
-    const auto [ptr, ec] = std::from_chars(field.data(), end, value, base);
-    return ec == std::errc() && ptr == end && !field.empty();
 }
 
 // A medal time in whole milliseconds, a whole hundredth of at most a day; "-" for none.
@@ -168,12 +153,7 @@ std::string winCaption(GameTime time, const std::optional<MedalTimes>& medals, b
 
 std::optional<FiguresLine> findFigures(std::string_view text, std::uint64_t levelHash) {
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+        const std::string_view line = nextLine(text);
         if (line.empty() || line.front() == '#') {
             continue;
         }

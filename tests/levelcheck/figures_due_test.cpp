@@ -7,6 +7,7 @@
 #include "levelcheck/level_figures_measure.h"
 #include "levels/catalogue.h"
 #include "replay/replay_file.h"
+#include "replay/tab_text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,7 @@ namespace {
 std::string embeddedLine(std::string_view name) {
     std::string_view text = builtinFiguresText();
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const std::string_view line = nextLine(text);
         if (line.starts_with(std::string(name) + '\t')) {
             return std::string(line);
         }
