@@ -91,6 +91,10 @@ bool MainForm::setUp() {
     loader_ = std::make_unique<LevelLoader>(state.level, options_.programName, apppath);
     loader_->moreLevelFolders = options_.moreLevelFolders;
     runScreen_ = std::make_unique<RunDrawing>(*display_);
+    // The player's own runs say in their win picture what they earned.
+    runScreen_->setWinWords([this](GameTime gameTime, bool cheat) {
+        return winCaption(gameTime, loadedMedalTimes(), cheat);
+    });
     game_ =
         std::make_unique<Game>(state, Services{platform_, *runScreen_, *effects_, music_.get()});
     recorder_ = std::make_unique<RecordingPlatform>(platform_);
@@ -102,6 +106,10 @@ bool MainForm::dxDoEvents() {
 }
 
 void MainForm::loadlevel(const std::string& titl) {
+    if (titl.empty()) {
+        // The catalogue is made anew: the level files may have changed.
+        listed_.clear();
+    }
     levelName_ = titl;
     reportLoad(loader_->loadlevel(titl), state.console, platform_);
 }
@@ -233,8 +241,16 @@ bool MainForm::playBest(const std::string& levelName) {
 }
 
 void MainForm::runEnded(Replay& replay, const RunReport& report) {
-    runNote_ = archive_.runEnded(replay, report, state.level.lines[0].size(), state.console);
-    bestTimes_.clear();
+    const std::optional<MedalTimes> medals = loadedMedalTimes();
+    const Medal earned = medals && report.won ? medalOf(report.gameTime, *medals) : Medal::None;
+    runNote_ =
+        archive_.runEnded(replay, report, state.level.lines[0].size(), state.console, earned);
+    listed_.clear();
+}
+
+std::optional<MedalTimes> MainForm::loadedMedalTimes() {
+    const std::optional<LevelFigures> figures = figures_.figures(state.level).figures;
+    return figures ? figures->medals : std::nullopt;
 }
 
 void MainForm::applyPlayerSettings() {
@@ -260,17 +276,28 @@ std::string MainForm::takeRunNote() {
     return std::exchange(runNote_, {});
 }
 
-std::optional<GameTime> MainForm::bestTime(const std::string& levelName) {
-    const auto known = bestTimes_.find(levelName);
-    if (known != bestTimes_.end()) {
+const MainForm::ListedLevel& MainForm::listedLevel(const std::string& levelName) {
+    const auto known = listed_.find(levelName);
+    if (known != listed_.end()) {
         return known->second;
     }
     // The level as it would load now, loaded beside the game's own, which stays as it is.
-    LevelRecord level = state.level;
-    LevelLoader loader(level, options_.programName, apppath);
+    ListedLevel listed{state.level, {}};
+    LevelLoader loader(listed.level, options_.programName, apppath);
     loader.moreLevelFolders = options_.moreLevelFolders;
     loader.loadlevel(levelName);
-    return bestTimes_[levelName] = archive_.best(levelName, levelContentHash(level));
+    listed.records = archive_.records(levelName, levelContentHash(listed.level));
+    return listed_[levelName] = std::move(listed);
+}
+
+std::optional<GameTime> MainForm::bestTime(const std::string& levelName) {
+    return listedLevel(levelName).records.best;
+}
+
+LevelShowing MainForm::levelShowing(const std::string& levelName) {
+    const ListedLevel& listed = listedLevel(levelName);
+    const FiguresAnswer answer = figures_.figures(listed.level);
+    return {answer.figures, answer.measuring, listed.records.medal};
 }
 
 void MainForm::SelectMode(const DisplayMode& mode) {

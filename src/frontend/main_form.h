@@ -5,6 +5,7 @@
 
 #include "audio/music/bg_music.h"
 #include "audio/sdl/sdl_sound.h"
+#include "frontend/figures_source.h"
 #include "frontend/run_archive.h"
 #include "frontend/screens/screens.h"
 #include "game/game.h"
@@ -59,6 +60,7 @@ class MainForm : public ScreenHost {
     void playCodedLevel(const CodedLevel& level) override;
     void SelectMode(const DisplayMode& mode) override;
     std::optional<GameTime> bestTime(const std::string& levelName) override;
+    LevelShowing levelShowing(const std::string& levelName) override;
     bool playSolution(const std::string& levelName) override;
     bool playBest(const std::string& levelName) override;
     bool raceSolution() override;
@@ -122,8 +124,18 @@ class MainForm : public ScreenHost {
     bool watching_ = false; // a replay plays: its scale is shown, never stored
     std::mt19937 seeds_{std::random_device{}()};
     RunArchive archive_;
-    // The level selection asks every frame: each name's best time, read once after each run.
-    std::map<std::string, std::optional<GameTime>> bestTimes_;
+    // The level selection asks every frame: each name's level as it would load now and its
+    // records, read once after each run and at each entry into the selection.
+    struct ListedLevel {
+        LevelRecord level;
+        LevelRecords records;
+    };
+    const ListedLevel& listedLevel(const std::string& levelName);
+    std::map<std::string, ListedLevel> listed_;
+    // The medal times of the level loaded now, when they are known.
+    std::optional<MedalTimes> loadedMedalTimes();
+    // Declared last: its measuring thread ends first.
+    FiguresSource figures_;
 };
 
 } // namespace tarvel

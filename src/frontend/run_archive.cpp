@@ -24,7 +24,7 @@ RunArchive::RunArchive(const std::filesystem::path& dataHome, Clock clock, std::
     : records_(dataHome), folder_(dataHome), clock_(std::move(clock)), errors_(errors) {}
 
 std::string RunArchive::runEnded(const Replay& replay, const RunReport& report,
-                                 std::size_t trackLength, ConsoleState& console) {
+                                 std::size_t trackLength, ConsoleState& console, Medal earned) {
     std::string failure;
     if (trackLength == 0) {
         // Nothing was run: a level without a track is won before its first step.
@@ -36,7 +36,7 @@ std::string RunArchive::runEnded(const Replay& replay, const RunReport& report,
             tellFailure(translated(kNotSaved) + run.error, failure, console);
         }
         if (report.won) {
-            consoleadd(console, offerWin(replay, report, failure));
+            consoleadd(console, offerWin(replay, report, earned, failure));
         }
     } catch (const std::exception& e) {
         // Whatever went wrong here, the game goes on.
@@ -45,10 +45,10 @@ std::string RunArchive::runEnded(const Replay& replay, const RunReport& report,
     return failure;
 }
 
-std::string RunArchive::offerWin(const Replay& replay, const RunReport& report,
+std::string RunArchive::offerWin(const Replay& replay, const RunReport& report, Medal earned,
                                  std::string& failure) {
     ReplaySave best;
-    const WinResult result = offerKeepingBest(replay, report, best);
+    const WinResult result = offerKeepingBest(replay, report, earned, best);
     const std::string line = winConsoleLine(report.gameTime, result);
     if (result.outcome == WinOutcome::NotSaved) {
         const std::string why =
@@ -62,7 +62,7 @@ std::string RunArchive::offerWin(const Replay& replay, const RunReport& report,
     return line;
 }
 
-WinResult RunArchive::offerKeepingBest(const Replay& replay, const RunReport& report,
+WinResult RunArchive::offerKeepingBest(const Replay& replay, const RunReport& report, Medal earned,
                                        ReplaySave& best) {
     // A new best time is stored only once its run lies in best/; the run before stays linked
     // aside until the time is stored, and comes back when it cannot be.
@@ -76,8 +76,8 @@ WinResult RunArchive::offerKeepingBest(const Replay& replay, const RunReport& re
         best = folder_.saveBest(replay);
         return best.saved();
     };
-    const WinResult result =
-        records_.offerWin(head.level, head.levelHash, report.gameTime, report.cheat, keepBestRun);
+    const WinResult result = records_.offerWin(head.level, head.levelHash, report.gameTime,
+                                               report.cheat, keepBestRun, earned);
     if (result.outcome == WinOutcome::NotSaved && !best.file.empty()) {
         // The run was kept but its time was not: the run before comes back.
         if (fs::exists(previous, ec)) {
@@ -93,6 +93,10 @@ WinResult RunArchive::offerKeepingBest(const Replay& replay, const RunReport& re
 std::optional<GameTime> RunArchive::best(std::string_view levelName,
                                          std::uint64_t contentHash) const {
     return records_.best(levelName, contentHash);
+}
+
+LevelRecords RunArchive::records(std::string_view levelName, std::uint64_t contentHash) const {
+    return records_.records(levelName, contentHash);
 }
 
 std::optional<Replay> RunArchive::bestRun(std::string_view levelName,

@@ -36,11 +36,15 @@ class RunArchive {
 
     // The run's replay head names its level and content; the report tells how it went;
     // trackLength is the length of the level's lane 0 (0: no track, nothing is kept or timed).
-    // Returns the line that tells what could not be kept, empty when all was.
+    // A win comes with the medal it earned (none when the level's medal times are not known),
+    // which the records keep beside the best time. Returns the line that tells what could not
+    // be kept, empty when all was.
     std::string runEnded(const Replay& replay, const RunReport& report, std::size_t trackLength,
-                         ConsoleState& console);
+                         ConsoleState& console, Medal earned = Medal::None);
 
     std::optional<GameTime> best(std::string_view levelName, std::uint64_t contentHash) const;
+    // Its best time and the best medal won on it.
+    LevelRecords records(std::string_view levelName, std::uint64_t contentHash) const;
     // The level's best run from replays/best/, when one is kept and reads as a win of that
     // level and content.
     std::optional<Replay> bestRun(std::string_view levelName, std::uint64_t contentHash) const;
@@ -48,9 +52,11 @@ class RunArchive {
   private:
     // The win offered to the records with its run kept as the best first (in `best`); when the
     // time cannot be stored after all, the best run before it is put back.
-    WinResult offerKeepingBest(const Replay& replay, const RunReport& report, ReplaySave& best);
+    WinResult offerKeepingBest(const Replay& replay, const RunReport& report, Medal earned,
+                               ReplaySave& best);
     // The win offered to the records, the best run kept before its time; the console line.
-    std::string offerWin(const Replay& replay, const RunReport& report, std::string& failure);
+    std::string offerWin(const Replay& replay, const RunReport& report, Medal earned,
+                         std::string& failure);
     // A save that failed: the line on stderr, on the console the first time; it becomes the
     // run's failure unless the run has one already.
     void tellFailure(const std::string& line, std::string& failure, ConsoleState& console);

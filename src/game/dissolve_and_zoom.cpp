@@ -64,6 +64,10 @@ void Game::winning() {
     const DisplayMode& mode = state_.mode;
 
     services_.sound.playsound(sound::Win);
+    // The winning frame's time step is added once this picture is over; the words count it.
+    GameTime gameTime = report_.gameTime;
+    gameTime.addFrame(state_.runner.frametime);
+    const bool cheat = report_.cheat || state_.settings.cheatmode;
     float w = 0;
     do {
         const std::int32_t t0 = platform.msclock();
@@ -72,6 +76,7 @@ void Game::winning() {
             myx(mode, roundToInt16(4.0 * w)), myy(mode, roundToInt16(3.0 * w)),
             myx(mode, roundToInt16(640 - 8.0 * w)), myy(mode, roundToInt16(480 - 6.0 * w)));
         screen.zoomIntoBackground(state_.level.bgimg, source, screenRect(mode));
+        screen.drawWinWords(state_, gameTime, cheat);
         screen.flip();
         // Escape down now, or tapped since the previous picture, cuts the zoom short.
         if (keyPressed(platform.keyState(vk::Escape)) || platform.quitRequested()) {

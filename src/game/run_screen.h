@@ -47,6 +47,9 @@ class RunScreen {
     // A step of the win's zoom: the part `source` of the level's background over the whole
     // picture; black for a level without a background.
     virtual void zoomIntoBackground(int bgimg, const Rect& source, const Rect& screen) = 0;
+    // Over each step of the zoom: what the won run earned, from its game time (the winning
+    // frame's included) and whether cheat mode was on in it.
+    virtual void drawWinWords(const GameState& state, GameTime gameTime, bool cheat) = 0;
 };
 
 // Shows nothing: for a tool that plays only headless frames, which show nothing anyway.
@@ -68,6 +71,7 @@ class BlankRunScreen : public RunScreen {
     void showKeptPicture(const Rect&) override {}
     void blacken(const Rect&) override {}
     void zoomIntoBackground(int, const Rect&, const Rect&) override {}
+    void drawWinWords(const GameState&, GameTime, bool) override {}
 };
 
 } // namespace tarvel

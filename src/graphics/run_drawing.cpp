@@ -4,6 +4,9 @@
 #include "graphics/overlays.h"
 #include "graphics/scene.h"
 
+#include "common/display_mode.h"
+#include "common/numeric.h"
+
 #include <optional>
 
 namespace tarvel {
@@ -20,6 +23,15 @@ std::optional<SurfaceId> backgroundSurface(int bgimg) {
         return std::nullopt;
     }
 }
+
+// The win's words: screen font, pale gold, on a dark strip across the lower part of the
+// picture, in virtual units.
+constexpr std::int16_t kWinStripTop = 392;
+constexpr std::int16_t kWinStripHeight = 40;
+constexpr std::int16_t kWinWordsX = 40;
+constexpr std::int16_t kWinWordsY = 400;
+constexpr std::uint32_t kWinStrip = 0x101018;
+constexpr Rgb kWinWordsColour{255, 214, 90};
 
 } // namespace
 
@@ -97,6 +109,20 @@ void RunDrawing::zoomIntoBackground(int bgimg, const Rect& source, const Rect& s
         // No picture to zoom into: black rather than the run's last frame.
         blacken(screen);
     }
+}
+
+void RunDrawing::drawWinWords(const GameState& state, GameTime gameTime, bool cheat) {
+    const std::string words = winWords_ ? winWords_(gameTime, cheat) : std::string();
+    if (words.empty()) {
+        return;
+    }
+    const DisplayMode& mode = state.mode;
+    drawing_.fill(SurfaceId::Backbuffer,
+                  makerect(0, myy(mode, kWinStripTop), myx(mode, 640), myy(mode, kWinStripHeight)),
+                  kWinStrip);
+    drawing_.setTextColor(SurfaceId::Backbuffer, kWinWordsColour);
+    drawing_.drawText(SurfaceId::Backbuffer, roundToInt32(myx(mode, kWinWordsX)),
+                      roundToInt32(myy(mode, kWinWordsY)), words);
 }
 
 } // namespace tarvel

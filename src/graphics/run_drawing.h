@@ -4,7 +4,9 @@
 
 #include "game/run_screen.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace tarvel {
 
@@ -37,11 +39,18 @@ class RunDrawing : public RunScreen {
     void showKeptPicture(const Rect& screen) override;
     void blacken(const Rect& screen) override;
     void zoomIntoBackground(int bgimg, const Rect& source, const Rect& screen) override;
+    void drawWinWords(const GameState& state, GameTime gameTime, bool cheat) override;
+
+    // What the win picture says of a won run (its medal); without it, or when it says
+    // nothing, the picture shows the zoom alone (a watched replay, the tests' frames).
+    using WinWords = std::function<std::string(GameTime gameTime, bool cheat)>;
+    void setWinWords(WinWords words) { winWords_ = std::move(words); }
 
   private:
     Drawing& drawing_;
     bool timerShown_ = false;
     std::optional<GameTime> best_;
+    WinWords winWords_;
 };
 
 } // namespace tarvel

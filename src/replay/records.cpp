@@ -7,6 +7,7 @@
 
 #include "common/utf8.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,18 +22,48 @@ bool validTime(GameTime time) {
 
 using Json = nlohmann::ordered_json;
 
-std::optional<GameTime> storedBest(const JsonDocument& doc, std::string_view levelName,
-                                   std::uint64_t contentHash) {
+constexpr const char* kTimeKey = "time";
+constexpr const char* kMedalKey = "medal";
+
+// An entry is the time alone, or an object of the time and the medal.
+LevelRecords storedRecords(const JsonDocument& doc, std::string_view levelName,
+                           std::uint64_t contentHash) {
     const auto level = doc.root.find(recordKey(levelName));
     if (level == doc.root.end() || !level->is_object()) {
-        return std::nullopt;
+        return {};
     }
     const auto entry = level->find(levelHashText(contentHash));
-    if (entry == level->end() || !entry->is_number()) {
-        return std::nullopt;
+    if (entry == level->end()) {
+        return {};
     }
-    const GameTime time = GameTime::fromTenths(entry->get<double>());
-    return validTime(time) ? std::optional<GameTime>(time) : std::nullopt;
+    const Json* time = &*entry;
+    Medal medal = Medal::None;
+    if (entry->is_object()) {
+        const auto timeField = entry->find(kTimeKey);
+        time = timeField == entry->end() ? nullptr : &*timeField;
+        const auto medalField = entry->find(kMedalKey);
+        if (medalField != entry->end() && medalField->is_string()) {
+            medal = medalOfKey(medalField->get_ref<const std::string&>());
+        }
+    }
+    if (time == nullptr || !time->is_number()) {
+        return {};
+    }
+    const GameTime best = GameTime::fromTenths(time->get<double>());
+    if (!validTime(best)) {
+        return {};
+    }
+    return {best, medal};
+}
+
+Json entryOf(GameTime time, Medal medal) {
+    if (medal == Medal::None) {
+        return time.tenths();
+    }
+    Json entry = Json::object();
+    entry[kTimeKey] = time.tenths();
+    entry[kMedalKey] = medalKey(medal);
+    return entry;
 }
 
 } // namespace
@@ -47,36 +78,47 @@ RecordsStore::RecordsStore(const std::filesystem::path& dataHome) {
 
 std::optional<GameTime> RecordsStore::best(std::string_view levelName,
                                            std::uint64_t contentHash) const {
-    return storedBest(loadJsonFile(file_), levelName, contentHash);
+    return records(levelName, contentHash).best;
+}
+
+LevelRecords RecordsStore::records(std::string_view levelName, std::uint64_t contentHash) const {
+    return storedRecords(loadJsonFile(file_), levelName, contentHash);
 }
 
 WinResult RecordsStore::offerWin(std::string_view levelName, std::uint64_t contentHash,
                                  GameTime gameTime, bool cheatWasOn,
-                                 const std::function<bool()>& keepRun) {
+                                 const std::function<bool()>& keepRun, Medal earned) {
     if (cheatWasOn) {
         return {WinOutcome::CheatRun, std::nullopt, std::nullopt};
     }
     JsonDocument doc = loadJsonFile(file_);
-    const std::optional<GameTime> standing = storedBest(doc, levelName, contentHash);
+    const LevelRecords kept = storedRecords(doc, levelName, contentHash);
+    const std::optional<GameTime> standing = kept.best;
+    const WinResult unchanged{WinOutcome::NotSaved, standing, standing, kept.medal};
     // A time below zero or NaN cannot come from a run's frame times; it is never stored.
     if (!validTime(gameTime)) {
-        return {WinOutcome::NotSaved, standing, standing};
+        return unchanged;
     }
-    if (standing && !gameTime.fasterThan(*standing)) {
-        return {WinOutcome::NotFaster, standing, standing};
+    const bool faster = !standing || gameTime.fasterThan(*standing);
+    const bool betterMedal = earned > kept.medal;
+    if (!faster && !betterMedal) {
+        return {WinOutcome::NotFaster, standing, standing, kept.medal};
     }
-    if (keepRun && !keepRun()) {
-        return {WinOutcome::NotSaved, standing, standing};
+    if (faster && keepRun && !keepRun()) {
+        return unchanged;
     }
     Json& level = doc.root[recordKey(levelName)];
     if (!level.is_object()) {
         level = Json::object();
     }
-    level[levelHashText(contentHash)] = gameTime.tenths();
+    const GameTime best = faster ? gameTime : *standing;
+    const Medal medal = std::max(earned, kept.medal);
+    level[levelHashText(contentHash)] = entryOf(best, medal);
     if (!saveJsonFile(doc, file_)) {
-        return {WinOutcome::NotSaved, standing, standing};
+        return unchanged;
     }
-    return {WinOutcome::NewBest, gameTime, standing};
+    return {faster ? WinOutcome::NewBest : WinOutcome::NotFaster, best, standing, medal,
+            betterMedal};
 }
 
 std::filesystem::path RecordsStore::defaultDataHome() {

@@ -3,13 +3,16 @@
 // ${XDG_DATA_HOME:-$HOME/.local/share}/tarvel/records.json. A level is its name together with
 // the hash of its contents, so a changed level starts without a record. The file is an object
 // of level names, each an object of content hashes (16 lower-case hex digits) whose values are
-// the game time in tenths of a second, exactly as summed. It is read and written with the
-// guards of the settings store (json_file.h): a damaged file reads as empty and is kept aside
+// the game time in tenths of a second, exactly as summed; once a medal is won with it, the value
+// is an object of the time and the best medal won ({"time": 412.3, "medal": "gold"}), and the
+// plain number of older files still reads as a time without a medal. It is read and written with
+// the guards of the settings store (json_file.h): a damaged file reads as empty and is kept aside
 // as records.json.bad by the next save; an entry that is not a time of zero or more reads as
 // absent. A level name is stored as its record key (recordKey): a name that is not UTF-8 gets
 // its record too. Nothing here throws into the game.
 
 #include "game/game_time.h"
+#include "replay/level_figures.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +36,15 @@ struct WinResult {
     std::optional<GameTime> best;
     // The level's best before the offer (none for a cheat run, which reads nothing).
     std::optional<GameTime> previous;
+    // The best medal won on the level after the offer, and whether this run won it first.
+    Medal medal = Medal::None;
+    bool newMedal = false;
+};
+
+// What records.json keeps of a level: its best time and the best medal won.
+struct LevelRecords {
+    std::optional<GameTime> best;
+    Medal medal = Medal::None;
 };
 
 class RecordsStore {
@@ -43,11 +55,16 @@ class RecordsStore {
     explicit RecordsStore(const std::filesystem::path& dataHome);
 
     std::optional<GameTime> best(std::string_view levelName, std::uint64_t contentHash) const;
+    LevelRecords records(std::string_view levelName, std::uint64_t contentHash) const;
 
-    // Offers a won run's game time; a new best is stored at once, after keepRun (when given)
-    // has kept its run: when keepRun says false, the record stands and the outcome is NotSaved.
+    // Offers a won run's game time and the medal it earned; a new best is stored at once, after
+    // keepRun (when given) has kept its run: when keepRun says false, the record stands and the
+    // outcome is NotSaved. A slower run that earned a better medal than the one kept (the
+    // level's medal times were not known yet when the best was run) stores its medal beside the
+    // standing time; the outcome stays NotFaster.
     WinResult offerWin(std::string_view levelName, std::uint64_t contentHash, GameTime gameTime,
-                       bool cheatWasOn, const std::function<bool()>& keepRun = {});
+                       bool cheatWasOn, const std::function<bool()>& keepRun = {},
+                       Medal earned = Medal::None);
 
     // Empty when no data folder is known.
     const std::filesystem::path& file() const { return file_; }

@@ -3,9 +3,9 @@
 #include "platform/resources.h"
 #include "replay/key_runs.h"
 #include "replay/scripted_run.h"
+#include "replay/tab_text.h"
 
 #include <array>
-#include <charconv>
 
 namespace tarvel {
 
@@ -13,20 +13,6 @@ namespace {
 
 constexpr std::string_view kSolutionsResource = "solutions.txt";
 constexpr int kKeyBits = 5; // Up, Down, Left, Right, Space
-
-// Cuts the next field (up to a tab, or the rest) off the front of `line`.
-std::string_view nextField(std::string_view& line) {
-    const std::size_t tab = line.find('\t');
-    const std::string_view field = line.substr(0, tab);
-    line = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
-    return field;
-}
-
-template <typename Number> bool readNumber(std::string_view field, Number& value, int base = 10) {
-    const char* end = field.data() + field.size();
-    const auto [ptr, ec] = std::from_chars(field.data(), end, value, base);
-    return ec == std::errc() && ptr == end && !field.empty();
-}
 
 std::optional<SolutionLine> parseLine(std::string_view line) {
     SolutionLine solution;
@@ -46,12 +32,7 @@ std::optional<SolutionLine> parseLine(std::string_view line) {
 std::optional<SolutionLine> findSolution(std::string_view text, std::string_view levelName,
                                          std::uint64_t levelHash) {
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+        const std::string_view line = nextLine(text);
         if (line.empty() || line.front() == '#') {
             continue;
         }

@@ -1,7 +1,8 @@
 #pragma once
-// The solutions of the built-in levels: for each, a winning run the level checker found, kept
-// in the program (assets/solutions/solutions.txt, made by tools/make_solutions.sh) and played
-// back as a replay for the player to watch.
+// The solutions of the built-in levels: for each, a winning run the level checker found, or a
+// simulated player's run within the level's gold time where that is faster (so that the
+// solution is worth gold), kept in the program (assets/solutions/solutions.txt, made by
+// tools/make_solutions.sh) and played back as a replay for the player to watch.
 
 #include "levels/level.h"
 #include "replay/replay_file.h"

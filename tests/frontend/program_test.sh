@@ -697,6 +697,84 @@ case_scale_choice() {
   [ -e "$replay" ] || fail "no replay saved"
 }
 
+# The pixels of the medal colour in the part of the 1280 x 1024 screen where the selection shows
+# the medal won (virtual 330..440 x 350..366 of the 640 x 480 picture, scaled by 2 below a bar of
+# 32 rows).
+medal_pixels() {
+  import -window root -crop 220x32+660+732 "$tmp/medal.png" 2>/dev/null || return 1
+  convert "$tmp/medal.png" txt:- | grep -c '#FFC828' || true
+}
+
+# Waits up to 180 s for a file to hold a text.
+wait_for_text() {
+  local file=$1 text=$2 deadline=$(($(now_ms) + 180000))
+  while [ "$(now_ms)" -le "$deadline" ]; do
+    grep -qF -- "$text" "$file" 2>/dev/null && return 0
+    kill -0 "$game_pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+
+# Into the level selection from the start screen, and one step back to the last entry: the
+# level of the player's own.
+select_own_level() {
+  sleep 1
+  xdotool mousemove 640 482 click 1
+  sleep 1
+  xdotool mousemove 1200 1000 key Left
+  sleep 3
+}
+
+# A won medal is kept with the best time in records.json and shown again in the selection after
+# a restart: a straight road of the player's own is measured when first selected (the figures
+# cache), won with Up held from the start, which no simulated player is faster than.
+case_medal_kept() {
+  start_xvfb
+  local levels=$XDG_DATA_HOME/tarvel/levels records=$XDG_DATA_HOME/tarvel/records.json
+  local cache=$HOME/.cache/tarvel/figures.json lane
+  mkdir -p "$levels"
+  {
+    printf 'Grav=5\r\nBgImg=1\r\n'
+    for lane in 0 1 2 3 4 5 6 7; do printf 'Line%s=%s\r\n' "$lane" "$(printf 'G%.0s' $(seq 1 60))"; done
+  } >"$levels/Gerade.tvl"
+  if ! launch ""; then
+    fail "$why: $(cat "$tmp/game.txt")"
+    wait_for_end 0
+    return
+  fi
+  select_own_level
+  wait_for_text "$cache" '"stars"' || fail "the level was not measured: $(cat "$cache" 2>&1)"
+  sleep 1
+  local before
+  before=$(medal_pixels)
+  [ "${before:-0}" -eq 0 ] || fail "a medal shown before any win ($before pixels)"
+  xdotool keydown Up
+  sleep 0.3
+  xdotool key Return
+  wait_for_text "$records" '"Gerade"' || fail "no best time stored: $(cat "$tmp/game.txt")"
+  xdotool keyup Up
+  sleep 1
+  echo "records.json: $(tr -d ' \n' <"$records")"
+  grep -q '"medal": *"gold"' "$records" || fail "no gold medal in records.json"
+  kill -TERM "$game_pid"
+  wait_for_end 10000
+  [ "$status" = 0 ] || fail "the game ended with status $status: $(cat "$tmp/game.txt")"
+
+  if ! launch ""; then
+    fail "$why after the restart: $(cat "$tmp/game.txt")"
+    wait_for_end 0
+    return
+  fi
+  select_own_level
+  local after
+  after=$(medal_pixels)
+  echo "medal pixels: $before before the win, $after after the restart"
+  [ "${after:-0}" -gt 20 ] || fail "no medal shown in the selection after the restart"
+  kill -TERM "$game_pid"
+  wait_for_end 10000
+}
+
 "case_$case_name"
 if [ "$failures" -gt 0 ]; then
   echo "$case_name: $failures failure(s)"

@@ -104,5 +104,60 @@ INSTANTIATE_TEST_SUITE_P(
         WinPictureCase{7, "fill Backbuffer 0 0 640 480 0", "fill Backbuffer 0 0 640 480 0"}),
     [](const auto& info) { return "BgImg" + std::to_string(info.param.bgimg); });
 
+// The words over the zoom: what the whole run earned, its winning frame counted, on every
+// picture of the zoom; none where nobody says anything (a watched replay).
+class WinWords : public GameTest {
+  protected:
+    WinWords() {
+        setLevel(flatTrack(4), 0.05f);
+        state.level.bgimg = 1;
+        hold(0, vk::Up);
+        drawing.recording = true;
+    }
+
+    // The zoom's pictures with a call that `matches`.
+    template <typename Match> int zoomPicturesWith(Match matches) const {
+        const std::vector<Picture> shown = pictures(drawing.calls);
+        int with = 0;
+        for (std::size_t k = shown.size() - kZoomPictures; k < shown.size(); ++k) {
+            with += std::any_of(shown[k].begin(), shown[k].end(), matches) ? 1 : 0;
+        }
+        return with;
+    }
+};
+
+TEST_F(WinWords, EveryPictureOfTheZoomSaysWhatTheWholeRunEarned) {
+    std::vector<std::pair<double, bool>> asked;
+    runScreen.setWinWords([&](GameTime gameTime, bool cheat) {
+        asked.emplace_back(gameTime.tenths(), cheat);
+        return "Gold! " + formatGameTime(gameTime);
+    });
+    game.spiel();
+    ASSERT_EQ(state.settings.levelstep, 1);
+    ASSERT_TRUE(game.report().won);
+    ASSERT_EQ(asked.size(), static_cast<std::size_t>(kZoomPictures));
+    for (const auto& [tenths, cheat] : asked) {
+        EXPECT_EQ(tenths, game.report().gameTime.tenths()) << "the run's time, its last frame in";
+        EXPECT_FALSE(cheat);
+    }
+    const std::string words = " Gold! " + formatGameTime(game.report().gameTime);
+    EXPECT_EQ(zoomPicturesWith([&](const std::string& call) {
+                  return call.starts_with("text Backbuffer ") && call.ends_with(words);
+              }),
+              kZoomPictures);
+}
+
+TEST_F(WinWords, AZoomWithoutWordsShowsNoText) {
+    runScreen.setWinWords([](GameTime, bool) { return std::string(); });
+    game.spiel();
+    ASSERT_EQ(state.settings.levelstep, 1);
+    // Neither a text nor the strip under it: the zoom alone.
+    EXPECT_EQ(zoomPicturesWith([](const std::string& call) {
+                  return call.starts_with("text Backbuffer ") ||
+                         (call.starts_with("fill Backbuffer ") && !call.ends_with(" 0"));
+              }),
+              0);
+}
+
 } // namespace
 } // namespace tarvel

@@ -5,6 +5,7 @@
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <functional>
@@ -78,6 +79,87 @@ TEST_F(RecordsTest, KeepsTheFastestHonestWinOfEachLevelAndContent) {
         if (best) {
             EXPECT_EQ(best->tenths(), *o.bestAfter);
         }
+    }
+}
+
+struct MedalOffer {
+    const char* what;
+    double tenths;
+    bool cheat;
+    Medal earned;
+    WinOutcome outcome;
+    double bestAfter;
+    Medal medalAfter;
+    bool newMedal;
+};
+
+TEST_F(RecordsTest, TheBestMedalWonIsKeptBesideTheBestTime) {
+    // An old file: the time alone.
+    fs::create_directories(folder());
+    writeFile(recordsFile(), R"({"Tunnel": {"0123456789abcdef": 500.0}})");
+    const MedalOffer offers[] = {
+        {"a slower win earns nothing new", 520.0, false, Medal::None, WinOutcome::NotFaster, 500.0,
+         Medal::None, false},
+        {"a slower bronze before the medal times were known", 510.0, false, Medal::Bronze,
+         WinOutcome::NotFaster, 500.0, Medal::Bronze, true},
+        {"a cheat run's gold counts for nothing", 300.0, true, Medal::Gold, WinOutcome::CheatRun,
+         500.0, Medal::Bronze, false},
+        {"a faster silver", 450.0, false, Medal::Silver, WinOutcome::NewBest, 450.0, Medal::Silver,
+         true},
+        {"a faster run without a medal keeps the silver", 440.0, false, Medal::None,
+         WinOutcome::NewBest, 440.0, Medal::Silver, false},
+        {"a slower bronze keeps the silver", 600.0, false, Medal::Bronze, WinOutcome::NotFaster,
+         440.0, Medal::Silver, false},
+        {"gold", 410.0, false, Medal::Gold, WinOutcome::NewBest, 410.0, Medal::Gold, true},
+    };
+    for (const MedalOffer& o : offers) {
+        SCOPED_TRACE(o.what);
+        const std::string before = fileBytes();
+        const WinResult result = store().offerWin("Tunnel", kHashA, GameTime::fromTenths(o.tenths),
+                                                  o.cheat, {}, o.earned);
+        EXPECT_EQ(result.outcome, o.outcome);
+        EXPECT_EQ(result.newMedal, o.newMedal);
+        if (o.outcome != WinOutcome::CheatRun) {
+            EXPECT_EQ(result.medal, o.medalAfter);
+        }
+        if (o.outcome != WinOutcome::NewBest && !o.newMedal) {
+            EXPECT_EQ(fileBytes(), before) << "nothing new, nothing written";
+        }
+        const LevelRecords kept = store().records("Tunnel", kHashA);
+        ASSERT_TRUE(kept.best.has_value());
+        EXPECT_EQ(kept.best->tenths(), o.bestAfter);
+        EXPECT_EQ(kept.medal, o.medalAfter);
+    }
+    const auto written = nlohmann::json::parse(fileBytes());
+    EXPECT_EQ(written["Tunnel"]["0123456789abcdef"],
+              nlohmann::json::parse(R"({"time": 410.0, "medal": "gold"})"));
+}
+
+TEST_F(RecordsTest, AnEntryWithAMedalThatIsNotSoundReadsAsWhatIsSoundInIt) {
+    const struct {
+        const char* entry;
+        std::optional<double> best;
+        Medal medal;
+    } cases[] = {
+        {R"(412.5)", 412.5, Medal::None},
+        {R"({"time": 412.5, "medal": "silver"})", 412.5, Medal::Silver},
+        {R"({"time": 412.5, "medal": "platinum"})", 412.5, Medal::None},
+        {R"({"time": 412.5, "medal": 3})", 412.5, Medal::None},
+        {R"({"medal": "gold"})", std::nullopt, Medal::None},
+        {R"({"time": -1, "medal": "gold"})", std::nullopt, Medal::None},
+        {R"({"time": "412.5", "medal": "gold"})", std::nullopt, Medal::None},
+    };
+    fs::create_directories(folder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        writeFile(recordsFile(),
+                  std::string(R"({"Tunnel": {"0123456789abcdef": )") + c.entry + "}}");
+        const LevelRecords kept = store().records("Tunnel", kHashA);
+        ASSERT_EQ(kept.best.has_value(), c.best.has_value());
+        if (c.best) {
+            EXPECT_EQ(kept.best->tenths(), *c.best);
+        }
+        EXPECT_EQ(kept.medal, c.medal);
     }
 }
 

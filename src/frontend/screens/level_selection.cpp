@@ -35,9 +35,10 @@ constexpr Rgb kBestTimeText{240, 210, 120};
 constexpr std::int16_t kBestTimeX = 105;
 constexpr std::int16_t kBestTimeY = 350;
 // A note stands under it for a while: F1 or F2 on a level without a solution (a level of the
-// player's own), or a run whose replay or best time could not be kept.
+// player's own), or a run whose replay or best time could not be kept. It stands below the
+// medal times and the stars.
 constexpr Rgb kNoteText{200, 205, 225};
-constexpr std::int16_t kNoteY = 372;
+constexpr std::int16_t kNoteY = 416;
 constexpr std::int32_t kNoteMs = 3000;
 // The player's own keys of a run, when they are not the game's, at the foot.
 constexpr std::int16_t kKeysY = 456;
@@ -238,6 +239,7 @@ void Screens::selectlevel() {
             drawing_.stretch(SurfaceId::Worksurf, band(200, 50), SurfaceId::Select,
                              Rect{0, 480, 640, 530}, true);
             bestTimeLine(name);
+            figuresLines(name);
             noteLine();
             drawing_.setTextColor(SurfaceId::Worksurf, kNoteText);
             smallText(kBestTimeX, kCodeLineY, translated(kCodeEntryLine));

@@ -11,6 +11,7 @@
 #include "levels/level_code.h"
 #include "platform/platform.h"
 #include "platform/stored_settings.h"
+#include "replay/level_figures.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,14 @@
 #include <vector>
 
 namespace tarvel {
+
+// What the level selection shows of a level beside its best time: its figures (stars and medal
+// times) when they are known, whether they are being measured still, and the best medal won.
+struct LevelShowing {
+    std::optional<LevelFigures> figures;
+    bool measuring = false;
+    Medal medal = Medal::None;
+};
 
 // What the screens ask of the main form: the message pump, the catalogue and level loading,
 // the run, the switch to another display mode, a level's best time and its solution to watch.
@@ -35,6 +44,9 @@ class ScreenHost {
     virtual void SelectMode(const DisplayMode& mode) = 0;
     // The best time of the level of that name as it would load now; asked every frame.
     virtual std::optional<GameTime> bestTime(const std::string& levelName) = 0;
+    // The figures and the medal of the level of that name as it would load now; asked every
+    // frame, never waits (a level of the player's own is measured meanwhile).
+    virtual LevelShowing levelShowing(const std::string& levelName) = 0;
     // Plays the level's solution in the window, if it has one (a built-in level); returns when
     // it ended or the viewer left it with Esc, or at once with false when there is none.
     virtual bool playSolution(const std::string& levelName) = 0;
@@ -144,6 +156,9 @@ class Screens {
     bool selectionClick(VirtualPoint p, float& slideoffset);
     // The selected level's best time under its name, when it has one.
     void bestTimeLine(const std::string& levelName);
+    // Under it the medal won, the medal times and the stars (level_figures_lines.cpp).
+    void figuresLines(const std::string& levelName);
+    void starsAt(std::int16_t x, std::int16_t y, int stars);
     // For a while after F1 found no solution for the selected level (R no best run), or a
     // run's save failed:
     // the line that says so.

@@ -106,6 +106,10 @@ class FakeHost : public ScreenHost {
         const auto best = bests.find(levelName);
         return best == bests.end() ? std::nullopt : std::optional<GameTime>(best->second);
     }
+    LevelShowing levelShowing(const std::string& levelName) override {
+        const auto showing = showings.find(levelName);
+        return showing == showings.end() ? LevelShowing{} : showing->second;
+    }
     bool playSolution(const std::string& levelName) override {
         calls.push_back("playSolution " + levelName);
         if (onSolution) {
@@ -134,6 +138,7 @@ class FakeHost : public ScreenHost {
     std::vector<std::string> names;
     std::vector<std::string> calls;
     std::map<std::string, GameTime> bests;
+    std::map<std::string, LevelShowing> showings;
     int pumps = 0;
     std::function<void()> onPump;
     std::function<void()> onSpiel;

@@ -70,7 +70,7 @@ TEST_F(SolutionTest, F1OrROnALevelWithoutItsReplaySaysSoInSmallPrintForThreeSeco
         host.hasSolution = false;
         host.hasBest = false;
         screens.levelindex = 1;
-        const std::string note = std::string("smalltext Worksurf 205 472 ") + c.note;
+        const std::string note = std::string("smalltext Worksurf 205 516 ") + c.note;
         std::int32_t pressed = 0;
         std::int32_t steppedAway = 0;
         recordFrames();
@@ -109,7 +109,7 @@ TEST_F(SolutionTest, F1OrROnALevelWithoutItsReplaySaysSoInSmallPrintForThreeSeco
 TEST_F(SolutionTest, ARunThatCouldNotBeKeptSaysSoInSmallPrintForThreeSeconds) {
     host.names = catalogueOf(3);
     const std::string line = "Replay nicht gespeichert: No space left on device (/data)";
-    const std::string note = "smalltext Worksurf 205 472 " + line;
+    const std::string note = "smalltext Worksurf 205 516 " + line;
     std::int32_t ended = 0;
     host.onSpiel = [&] {
         // A won run: the selection stays open on the next level.
@@ -137,7 +137,7 @@ TEST_F(SolutionTest, ARunThatCouldNotBeKeptSaysSoInSmallPrintForThreeSeconds) {
 }
 
 TEST_F(SolutionTest, F2RacesTheSolutionAsAGhostOrSaysThereIsNone) {
-    const std::string note = "smalltext Worksurf 205 472 Zu diesem Level gibt es keine Lösung.";
+    const std::string note = "smalltext Worksurf 205 516 Zu diesem Level gibt es keine Lösung.";
     for (const bool hasSolution : {true, false}) {
         SCOPED_TRACE(hasSolution ? "with a solution" : "without one");
         host.names = catalogueOf(3);
