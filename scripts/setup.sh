@@ -19,6 +19,8 @@ programs=(
   # game libraries
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libglm-dev libx11-dev
   fonts-liberation2 fonts-dejavu-core nlohmann-json3-dev
+  # the packing of level codes
+  zlib1g-dev
   # dialogs, tunewick and the editor
   qt6-base-dev
   # the English catalogue (msgfmt when building; xgettext and msgmerge for scripts/update_po.sh)
@@ -27,7 +29,7 @@ programs=(
 checks=(
   git
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool zlib1g-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
   # the formatting check (Debian 12's clang-format is version 14)
   clang-format
   # install checks, the manual pages' test

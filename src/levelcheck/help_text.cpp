@@ -5,6 +5,7 @@ namespace tarvel::levelcheck {
 namespace {
 
 const std::string_view kHelp = R"(Usage: tarvel-levelcheck [options] LEVEL [MS ...]
+       tarvel-levelcheck [options] --code CODE [MS ...]
        tarvel-levelcheck [options] --all [MS ...]
        tarvel-levelcheck [--builtins FILE] --verify REPLAY [LEVEL]
        tarvel-levelcheck [options] --save-replay REPLAY LEVEL MS
@@ -24,8 +25,11 @@ MS     frame times in milliseconds, 1 to 1000 (default: 10 25 40). Steering acts
        frame, so a level can be winnable at one frame rate and not at another.
 
 Options:
-  --info           print the level's name, gravity, background, lane lengths and tile counts
-                   instead of searching
+  --code CODE      check the level of a level code (as the game's "Code eingeben" and
+                   "tarvel --code" take it) instead of a LEVEL; a code that is damaged or no
+                   code of a level is refused with one line and status 2
+  --info           print the level's name, gravity, background, lane lengths, tile counts and
+                   its level code instead of searching
   --all            check every built-in level
   --replay FILE    play the keys saved in FILE (as printed after "keys:") instead of searching
   --verify REPLAY  play a replay of the game (*.tvr) without a display on its level and tell
@@ -104,7 +108,7 @@ key soon kills scores high.
 
 Exit status: 0 when every frame time is winnable, 1 when one is proved not winnable, 3 when
 none is proved not winnable and one is undecided, 2 on bad input (a level that cannot be
-found or read, an empty lane 0, a bad frame time or key file). With --verify:
+found or read, an empty lane 0, a bad frame time or key file, a bad level code). With --verify:
 0 when the run ends as its head says and asks exactly what was recorded, 1 when not (the
 report says where it left the recording), 2 for a damaged replay or a missing or changed
 level. With --save-replay: 0 when the run was saved, 1 when there was no winning run to save,

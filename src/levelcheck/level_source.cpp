@@ -5,6 +5,7 @@
 
 #include "common/printable.h"
 #include "levels/catalogue.h"
+#include "levels/level_code.h"
 #include "platform/folder_listing.h"
 
 #include <algorithm>
@@ -259,6 +260,15 @@ std::optional<NamedLevel> LevelSource::load(std::string_view argument, std::stri
     return level;
 }
 
+std::optional<NamedLevel> loadCode(std::string_view code, std::string& error) {
+    LevelCodeReading reading = readLevelCode(code);
+    if (!reading.level) {
+        error = reading.error;
+        return std::nullopt;
+    }
+    return NamedLevel{std::move(reading.level->name), reading.level->record, {}};
+}
+
 std::string levelInfo(const NamedLevel& level) {
     const LevelRecord& r = level.record;
     std::ostringstream out;
@@ -298,6 +308,9 @@ std::string levelInfo(const NamedLevel& level) {
         out << "  " << std::left << std::setw(5) << tileLabel(t) << std::setw(22) << tileMeaning(t)
             << std::right << std::setw(7) << counts[static_cast<std::size_t>(t)] << "\n";
     }
+    const LevelCodeWriting code = levelCode(level.name, r);
+    out << "Code:       " << (code.code.empty() ? code.error : code.code) << " ("
+        << code.code.size() << " characters)\n";
     for (const std::string& note : level.notes) {
         out << "Note: " << note << "\n";
     }

@@ -42,7 +42,11 @@ class LevelSource {
     std::string builtins_;
 };
 
-// Name, gravity, background, lane lengths and a count of every kind of tile.
+// The level a level code carries, named as the code names it; nothing, with the code's one
+// line of refusal in `error`, when the text is no code of a level.
+std::optional<NamedLevel> loadCode(std::string_view code, std::string& error);
+
+// Name, gravity, background, lane lengths, a count of every kind of tile and the level's code.
 std::string levelInfo(const NamedLevel& level);
 
 } // namespace tarvel::levelcheck

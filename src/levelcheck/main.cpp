@@ -2,7 +2,7 @@
 // game's own run logic, at one or more frame times.
 
 #include "common/language.h"
-#include "levelcheck/help_text.h"
+#include "levelcheck/command_line.h"
 #include "levelcheck/level_source.h"
 #include "levelcheck/proof.h"
 #include "levelcheck/replay_commands.h"
@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -25,31 +24,6 @@ namespace {
 
 using namespace tarvel;
 using namespace tarvel::levelcheck;
-
-struct Options {
-    bool info = false;
-    bool all = false;
-    bool path = false;
-    std::string level;
-    std::string replayFile;
-    std::string builtinsFile;
-    std::string verifyFile;     // --verify: the replay to play
-    std::string saveReplayFile; // --save-replay: where the winning run goes
-    std::vector<int> frameTimes;
-    long long budget = SearchOptions{}.frameBudget;
-    int jobs = 0;
-};
-
-bool parseNumber(std::string_view text, long long& value) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-int usageError(const std::string& message) {
-    std::cerr << "tarvel-levelcheck: " << message << "\n"
-              << "Try tarvel-levelcheck --help.\n";
-    return kExitBadInput;
-}
 
 std::optional<std::string> readText(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -179,6 +153,14 @@ void runReplay(Job& job, const Inputs& inputs) {
 // cannot be loaded.
 bool loadLevels(const LevelSource& source, const Options& options, std::vector<NamedLevel>& levels,
                 std::string& error) {
+    if (options.code) {
+        auto level = loadCode(*options.code, error);
+        if (!level) {
+            return false;
+        }
+        levels.push_back(std::move(*level));
+        return true;
+    }
     if (!options.all) {
         auto level = source.load(options.level, error);
         if (!level) {
@@ -313,6 +295,11 @@ int run(const Options& options) {
 
     std::vector<NamedLevel> levels;
     if (!loadLevels(source, options, levels, error)) {
+        if (options.code) {
+            // A code that is no level: its one line, as the game says it.
+            std::cerr << "tarvel-levelcheck: " << error << "\n";
+            return kExitBadInput;
+        }
         return usageError(error);
     }
 
@@ -343,110 +330,13 @@ int run(const Options& options) {
     return status;
 }
 
-// What --verify and --save-replay cannot be combined with; empty when the call is fine.
-std::string replayOptionConflict(const Options& options, std::size_t positionals) {
-    if (!options.verifyFile.empty()) {
-        if (options.all || options.info || options.path || !options.replayFile.empty() ||
-            !options.saveReplayFile.empty()) {
-            return "--verify plays a replay: it takes no --all, --info, --path, --replay or "
-                   "--save-replay";
-        }
-        return positionals > 1 ? "--verify takes at most a level, no frame times" : "";
-    }
-    if (!options.saveReplayFile.empty()) {
-        if (options.all || options.info) {
-            return "--save-replay saves one run: it takes no --all or --info";
-        }
-        if (positionals != 2) {
-            return "--save-replay saves one run: name one level and one frame time";
-        }
-    }
-    return {};
-}
-
-// The level name (unless all levels are checked) and the frame times from the words that are
-// not options, then the run.
-int runWith(Options& options, const std::vector<std::string>& positional) {
-    if (const std::string conflict = replayOptionConflict(options, positional.size());
-        !conflict.empty()) {
-        return usageError(conflict);
-    }
-    if (!options.verifyFile.empty()) {
-        options.level = positional.empty() ? std::string() : positional[0];
-        return run(options);
-    }
-    std::size_t first = 0;
-    if (!options.all) {
-        if (positional.empty()) {
-            return usageError("no level named");
-        }
-        options.level = positional[0];
-        first = 1;
-    }
-    for (std::size_t i = first; i < positional.size(); ++i) {
-        long long ms = 0;
-        if (!parseNumber(positional[i], ms) || ms < 1 || ms > 1000) {
-            return usageError("a frame time is a whole number of milliseconds from 1 to 1000, "
-                              "not \"" +
-                              positional[i] + "\"");
-        }
-        options.frameTimes.push_back(static_cast<int>(ms));
-    }
-    if (options.frameTimes.empty()) {
-        options.frameTimes = {10, 25, 40};
-    }
-    return run(options);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     tarvel::setLanguage(tarvel::languageFromEnvironment());
-    Options options;
-    std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << helpText();
-            return kExitWinnable;
-        }
-        if (arg == "--version") {
-            std::cout << "tarvel-levelcheck " << TARVEL_VERSION << "\n";
-            return kExitWinnable;
-        }
-        if (arg == "--info") {
-            options.info = true;
-        } else if (arg == "--all") {
-            options.all = true;
-        } else if (arg == "--path") {
-            options.path = true;
-        } else if (arg == "--replay" || arg == "--builtins" || arg == "--budget" ||
-                   arg == "--jobs" || arg == "--verify" || arg == "--save-replay") {
-            if (i + 1 >= argc) {
-                return usageError(arg + " needs a value");
-            }
-            const std::string value = argv[++i];
-            long long n = 0;
-            if (arg == "--replay") {
-                options.replayFile = value;
-            } else if (arg == "--verify") {
-                options.verifyFile = value;
-            } else if (arg == "--save-replay") {
-                options.saveReplayFile = value;
-            } else if (arg == "--builtins") {
-                options.builtinsFile = value;
-            } else if (!parseNumber(value, n) || n < 1) {
-                return usageError(arg + " needs a whole number above 0, not \"" + value + "\"");
-            } else if (arg == "--budget") {
-                options.budget = n;
-            } else {
-                options.jobs = static_cast<int>(std::min(n, 256LL));
-            }
-        } else if (arg.starts_with("--")) {
-            return usageError("unknown option " + arg);
-        } else {
-            positional.push_back(arg);
-        }
+    CommandLine line = readCommandLine(argc, argv);
+    if (line.exitNow) {
+        return *line.exitNow;
     }
-    return runWith(options, positional);
+    return run(line.options);
 }

@@ -265,6 +265,54 @@ TEST_F(CheckerProgram, InfoDescribesTheLevel) {
     }
 }
 
+// The code --info prints for a level.
+std::string codeLine(const std::string& info) {
+    const std::string key = "Code:       ";
+    const auto at = info.find(key);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const auto start = at + key.size();
+    return info.substr(start, info.find(' ', start) - start);
+}
+
+TEST_F(CheckerProgram, ACodeIsCheckedAsItsLevelAndADamagedOneIsRefusedInOneLine) {
+    const std::string flat = file("Flach.tvl", lanes(std::string(40, '.'), std::string(40, 'G')));
+    const std::string code = codeLine(check({"--info", flat}).text);
+    ASSERT_FALSE(code.empty());
+
+    const Answer byFile = check({flat, "25", "40"});
+    const Answer byCode = check({"--code", code, "25", "40"});
+    EXPECT_EQ(byCode.status, 0) << byCode.text;
+    EXPECT_EQ(byCode.text, byFile.text);
+    EXPECT_EQ(codeLine(check({"--info", "--code", code}).text), code);
+
+    std::string damaged = code;
+    damaged[3] = damaged[3] == 'A' ? 'B' : 'A';
+    const struct {
+        std::vector<std::string> args;
+        std::string answer;
+    } refusals[] = {
+        {{"--code", damaged, "40"},
+         "tarvel-levelcheck: Der Level-Code ist beschädigt: ein Zeichen fehlt, ist zu viel oder "
+         "ist vertippt.\n"},
+        {{"--code", code.substr(0, code.size() - 2)},
+         "tarvel-levelcheck: Der Level-Code ist beschädigt: ein Zeichen fehlt, ist zu viel oder "
+         "ist vertippt.\n"},
+        {{"--code", "Level_1"},
+         "tarvel-levelcheck: Das ist kein Level-Code: das Zeichen „_“ kommt in keinem vor.\n"},
+        {{"--code", code, "--all"},
+         "tarvel-levelcheck: --code names the level: it takes no --all or --verify\n"
+         "Try tarvel-levelcheck --help.\n"},
+        {{"--code"}, "tarvel-levelcheck: --code needs a value\nTry tarvel-levelcheck --help.\n"},
+    };
+    for (const auto& r : refusals) {
+        const Answer a = check(r.args);
+        EXPECT_EQ(a.status, 2) << a.text;
+        EXPECT_EQ(a.text, r.answer);
+    }
+}
+
 TEST_F(CheckerProgram, SavedKeysReplayToTheirEnd) {
     const std::string level = file("flat.tvl", lanes(std::string(12, '.'), "GGGGGGGGGGGG"));
     // From a standstill Up for 20 s is far more than 15 rows need; 2 s are not enough.
