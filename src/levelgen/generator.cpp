@@ -144,6 +144,10 @@ void retune(LevelPlan& plan, const ComposedLevel& level, const levelcheck::Skill
 
 } // namespace
 
+std::uint64_t measureSeed(const LevelSettings& settings) {
+    return settingsSeed(settings);
+}
+
 LevelPlan planLevel(const LevelSettings& settings) {
     GenRng rng(settingsSeed(settings));
     LevelPlan plan;
@@ -215,7 +219,7 @@ bool judge(GeneratedLevel& out, const ComposedLevel& level, const std::atomic<bo
             control.cancel = cancel;
             const levelcheck::SkillFigures figures = levelcheck::measureSkill(
                 out.record, kMeasureMsPerFrame, levelcheck::Skill::Practised, kMeasureAttempts,
-                settingsSeed(out.settings), control);
+                measureSeed(out.settings), control);
             out.practisedWins = figures.wins;
             out.practisedAttempts = figures.attempts;
             const WinShareBand wanted = band(out.settings.difficulty);

@@ -77,6 +77,9 @@ struct GeneratedLevel {
     int practisedAttempts = 0;
 };
 
+// The seed of the practised player's attempts on the settings' levels.
+std::uint64_t measureSeed(const LevelSettings& settings);
+
 // Generates the level of these settings. Cancellable from another thread.
 GeneratedLevel generateLevel(const LevelSettings& settings,
                              const std::atomic<bool>* cancel = nullptr);
