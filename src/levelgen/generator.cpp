@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace tarvel::levelgen {
 
@@ -43,8 +45,14 @@ Ramp rampOf(const LevelSettings& settings) {
     return {};
 }
 
-// Never the same theme twice in a row; low gravity favours the jump course.
-Theme pickTheme(GenRng& rng, int previous, bool lowGravity) {
+// Never the same theme twice in a row; low gravity favours the jump course. A level's hard part
+// is its jumps and climbs: every second stretch from the end is one of them.
+Theme pickTheme(GenRng& rng, int previous, bool lowGravity, bool jumpOrClimb) {
+    if (jumpOrClimb) {
+        const bool climb = previous == static_cast<int>(Theme::Sprungparcours) ||
+                           (previous != static_cast<int>(Theme::Bloecke) && rng.chance(40));
+        return climb ? Theme::Bloecke : Theme::Sprungparcours;
+    }
     for (;;) {
         const int pick = rng.below(kThemeCount + (lowGravity ? 2 : 0));
         const int theme = pick >= kThemeCount ? static_cast<int>(Theme::Sprungparcours) : pick;
@@ -114,31 +122,41 @@ std::vector<int> deathsByStretch(const ComposedLevel& level,
     return deaths;
 }
 
+// The themes whose intensity the practised player feels most: jumps and climbs.
+bool graded(Theme theme) {
+    return theme == Theme::Sprungparcours || theme == Theme::Bloecke;
+}
+
 // Changes the plan after a measure outside the band: the stretch most attempts died in gentler
-// when too few won (two steps when none won), else the one fewest died in harder (the later
-// one of equals, so the level still grows harder toward its end).
+// when too few won; else one of the stretches fewest died in harder, a jump course or blocks
+// first (the later one of equals, so the level still grows harder toward its end), by two
+// steps when every attempt won.
 void retune(LevelPlan& plan, const ComposedLevel& level, const levelcheck::SkillFigures& figures,
             bool tooHard) {
     const std::vector<int> deaths = deathsByStretch(level, figures);
-    std::size_t pick = 0;
-    bool picked = false;
+    std::optional<std::size_t> pick;
     for (std::size_t i = 0; i < plan.stretches.size(); ++i) {
+        const StretchPlan& s = plan.stretches[i];
+        if (!tooHard && s.intensity >= kMaxIntensity) {
+            continue;
+        }
         const bool better =
-            !picked || (tooHard ? deaths[i] > deaths[pick] : deaths[i] <= deaths[pick]);
-        if (better && (tooHard || plan.stretches[i].intensity < kMaxIntensity)) {
+            !pick || (tooHard ? deaths[i] > deaths[*pick]
+                              : std::pair(!graded(s.theme), deaths[i]) <=
+                                    std::pair(!graded(plan.stretches[*pick].theme), deaths[*pick]));
+        if (better) {
             pick = i;
-            picked = true;
         }
     }
-    if (!picked) {
+    if (!pick) {
         return;
     }
+    StretchPlan& stretch = plan.stretches[*pick];
     if (tooHard) {
-        soften(plan.stretches[pick], figures.wins == 0 ? 2 : 1);
+        soften(stretch, 1);
     } else {
-        const int steps = figures.wins == figures.attempts ? 2 : 1;
-        plan.stretches[pick].intensity =
-            std::min(kMaxIntensity, plan.stretches[pick].intensity + steps);
+        stretch.intensity =
+            std::min(kMaxIntensity, stretch.intensity + (figures.wins == figures.attempts ? 2 : 1));
     }
 }
 
@@ -159,7 +177,7 @@ LevelPlan planLevel(const LevelSettings& settings) {
     int previous = -1;
     for (int i = 0; i < count; ++i) {
         StretchPlan stretch;
-        stretch.theme = pickTheme(rng, previous, plan.gravHundredths < 5);
+        stretch.theme = pickTheme(rng, previous, plan.gravHundredths < 5, (count - 1 - i) % 2 == 0);
         previous = static_cast<int>(stretch.theme);
         stretch.intensity = ramp.first + (ramp.last - ramp.first) * i / (count - 1);
         stretch.floor = kFloors[static_cast<std::size_t>(rng.below(kFloors.size()))];
@@ -240,24 +258,26 @@ GeneratedLevel generateLevel(const LevelSettings& settings, const std::atomic<bo
     out.settings = settings;
     out.name = generatedLevelName(settings);
     out.plan = planLevel(settings);
+    std::vector<LevelPlan> tried;
     for (int attempt = 0; attempt < kMaxTries; ++attempt) {
         if (cancel != nullptr && cancel->load()) {
             break;
         }
-        const LevelPlan tried = out.plan;
-        ComposedLevel level = composeLevel(settings, tried);
+        tried.push_back(out.plan);
+        ComposedLevel level = composeLevel(settings, out.plan);
         out.tries = attempt + 1;
         out.fileText = level.fileText;
         out.record = level.record;
         out.practisedWins = out.practisedAttempts = 0;
         out.winningRun.clear();
         if (judge(out, level, cancel)) {
-            out.plan = tried;
+            out.plan = tried.back();
             out.found = true;
             return out;
         }
-        if (out.plan.stretches == tried.stretches) {
-            // Nothing left to change in place: a new plan from a derived seed.
+        if (std::find(tried.begin(), tried.end(), out.plan) != tried.end()) {
+            // Nothing new to change in place (or back where it was): a new plan from a derived
+            // seed.
             LevelSettings derived = settings;
             derived.seed = deriveSeed(settings.seed, static_cast<std::uint64_t>(attempt) + 1);
             out.plan = planLevel(derived);

@@ -44,6 +44,7 @@ struct LevelPlan {
     int gravHundredths = 5;
     int bgimg = 1;
     std::vector<StretchPlan> stretches;
+    friend bool operator==(const LevelPlan&, const LevelPlan&) = default;
 };
 
 // The first plan of the settings: the stretches' intensities rise from the difficulty's start

@@ -63,19 +63,21 @@ Rows jumpCourse(int k, const Physics& physics, char floor, int budget, GenRng& r
     return rows;
 }
 
-// Gates in rows of red tiles: narrower, further apart from one another sideways and closer
-// together along the track as the intensity grows.
+// A way that winds between red tiles: narrower, bending sooner and, from the middle
+// intensities on, by two lanes at once as the intensity grows. Where it bends both ways are open
+// for a row.
 Rows slalom(int k, char floor, int budget, GenRng& rng) {
     Rows rows;
-    const int width = k < 3 ? 3 : (k < 6 ? 2 : 1);
+    const int width = std::max(1, 5 - k / 2);
     const int spacing = std::max(2, 6 - k / 2);
-    const int gateRows = 1 + k / 3; // deep gates are hard to jump over
     int first = rng.between(0, kTrackWidth - width);
     add(rows, 2, rowOf(floor));
-    while (static_cast<int>(rows.size()) + gateRows + spacing <= std::max(budget, 8)) {
-        add(rows, gateRows, laneRow(kRed, first, width, floor));
-        add(rows, spacing, rowOf(floor));
-        first = movedWay(first, width, 1 + k / 3, rng);
+    while (static_cast<int>(rows.size()) + spacing + 1 <= std::max(budget, 8)) {
+        add(rows, spacing, laneRow(kRed, first, width, floor));
+        const int next = movedWay(first, width, k >= 6 ? 2 : 1, rng);
+        const int low = std::min(first, next);
+        add(rows, 1, laneRow(kRed, low, std::max(first, next) + width - low, floor));
+        first = next;
     }
     return rows;
 }
@@ -84,7 +86,7 @@ Rows slalom(int k, char floor, int budget, GenRng& rng) {
 // steer; the way narrows and the sections grow with the intensity.
 Rows iceAndPushers(int k, char floor, int budget, GenRng& rng) {
     Rows rows;
-    const int width = std::max(1, 4 - k / 3);
+    const int width = std::max(1, 4 - k / 2);
     int first = rng.between(0, kTrackWidth - width);
     add(rows, 2, laneRow(kGap, first, width, floor));
     while (static_cast<int>(rows.size()) < budget) {
