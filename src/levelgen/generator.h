@@ -29,7 +29,7 @@ inline constexpr int kMeasureMsPerFrame = 25;
 // The practised player's attempts that measure a generated level.
 inline constexpr int kMeasureAttempts = 40;
 // Levels made and judged before the generator gives up.
-inline constexpr int kMaxTries = 14;
+inline constexpr int kMaxTries = 24;
 
 // The plan of a level: its gravity and background, and its stretches in order, each with its
 // theme, intensity, floor colour and the seed of its rows.
