@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,24 @@ INSTANTIATE_TEST_SUITE_P(Settings, GeneratedLevelTest, ::testing::ValuesIn(setti
                          [](const ::testing::TestParamInfo<Setting>& info) {
                              return info.param.name;
                          });
+
+} // namespace
+} // namespace tarvel::levelgen
+
+namespace tarvel::levelgen {
+namespace {
+
+// The guard run tests/replays/generated_level_won plays a level of the generator: the file it
+// plays is still the generator's level of that seed.
+TEST(GeneratedGuardLevelTest, TheGuardRunsLevelIsTheGeneratorsOwn) {
+    std::ifstream in(std::string(TARVEL_RECORDED_RUNS) + "/levels/generated_kurz_leicht_7.tvl",
+                     std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const GeneratedLevel level = generateLevel({7, Length::Kurz, Difficulty::Leicht});
+    ASSERT_TRUE(level.found);
+    EXPECT_EQ(text.str(), level.fileText);
+}
 
 } // namespace
 } // namespace tarvel::levelgen
