@@ -28,12 +28,13 @@ namespace tarvel::editor {
 MainWindow::MainWindow(std::unique_ptr<EditorDocument> document, std::filesystem::path levelFolder)
     : levelFolder_(std::move(levelFolder)), map_(new MapWidget), scroll_(new QScrollArea),
       palette_(new Palette), fields_(new LevelFields), verdict_(new QLabel),
-      allVerdicts_(new QLabel), progress_(new QProgressBar), proofs_(new ProofRunner(this)),
-      game_(new GameLauncher(this)) {
+      difficulty_(new QLabel), allVerdicts_(new QLabel), progress_(new QProgressBar),
+      proofs_(new ProofRunner(this)), game_(new GameLauncher(this)) {
     buildLayout();
     buildMenus();
     connect(proofs_, &ProofRunner::finished, this, &MainWindow::showProof);
     connect(proofs_, &ProofRunner::started, this, &MainWindow::proofStarted);
+    connect(proofs_, &ProofRunner::measured, this, &MainWindow::showDifficulty);
     connect(proofs_, &ProofRunner::progress, this, &MainWindow::proofProgress);
     connect(map_, &MapWidget::paintStroke, this, [this](CellPos cell, bool first) {
         stroke_ = first ? document_->nextStroke() : stroke_;
@@ -79,6 +80,8 @@ void MainWindow::buildLayout() {
     big.setBold(true);
     verdict_->setFont(big);
     column->addWidget(verdict_);
+    difficulty_->setObjectName(QStringLiteral("difficulty"));
+    column->addWidget(difficulty_);
     allVerdicts_->setObjectName(QStringLiteral("allVerdicts"));
     column->addWidget(allVerdicts_);
     progress_->setFormat(qTranslated("Prüfe … Reihe %v von %m"));
@@ -177,7 +180,9 @@ void MainWindow::contentChanged() {
     map_->setLanes(content.lanes);
     // What the proof found no longer holds for the changed track.
     map_->setOverlay({});
+    map_->setHeat({});
     verdict_->setText(qTranslated("Prüfe …"));
+    difficulty_->setText(qTranslated("Spieler: …"));
     fields_->refresh();
     proofs_->levelChanged(playedRecord(content));
     updateTitle();
@@ -216,6 +221,14 @@ void MainWindow::showProof(int msPerFrame, const levelcheck::Proof& proof) {
         lines.sort();
         allVerdicts_->setText(lines.join(QStringLiteral(" · ")));
     }
+}
+
+void MainWindow::showDifficulty(int msPerFrame, const levelcheck::DifficultyFigures& figures) {
+    if (msPerFrame != proofs_->frameTime()) {
+        return;
+    }
+    difficulty_->setText(qTranslated("Spieler: %1").arg(difficultyText(figures)));
+    map_->setHeat(heatOf(figures));
 }
 
 CellPos MainWindow::target() const {

@@ -17,7 +17,8 @@ class QScrollArea;
 
 namespace tarvel::levelcheck {
 struct Proof;
-}
+struct DifficultyFigures;
+} // namespace tarvel::levelcheck
 
 namespace tarvel::editor {
 
@@ -40,6 +41,7 @@ class MainWindow : public QMainWindow {
     ProofRunner& proofs() const { return *proofs_; }
     LevelFields& fields() const { return *fields_; }
     QLabel& verdict() const { return *verdict_; }
+    QLabel& difficulty() const { return *difficulty_; }
 
     // Opens a level file in place of the current one (asks about unsaved changes first).
     bool openFile(const std::filesystem::path& file);
@@ -63,6 +65,7 @@ class MainWindow : public QMainWindow {
     void contentChanged();
     void updateTitle();
     void showProof(int msPerFrame, const levelcheck::Proof& proof);
+    void showDifficulty(int msPerFrame, const levelcheck::DifficultyFigures& figures);
     void proofStarted();
     void proofProgress(int furthestRow, int lengthRows);
 
@@ -92,6 +95,7 @@ class MainWindow : public QMainWindow {
     Palette* palette_;
     LevelFields* fields_;
     QLabel* verdict_;
+    QLabel* difficulty_;
     QLabel* allVerdicts_;
     QProgressBar* progress_;
     ProofRunner* proofs_;

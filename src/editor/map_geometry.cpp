@@ -24,8 +24,16 @@ int MapGeometry::laneLeft(int lane) const {
     return lane == 0 ? left : left + laneZeroGap(cell_);
 }
 
+int MapGeometry::heatLeft() const {
+    return laneLeft(kLanes - 1) + cell_ + 4;
+}
+
+int MapGeometry::heatWidth() const {
+    return std::max(6, cell_ / 2);
+}
+
 int MapGeometry::width() const {
-    return laneLeft(kLanes - 1) + cell_ + 2;
+    return heatLeft() + heatWidth() + cell_ / 2 + 4;
 }
 
 QRect MapGeometry::cellRect(CellPos cell) const {

@@ -29,6 +29,9 @@ class MapGeometry {
     int width() const;
     int height() const { return rows_ * cell_; }
     int numberWidth() const;
+    // The heat strip beside lane 7: where it starts and how wide it is.
+    int heatLeft() const;
+    int heatWidth() const;
 
     QRect cellRect(CellPos cell) const;
     QPoint cellCentre(CellPos cell) const { return cellRect(cell).center(); }

@@ -163,6 +163,40 @@ void paintOverlay(QPainter& painter, const MapGeometry& g, const MapOverlay& ove
     }
 }
 
+void paintHeat(QPainter& painter, const MapGeometry& g, const HeatStrip& heat) {
+    if (heat.deathShare.empty()) {
+        return;
+    }
+    const double most = *std::max_element(heat.deathShare.begin(), heat.deathShare.end());
+    const int left = g.heatLeft();
+    const int width = g.heatWidth();
+    painter.fillRect(QRect(left, 0, width, g.height()), QColor(40, 40, 52));
+    for (std::size_t row = 0; row < heat.deathShare.size(); ++row) {
+        const double share = heat.deathShare[row];
+        if (share <= 0 || static_cast<int>(row) >= g.rows()) {
+            continue;
+        }
+        // The strongest row is full red; a row where few die still shows.
+        const int alpha = 60 + static_cast<int>(195 * share / std::max(most, 1e-9));
+        const QRect band = g.rowRect(static_cast<int>(row));
+        painter.fillRect(QRect(left, band.top(), width, band.height()), QColor(255, 40, 20, alpha));
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 70, 40));
+    for (const int row : heat.worstRows) {
+        if (row < 0 || row >= g.rows()) {
+            continue;
+        }
+        const QRect band = g.rowRect(row);
+        const double tip = left + width + 1;
+        const double h = std::max(3.0, band.height() / 2.0);
+        const QPointF arrow[] = {{tip, band.center().y() + 0.5},
+                                 {tip + h, band.center().y() + 0.5 - h},
+                                 {tip + h, band.center().y() + 0.5 + h}};
+        painter.drawPolygon(arrow, 3);
+    }
+}
+
 void paintSelection(QPainter& painter, const MapGeometry& g, const CellRange& s) {
     const QRect a = g.cellRect({s.firstLane, s.lastRow()});
     const QRect b = g.cellRect({s.lastLane(), s.firstRow});

@@ -17,6 +17,9 @@ using Lanes = std::array<std::string, kLanes>;
 void paintTiles(QPainter& painter, const MapGeometry& geometry, const Lanes& lanes,
                 const QRect& exposed);
 void paintOverlay(QPainter& painter, const MapGeometry& geometry, const MapOverlay& overlay);
+// The heat strip right of the lanes: redder where more simulated players die, the worst rows
+// marked with an arrow towards the track.
+void paintHeat(QPainter& painter, const MapGeometry& geometry, const HeatStrip& heat);
 void paintSelection(QPainter& painter, const MapGeometry& geometry, const CellRange& selection);
 
 } // namespace tarvel::editor

@@ -52,6 +52,11 @@ void MapWidget::setLanes(const std::array<std::string, kLanes>& lanes) {
     update();
 }
 
+void MapWidget::setHeat(HeatStrip heat) {
+    heat_ = std::move(heat);
+    update();
+}
+
 void MapWidget::setOverlay(MapOverlay overlay) {
     overlay_ = std::move(overlay);
     update();
@@ -75,6 +80,7 @@ void MapWidget::paintEvent(QPaintEvent* event) {
     paintTiles(painter, g, lanes_, event->rect());
     painter.setRenderHint(QPainter::Antialiasing);
     paintOverlay(painter, g, overlay_);
+    paintHeat(painter, g, heat_);
     if (selection_) {
         paintSelection(painter, g, *selection_);
     }

@@ -27,6 +27,13 @@ struct MapOverlay {
     std::optional<int> wallRow;   // a row no run can pass
 };
 
+// Where the simulated players die, in 0-based rows: the share of attempts that die in each row,
+// and the rows where most die, marked beside the map.
+struct HeatStrip {
+    std::vector<double> deathShare;
+    std::vector<int> worstRows;
+};
+
 class MapWidget : public QWidget {
     Q_OBJECT
   public:
@@ -35,6 +42,8 @@ class MapWidget : public QWidget {
     void setLanes(const std::array<std::string, kLanes>& lanes);
     void setOverlay(MapOverlay overlay);
     const MapOverlay& overlay() const { return overlay_; }
+    void setHeat(HeatStrip heat);
+    const HeatStrip& heat() const { return heat_; }
     void setSelection(std::optional<CellRange> selection);
     const std::optional<CellRange>& selection() const { return selection_; }
     // Shift+drag selects always; with selecting on, a plain drag selects too.
@@ -70,6 +79,7 @@ class MapWidget : public QWidget {
 
     std::array<std::string, kLanes> lanes_;
     MapOverlay overlay_;
+    HeatStrip heat_;
     std::optional<CellRange> selection_;
     int cellSize_ = 24;
     bool selecting_ = false;

@@ -2,7 +2,10 @@
 // The live proof: some time after the last edit the level is proved in a worker thread, at the
 // chosen frame time or at all three at once. A newer level cancels the proofs still running;
 // only the newest level's results are handed on, so an old answer never shows over a new one.
+// After the proof at the chosen frame time, the same worker measures how hard the level is for
+// the simulated players (levelcheck/difficulty.h), cancelled the same way.
 
+#include "levelcheck/difficulty.h"
 #include "levelcheck/proof.h"
 #include "levels/level.h"
 
@@ -25,11 +28,20 @@ constexpr int kDefaultFrameTime = 25;
 using Prover = std::function<levelcheck::Proof(const LevelRecord&, int msPerFrame,
                                                const levelcheck::ProofControl&)>;
 
+using Measurer = std::function<levelcheck::DifficultyFigures(const LevelRecord&, int msPerFrame,
+                                                             const levelcheck::ProofControl&)>;
+
+// The editor's measure: fewer attempts than the game's figures, so that it follows the edits.
+levelcheck::DifficultyFigures measureForEditor(const LevelRecord& level, int msPerFrame,
+                                               const levelcheck::ProofControl& control);
+
 class ProofRunner : public QObject {
     Q_OBJECT
   public:
-    // The prover is proveLevel but for tests that need one they can hold.
-    explicit ProofRunner(QObject* parent = nullptr, Prover prover = levelcheck::proveLevel);
+    // The prover is proveLevel and the measurer measureForEditor but for tests that need ones
+    // they can hold.
+    explicit ProofRunner(QObject* parent = nullptr, Prover prover = levelcheck::proveLevel,
+                         Measurer measurer = measureForEditor);
     ~ProofRunner() override;
     ProofRunner(const ProofRunner&) = delete;
     ProofRunner& operator=(const ProofRunner&) = delete;
@@ -56,6 +68,9 @@ class ProofRunner : public QObject {
     void progress(int furthestRow, int lengthRows);
     // A proof of the newest level ended. Cancelled proofs are never reported.
     void finished(int msPerFrame, const levelcheck::Proof& proof);
+    // The simulated players' figures of the newest level at the chosen frame time, after its
+    // proof. Cancelled measures are never reported.
+    void measured(int msPerFrame, const levelcheck::DifficultyFigures& figures);
 
   private:
     struct Job;
@@ -64,7 +79,10 @@ class ProofRunner : public QObject {
     void reap();
     void reportProgress();
 
+    void work(Job* job, const LevelRecord& level, bool measure);
+
     Prover prover_;
+    Measurer measurer_;
     LevelRecord level_;
     int frameTime_ = kDefaultFrameTime;
     // Counts the levels; a result of an older one is dropped.

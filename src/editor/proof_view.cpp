@@ -3,6 +3,10 @@
 #include "editor/model/translated_text.h"
 
 #include <QLocale>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tarvel::editor {
 
@@ -73,6 +77,43 @@ MapOverlay overlayOf(const levelcheck::Proof& proof) {
         }
     }
     return overlay;
+}
+
+QString difficultyText(const levelcheck::DifficultyFigures& figures) {
+    QStringList parts;
+    for (const levelcheck::Skill skill : levelcheck::kSkills) {
+        const double share = figures.of(skill).winShare();
+        parts.append(QStringLiteral("%1 %2 %")
+                         .arg(qTranslated(levelcheck::skillName(skill)))
+                         .arg(static_cast<int>(std::lround(share * 100))));
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+HeatStrip heatOf(const levelcheck::DifficultyFigures& figures) {
+    constexpr double kMarkedShare = 0.02;
+    constexpr std::size_t kMarkedRows = 3;
+    HeatStrip heat;
+    heat.deathShare.assign(static_cast<std::size_t>(std::max(0, figures.lengthRows)), 0.0);
+    for (const levelcheck::Skill skill : levelcheck::kSkills) {
+        const auto& byRow = figures.of(skill).deathShareByRow;
+        for (std::size_t row = 1; row < byRow.size() && row - 1 < heat.deathShare.size(); ++row) {
+            heat.deathShare[row - 1] += byRow[row] / levelcheck::kSkillCount;
+        }
+    }
+    std::vector<int> rows;
+    for (std::size_t row = 0; row < heat.deathShare.size(); ++row) {
+        if (heat.deathShare[row] >= kMarkedShare) {
+            rows.push_back(static_cast<int>(row));
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        return heat.deathShare[static_cast<std::size_t>(a)] >
+               heat.deathShare[static_cast<std::size_t>(b)];
+    });
+    rows.resize(std::min(rows.size(), kMarkedRows));
+    heat.worstRows = rows;
+    return heat;
 }
 
 } // namespace tarvel::editor

@@ -29,18 +29,23 @@ std::uint64_t attemptSeed(std::uint64_t seed, Skill skill, int attempt) {
                    static_cast<std::uint64_t>(attempt));
 }
 
+// The caller's cancel flag, or the seconds one skill may take.
 struct Stop {
     const ProofControl& control;
+    double maxSeconds = 0;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    bool cancelled() const {
+        return control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed);
+    }
     bool now() const {
-        if (control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed)) {
+        if (cancelled()) {
             return true;
         }
-        if (control.maxSeconds <= 0) {
+        if (maxSeconds <= 0) {
             return false;
         }
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        return spent.count() > control.maxSeconds;
+        return spent.count() > maxSeconds;
     }
 };
 
@@ -110,7 +115,7 @@ SkillFigures playSkill(const LevelRecord& level, int msPerFrame, Skill skill, in
     if (even.size() > pairs) {
         all.push_back(std::move(even[pairs]));
     }
-    stopped = stopped || static_cast<int>(all.size()) < attempts;
+    stopped = stopped || stop.cancelled();
     const int lengthRows = std::max(1, static_cast<int>(level.lines[0].size()));
     return figuresOf(skill, lengthRows, std::move(all), msPerFrame);
 }
@@ -148,8 +153,8 @@ DifficultyFigures measureDifficulty(const LevelRecord& level, int msPerFrame, in
     DifficultyFigures figures;
     figures.msPerFrame = msPerFrame;
     figures.lengthRows = static_cast<int>(level.lines[0].size());
-    const Stop stop{control};
     for (const Skill skill : kSkills) {
+        const Stop stop{control, control.maxSeconds / kSkillCount};
         figures.skills[static_cast<std::size_t>(skill)] = playSkill(
             level, msPerFrame, skill, std::max(0, attemptsPerSkill), seed, stop, figures.cancelled);
         if (control.progress) {

@@ -81,8 +81,9 @@ struct DifficultyFigures {
 inline constexpr int kKeptRunsPerSkill = 8;
 
 // Plays `attemptsPerSkill` attempts for each skill. Cancellable and time-limited like
-// proveLevel: with the cancel flag set or the time spent it returns what was played so far,
-// marked cancelled.
+// proveLevel: with the cancel flag set it returns what was played so far, marked cancelled;
+// each skill may take a third of the time limit, and plays fewer attempts when it is spent.
+// The progress callback, when set, hears (skills measured, 3) after each skill.
 DifficultyFigures measureDifficulty(const LevelRecord& level, int msPerFrame, int attemptsPerSkill,
                                     std::uint64_t seed, const ProofControl& control = {});
 
@@ -90,7 +91,7 @@ DifficultyFigures measureDifficulty(const LevelRecord& level, int msPerFrame, in
 SkillFigures measureSkill(const LevelRecord& level, int msPerFrame, Skill skill, int attempts,
                           std::uint64_t seed, const ProofControl& control = {});
 
-// The attempts per skill and the frame time the editor and the game's figures use.
+// The attempts per skill and the frame time of the game's figures (the editor plays fewer).
 inline constexpr int kStandardAttempts = 500;
 inline constexpr int kStandardMsPerFrame = 25;
 

@@ -4,6 +4,7 @@
 #include "levels/track.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -19,12 +20,16 @@ float laneCentre(int lane) {
 
 // How long a look goes on after the runner is back on its floor, in milliseconds: a landing
 // that only crashes a moment later is no landing.
-constexpr int kSettleMs = 200;
+constexpr int kSettleMs = 300;
 // The longest look, in milliseconds of game time (a flight in low gravity lasts long).
 constexpr int kLongestLookMs = 12'000;
 // The looks a player takes for one choice: when none of them shows a way out, it gives up
 // looking for a moment (the way out may still come by luck).
-constexpr int kLooksPerDecision = 24;
+constexpr int kLooksPerDecision = 400;
+// A jump window at least this many timing spreads wide is taken without looking further.
+constexpr int kSureWindowSpreads = 3;
+// The looks a player remembers at most.
+constexpr std::size_t kRememberedLooks = 1 << 17;
 // How far ahead the player looks while all goes well, beyond its reaction time.
 constexpr int kLookAheadMs = 900;
 
@@ -136,6 +141,7 @@ AttemptResult SimulatedPlayer::play(std::uint64_t seed) {
     switchFrame_ = 0;
     calmUntil_ = 0;
     predicted_.clear();
+    straightNow_ = -1;
     AttemptResult result;
     // The player's looks do not keep step with the frames from the start.
     const int phase = static_cast<int>(rng.next() % static_cast<std::uint64_t>(tickFrames_));
@@ -171,6 +177,7 @@ void SimulatedPlayer::decide(PlayerRng& rng) {
         return; // a jump is on its way, or all goes well
     }
     looksLeft_ = kLooksPerDecision;
+    best_ = JumpChoice{};
     const RunnerState& r = run_->runner();
     const int lane = std::clamp(static_cast<int>(std::lround((r.xpos + 8) / kLaneWidth)), 1, 7);
     for (const std::uint8_t speed :
@@ -187,6 +194,10 @@ void SimulatedPlayer::decide(PlayerRng& rng) {
                 }
             }
         }
+    }
+    if (best_.last >= best_.first) {
+        jump(best_, rng); // the widest window there is, however narrow
+        return;
     }
     calmUntil_ = now_ + reactionFrames_;
 }
@@ -228,25 +239,90 @@ bool SimulatedPlayer::lookOn(int until) {
     return true;
 }
 
-// The plan from the player's reaction time on; before, what it does already.
+std::size_t SimulatedPlayer::LookHash::operator()(const LookKey& key) const {
+    std::uint64_t h = 0x84222325CBF29CE4ull;
+    for (const std::uint32_t word : key) {
+        h = (h ^ word) * 0x100000001B3ull;
+    }
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+// A look, taken again from memory where one started from the same place with the same plans.
 SimulatedPlayer::Rollout SimulatedPlayer::rollout(const PlayerPlan& candidate) {
+    --looksLeft_;
+    const RunnerState& r = run_->runner();
+    const auto word = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    const auto plan = [&](const PlayerPlan& p, std::size_t at, LookKey& key) {
+        key[at] = word(p.aimX);
+        key[at + 1] = p.speedKey;
+        key[at + 2] = static_cast<std::uint32_t>(p.jumpFrame);
+    };
+    LookKey key{word(r.zpos),
+                word(r.xpos),
+                word(r.ypos),
+                word(r.zspeed),
+                word(r.xspeed),
+                word(r.yspeed),
+                word(r.frametime),
+                word(r.animtime),
+                static_cast<std::uint32_t>(r.crashed),
+                static_cast<std::uint32_t>(now_),
+                static_cast<std::uint32_t>(switchFrame_)};
+    plan(current_, 11, key);
+    plan(next_, 14, key);
+    plan(candidate, 17, key);
+    if (const auto found = looks_.find(key); found != looks_.end()) {
+        return {static_cast<Rollout::Kind>(found->second.first), found->second.second};
+    }
+    const Rollout result = lookAhead(candidate);
+    if (looks_.size() > kRememberedLooks) {
+        looks_.clear();
+    }
+    looks_.emplace(key, std::pair{static_cast<int>(result.kind), result.crashFrame});
+    return result;
+}
+
+// The plan from the player's reaction time on; before, what it does already.
+SimulatedPlayer::Rollout SimulatedPlayer::lookAhead(const PlayerPlan& candidate) {
     const int from = now_ + reactionFrames_;
-    look_->restore(run_->runner(), now_);
+    // A jump's look runs as the look without it until the frame before the jump.
+    PlayerPlan straight = candidate;
+    straight.jumpFrame = 0;
+    const bool recording = candidate.jumpFrame == 0;
+    const int shared = candidate.jumpFrame - 1 - now_;
+    if (recording) {
+        straight_.assign(1, run_->runner());
+        straightPlan_ = candidate;
+        straightNow_ = now_;
+        look_->restore(run_->runner(), now_);
+    } else if (straightNow_ == now_ && straightPlan_ == straight && shared > 0 &&
+               shared < static_cast<int>(straight_.size())) {
+        look_->restore(straight_[static_cast<std::size_t>(shared)], candidate.jumpFrame - 1);
+    } else {
+        look_->restore(run_->runner(), now_);
+    }
     const float startZ = run_->runner().zpos;
     int grounded = 0;
     bool jumped = false;
+    bool airborne = false;
     for (;;) {
         const int f = look_->frame() + 1;
         const PlayerPlan& plan = f >= from ? candidate : planAt(f);
-        if (f == candidate.jumpFrame && look_->canJump()) {
-            jumped = true;
+        if (f == candidate.jumpFrame) {
+            jumped = look_->canJump();
+            // Still up in the air at the press: too early, as a jump that comes down short
+            // (fallen off an edge below the base floor, it is too late).
+            airborne = !jumped && !onGround(level_, look_->runner()) && look_->runner().ypos > 0;
         }
         const Outcome outcome = look_->step(keysFor(plan, look_->runner(), f));
         if (outcome == Outcome::Won) {
             return {};
         }
         if (outcome == Outcome::Crashed) {
-            return {jumped ? Rollout::Early : Rollout::Late, f};
+            return {jumped || airborne ? Rollout::Early : Rollout::Late, f};
+        }
+        if (recording) {
+            straight_.push_back(look_->runner());
         }
         grounded = onGround(level_, look_->runner()) ? grounded + 1 : 0;
         const bool jumpDone = candidate.jumpFrame == 0 || f > candidate.jumpFrame;
@@ -311,11 +387,25 @@ bool SimulatedPlayer::tryJumps(PlayerPlan candidate, int crashFrame, PlayerRng& 
         const int mid = last + (b - last) / 2;
         (kind(mid) == Rollout::Safe ? last : b) = mid;
     }
+    // A window the player's timing hits nearly always is taken at once; a narrower one only
+    // when nothing wider turns up.
+    const JumpChoice choice{candidate, first, last};
+    if ((last - first + 1) * msPerFrame_ >= kSureWindowSpreads * model_.timingSpreadMs) {
+        jump(choice, rng);
+        return true;
+    }
+    if (last - first > best_.last - best_.first) {
+        best_ = choice;
+    }
+    return false;
+}
+
+// Aims at the middle of the window, and presses off by the player's timing spread.
+void SimulatedPlayer::jump(JumpChoice choice, PlayerRng& rng) {
     const double off = rng.normal() * model_.timingSpreadMs / msPerFrame_;
-    candidate.jumpFrame =
-        std::max(now_ + 1, (first + last) / 2 + static_cast<int>(std::lround(off)));
-    adopt(candidate, rng);
-    return true;
+    choice.plan.jumpFrame =
+        std::max(now_ + 1, (choice.first + choice.last) / 2 + static_cast<int>(std::lround(off)));
+    adopt(choice.plan, rng);
 }
 
 // From the reaction time on, the player does what it chose, steering off by its spread.

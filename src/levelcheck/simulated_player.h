@@ -15,8 +15,10 @@
 #include "levelcheck/difficulty.h"
 #include "levelcheck/simulator.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace tarvel::levelcheck {
@@ -49,6 +51,7 @@ struct PlayerPlan {
     float aimX = 0;
     std::uint8_t speedKey = 0;
     int jumpFrame = 0;
+    friend bool operator==(const PlayerPlan&, const PlayerPlan&) = default;
 };
 
 class SimulatedPlayer {
@@ -68,7 +71,15 @@ class SimulatedPlayer {
     bool tryLane(int lane, std::uint8_t speedKey, PlayerRng& rng);
     bool tryJumps(PlayerPlan candidate, int crashFrame, PlayerRng& rng);
     void adopt(PlayerPlan candidate, PlayerRng& rng);
+    // A plan with a window of take-off frames, first to last.
+    struct JumpChoice {
+        PlayerPlan plan;
+        int first = 0;
+        int last = -1;
+    };
+    void jump(JumpChoice choice, PlayerRng& rng);
     Rollout rollout(const PlayerPlan& candidate);
+    Rollout lookAhead(const PlayerPlan& candidate);
     const PlayerPlan& planAt(int frame) const { return frame >= switchFrame_ ? next_ : current_; }
     std::uint8_t keysFor(const PlayerPlan& plan, const RunnerState& runner, int frame) const;
     int frames(int ms) const;
@@ -91,12 +102,26 @@ class SimulatedPlayer {
     int switchFrame_ = 0;
     int now_ = 0; // the frames the attempt has played
     int calmUntil_ = 0;
-    int looksLeft_ = 0; // the looks this choice may still take     // after a look that found no
-                        // way out, none again before this frame
+    int looksLeft_ = 0; // the looks this choice may still take
+    JumpChoice best_;   // the widest jump window this choice has found so far     // after a look
+                        // that found no way out, none again before this frame
     // The runner as the last look saw it going on with the plan, frame predictedFrom_ + i at
     // index i: while the run still follows it, the next look only has to go on from its end.
     std::vector<RunnerState> predicted_;
     int predictedFrom_ = 0;
+    // Looks already taken, by what they started from: the attempts of one player come to the
+    // same places (all of them run the same way until the first press off its mark, and the
+    // frames of a jump's spread are few), and a look's outcome only depends on where it starts.
+    using LookKey = std::array<std::uint32_t, 20>;
+    struct LookHash {
+        std::size_t operator()(const LookKey& key) const;
+    };
+    // The last look without a jump, frame by frame from now_: the looks at jumps with the same
+    // plan start from their frame before the jump.
+    std::vector<RunnerState> straight_;
+    PlayerPlan straightPlan_;
+    int straightNow_ = -1;
+    std::unordered_map<LookKey, std::pair<int, int>, LookHash> looks_;
 };
 
 } // namespace tarvel::levelcheck

@@ -2,6 +2,7 @@
 // only the newest level's answer is shown.
 
 #include "editor/proof_runner.h"
+#include "editor/proof_view.h"
 #include "levels/catalogue.h"
 #include "wait_until.h"
 
@@ -11,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace tarvel::editor {
@@ -114,6 +118,65 @@ TEST(ProofRunner, AllThreeFrameTimesAreProvedOnRequest) {
     }
     std::sort(times.begin(), times.end());
     EXPECT_EQ(times, (std::vector<int>{10, 25, 40}));
+}
+
+// After the proof the simulated players measure the level; their deaths mark the gap's rows.
+TEST(ProofRunner, TheDifficultyFollowsTheProofAndItsHeatMarksTheHardPlace) {
+    ProofRunner runner;
+    QSignalSpy finished(&runner, &ProofRunner::finished);
+    QSignalSpy measured(&runner, &ProofRunner::measured);
+    const struct {
+        const char* what;
+        LevelRecord level;
+        double casualAtLeast;
+        double casualAtMost;
+    } cases[] = {
+        {"a straight road", track(std::string(40, 'G')), 0.99, 1.0},
+        {"an 11-row gap", track(std::string(30, 'G') + std::string(11, '.') + std::string(20, 'G')),
+         0.0, 0.9},
+    };
+    for (const auto& c : cases) {
+        finished.clear();
+        measured.clear();
+        runner.levelChanged(c.level);
+        runner.proveNow();
+        ASSERT_TRUE(waitUntil([&measured] { return measured.size() == 1; })) << c.what;
+        ASSERT_EQ(finished.size(), 1) << c.what << ": the proof comes first";
+        const auto figures = measured.at(0).at(1).value<levelcheck::DifficultyFigures>();
+        const double casual = figures.of(levelcheck::Skill::Casual).winShare();
+        EXPECT_GE(casual, c.casualAtLeast) << c.what;
+        EXPECT_LE(casual, c.casualAtMost) << c.what;
+        const HeatStrip heat = heatOf(figures);
+        EXPECT_EQ(heat.deathShare.size(), c.level.lines[4].size()) << c.what;
+        for (const int row : heat.worstRows) {
+            EXPECT_GE(row, 29) << c.what << ": deaths marked before the gap";
+            EXPECT_LE(row, 41) << c.what << ": deaths marked after the gap";
+        }
+        EXPECT_EQ(heat.worstRows.empty(), casual >= 0.99) << c.what;
+    }
+}
+
+// A newer level cancels the measure of an older one, whose figures never show.
+TEST(ProofRunner, AnEditCancelsTheMeasureOfTheOlderLevel) {
+    std::atomic<int> measures = 0;
+    Measurer slow = [&measures](const LevelRecord& level, int ms, const ProofControl& control) {
+        ++measures;
+        // The first level's measure lasts until it is cancelled (or a minute has passed).
+        for (int i = 0; i < 6000 && level.lines[4].size() == 100 && !control.cancel->load(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return levelcheck::measureDifficulty(level, ms, 20, 1, control);
+    };
+    ProofRunner runner(nullptr, levelcheck::proveLevel, slow);
+    QSignalSpy measured(&runner, &ProofRunner::measured);
+    runner.levelChanged(track(std::string(100, 'G')));
+    runner.proveNow();
+    ASSERT_TRUE(waitUntil([&measures] { return measures == 1; }));
+    runner.levelChanged(track(std::string(30, 'G')));
+    ASSERT_TRUE(waitUntil([&measured] { return measured.size() == 1; }));
+    EXPECT_TRUE(waitUntil([&runner] { return runner.running() == 0; }));
+    ASSERT_EQ(measured.size(), 1);
+    EXPECT_EQ(measured.at(0).at(1).value<levelcheck::DifficultyFigures>().lengthRows, 30);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "levelcheck/difficulty.h"
 #include "levelcheck/level_rows.h"
+#include "levelcheck/search.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ std::vector<Family> families() {
     }
     out.push_back(gap);
     Family landing{"the landing after a gap getting shorter", {}};
-    for (const int rows : {14, 9, 6, 4, 3, 2}) {
+    for (const int rows : {8, 5, 4, 3, 2, 1}) {
         landing.levels.push_back(
             levelOf(join({repeat(kRoad, 30), repeat(kGap, 7), repeat(kRoad, rows), repeat(kGap, 7),
                           repeat(kRoad, 30)})));
@@ -145,6 +146,81 @@ TEST(Difficulty, AStraightRoadIsWonAndAGapToTheFrameIsNot) {
                                      repeat(kGap, 11), repeat(kRoad, 4)}),
                                0.0545f);
     EXPECT_LE(casualShare(edge, 10), 0.05);
+}
+
+// Figures with winning runs of these times (seconds) per skill, and attempts enough for the
+// share given.
+DifficultyFigures figuresWith(const std::vector<std::vector<double>>& seconds,
+                              std::vector<int> attempts = {}) {
+    DifficultyFigures figures;
+    for (std::size_t k = 0; k < seconds.size(); ++k) {
+        SkillFigures& skill = figures.skills[k];
+        skill.skill = kSkills[k];
+        for (const double t : seconds[k]) {
+            skill.winningRuns.push_back({GameTime::fromTenths(t * 10), 0, {}});
+        }
+        skill.wins = static_cast<int>(seconds[k].size());
+        skill.attempts = k < attempts.size() ? attempts[k] : skill.wins;
+    }
+    return figures;
+}
+
+TEST(Difficulty, StarsFollowThePractisedPlayersWinShare) {
+    const struct {
+        int wins;
+        int stars;
+    } cases[] = {{100, 1}, {95, 1}, {94, 2}, {80, 2}, {79, 3},
+                 {50, 3},  {49, 4}, {20, 4}, {19, 5}, {0, 5}};
+    for (const auto& c : cases) {
+        DifficultyFigures figures = figuresWith({{}, {}, {}}, {100, 100, 100});
+        figures.skills[1].wins = c.wins; // the casual and expert shares must not count
+        figures.skills[0].wins = 100 - c.wins;
+        EXPECT_EQ(stars(figures), c.stars) << c.wins << " of 100 practised attempts won";
+    }
+    EXPECT_EQ(stars(DifficultyFigures{}), 5) << "nothing played";
+}
+
+TEST(Difficulty, EveryMedalTimeHasAWinningRunAtLeastThatFast) {
+    // Casual, practised, expert winners, fastest first.
+    const auto figures = figuresWith({{41.0, 44.5, 60.25}, {40.0, 40.5, 41.0, 42.0, 43.0}, {39.5}});
+    const auto medals = medalTimes(figures);
+    ASSERT_TRUE(medals);
+    // Gold: a quarter of the practised players are as fast; bronze: the slowest win short of
+    // the experts; silver between.
+    EXPECT_EQ(medals->gold.milliseconds(), 40'500);
+    EXPECT_EQ(medals->bronze.milliseconds(), 60'250);
+    EXPECT_EQ(medals->silver.milliseconds(), 50'380);
+    EXPECT_LE(medals->gold.milliseconds(), medals->silver.milliseconds());
+    EXPECT_LE(medals->silver.milliseconds(), medals->bronze.milliseconds());
+    // Only experts won: their runs set all three.
+    const auto expertsOnly = medalTimes(figuresWith({{}, {}, {30.0, 31.0, 35.0}}));
+    ASSERT_TRUE(expertsOnly);
+    EXPECT_EQ(expertsOnly->gold.milliseconds(), 30'000);
+    EXPECT_EQ(expertsOnly->bronze.milliseconds(), 35'000);
+    EXPECT_FALSE(medalTimes(figuresWith({{}, {}, {}})));
+}
+
+// The real measure: the same seed gives the same figures, however the attempts were shared
+// out, and the medals it gives are won by the runs whose keys it keeps.
+TEST(Difficulty, TheMeasureIsRepeatableAndItsKeptRunsWinInTime) {
+    const LevelRecord level = levelOf(join({repeat(kRoad, 20), repeat(kGap, 9), repeat(kRoad, 10),
+                                            repeat(kGap, 7), repeat(kRoad, 15)}));
+    const DifficultyFigures a = measureDifficulty(level, kMs, 60, 11);
+    const DifficultyFigures b = measureDifficulty(level, kMs, 60, 11);
+    const SkillFigures alone = measureSkill(level, kMs, Skill::Practised, 60, 11);
+    for (const Skill skill : kSkills) {
+        EXPECT_EQ(a.of(skill).wins, b.of(skill).wins);
+        EXPECT_EQ(a.of(skill).deathShareByRow, b.of(skill).deathShareByRow);
+    }
+    EXPECT_EQ(alone.wins, a.of(Skill::Practised).wins);
+    EXPECT_EQ(alone.deathShareByRow, a.of(Skill::Practised).deathShareByRow);
+    const auto medals = medalTimes(a);
+    ASSERT_TRUE(medals);
+    const auto& fastest = a.of(Skill::Practised).winningRuns.front();
+    const ReplayResult played = replay(level, kMs, fastest.inputs);
+    EXPECT_TRUE(played.won);
+    EXPECT_EQ(played.frames, fastest.frames);
+    EXPECT_LE(fastest.time.milliseconds(), medals->gold.milliseconds());
 }
 
 } // namespace
