@@ -11,6 +11,7 @@
 #include <optional>
 
 class QActionGroup;
+class QMenu;
 class QLabel;
 class QProgressBar;
 class QScrollArea;
@@ -87,6 +88,11 @@ class MainWindow : public QMainWindow {
     void chooseTemplate(const QString& name);
     void playTest(bool fromSelection);
     void message(const QString& text);
+
+    // Level codes (main_window_code.cpp)
+    void buildCodeActions(QMenu* file);
+    void copyAsCode();
+    void pasteCode();
 
     std::unique_ptr<EditorDocument> document_;
     std::filesystem::path levelFolder_;

@@ -38,6 +38,8 @@ void MainWindow::buildFileMenu() {
     file->addAction(qTranslated("Speichern &unter …"), QKeySequence::SaveAs, this,
                     [this] { saveAs(); });
     file->addSeparator();
+    buildCodeActions(file);
+    file->addSeparator();
     file->addAction(qTranslated("&Beenden"), QKeySequence::Quit, this, &QWidget::close);
 }
 

@@ -11,6 +11,9 @@ namespace tarvel::editor {
 // What the game's loader makes of the file the editor would write for this content.
 LevelRecord playedRecord(const LevelContent& content);
 
+// The content that plays as `record` does, under `name`: a level from a level code.
+LevelContent contentOfLevel(const std::string& name, const LevelRecord& record);
+
 // The copy that starts at `fromRow` (0-based): the rows before it cut off, and, when that is
 // not the level's own start, floor under the runner's start lane where the new first row has
 // none; named as a test.

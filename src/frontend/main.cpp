@@ -28,7 +28,8 @@
 namespace {
 
 constexpr int kReplayDiverged = 1;
-// A replay that cannot be played, or an argument that names no level to play.
+// A replay that cannot be played, a level code that is no level, or an argument that names no
+// level to play.
 constexpr int kRefused = 2;
 
 // Reads the replay the command line names into the options; false (and one line on stderr)
@@ -54,6 +55,15 @@ bool takeReplay(const std::string& file, tarvel::StartOptions& options) {
 bool takeCommandLine(tarvel::StartOptions& options) {
     if (const auto file = tarvel::replayFileOf(options.commandLine)) {
         return takeReplay(*file, options);
+    }
+    if (const auto code = tarvel::levelCodeOf(options.commandLine)) {
+        tarvel::CodeCheck check = tarvel::checkLevelCode(*code);
+        if (!check.level) {
+            std::fprintf(stderr, "%s\n", check.error.c_str());
+            return false;
+        }
+        options.codedLevel = std::move(check.level);
+        return true;
     }
     if (tarvel::showsStartScreen(options.commandLine)) {
         return true;

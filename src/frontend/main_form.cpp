@@ -49,6 +49,8 @@ void MainForm::Form_Load() {
             loadlevel("");
             loadlevel(options_.replay->head.level);
             replayOutcome_ = playReplay(*options_.replay);
+        } else if (options_.codedLevel) {
+            playCodedLevel(*options_.codedLevel);
         } else if (showsStartScreen(line)) {
             screens_ = std::make_unique<Screens>(state, platform_, *display_, *effects_,
                                                  DisplayModeSettings(), *this);
@@ -113,6 +115,14 @@ void MainForm::spiel() {
         }
     }
     spielBeside(track);
+}
+
+void MainForm::playCodedLevel(const CodedLevel& level) {
+    // The whole level comes with the code: nothing of the level before it is kept, and its
+    // best times and replays go by its name and content like any level's.
+    levelName_ = level.name;
+    state.level = level.record;
+    spiel();
 }
 
 bool MainForm::raceSolution() {

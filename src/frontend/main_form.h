@@ -11,6 +11,7 @@
 #include "graphics/gl/gl_display.h"
 #include "graphics/run_drawing.h"
 #include "levels/catalogue.h"
+#include "levels/level_code.h"
 #include "platform/sdl/sdl_platform.h"
 #include "replay/ghost_track.h"
 #include "replay/playback_platform.h"
@@ -35,6 +36,8 @@ struct StartOptions {
     std::vector<std::filesystem::path> moreLevelFolders;
     // --replay: played instead of the screens (its level was found and matched already).
     std::optional<Replay> replay;
+    // --code: the level of the code, played once instead of the screens.
+    std::optional<CodedLevel> codedLevel;
 };
 
 class MainForm : public ScreenHost {
@@ -53,6 +56,7 @@ class MainForm : public ScreenHost {
     void loadlevel(const std::string& titl) override;
     const std::vector<std::string>& levelnames() const override;
     void spiel() override;
+    void playCodedLevel(const CodedLevel& level) override;
     void SelectMode(const DisplayMode& mode) override;
     std::optional<GameTime> bestTime(const std::string& levelName) override;
     bool playSolution(const std::string& levelName) override;

@@ -28,7 +28,8 @@ std::vector<std::filesystem::path> moreLevelFolders(std::string_view commandLine
                                                     const char* testCopyFolder,
                                                     const std::filesystem::path& userFolder) {
     std::vector<std::filesystem::path> folders;
-    const bool oneLevel = !showsStartScreen(commandLine) && !replayFileOf(commandLine);
+    const bool oneLevel =
+        !showsStartScreen(commandLine) && !replayFileOf(commandLine) && !levelCodeOf(commandLine);
     if (oneLevel && testCopyFolder != nullptr && testCopyFolder[0] == '/') {
         folders.emplace_back(testCopyFolder);
     }
@@ -40,6 +41,7 @@ std::vector<std::filesystem::path> moreLevelFolders(std::string_view commandLine
 
 // The --help text, before and after the user's level folder.
 constexpr std::string_view kHelpHead = R"(Usage: tarvel [LEVEL | /config]
+       tarvel --code CODE
        tarvel --replay FILE
        tarvel --help | --version
 
@@ -51,6 +53,13 @@ LEVEL     plays the level of that name once, then the program ends, as in: tarve
           and in the user's level folder ${XDG_DATA_HOME:-~/.local/share}/tarvel/levels)";
 constexpr std::string_view kHelpRest = R"(.
 /config   shows the display-mode dialog again before the start screen.
+--code CODE
+          plays the level of a level code once, then the program ends. A code carries a
+          whole level (its lanes, gravity, background and name) as letters and digits in
+          groups joined by dashes; the editor's "Als Code kopieren" writes it, and the level
+          selection's "Code eingeben" (C) takes it too. Case, blanks and dashes do not
+          matter, and O, I and L read as 0, 1 and 1. A code with a character changed, lost
+          or added is refused with one line and status 2, never played as another level.
 --replay FILE
           plays the recorded run in FILE (a .tvr replay) in the game's window at its
           recorded pace, prints how it ended and ends; Esc stops it. Status 0 when it played
@@ -87,6 +96,8 @@ In the level selection:
   F1           shows a winning run of the chosen built-in level; Esc returns
   F2           plays it against that winning run as the ghost
   R            shows your best run of the chosen level
+  C            "Code eingeben": type a level code, or paste it with Ctrl+V; Enter plays
+               its level, Esc goes back
 
 Watching a replay (--replay, F1, R):
   Space        pauses and resumes
@@ -135,6 +146,26 @@ std::optional<std::string> replayFileOf(std::string_view commandLine) {
         return std::string(commandLine.substr(kOption.size() + 1));
     }
     return std::nullopt;
+}
+
+std::optional<std::string> levelCodeOf(std::string_view commandLine) {
+    constexpr std::string_view kOption = "--code";
+    if (commandLine == kOption) {
+        return std::string();
+    }
+    if (commandLine.starts_with(kOption) && commandLine.size() > kOption.size() &&
+        commandLine[kOption.size()] == ' ') {
+        return std::string(commandLine.substr(kOption.size() + 1));
+    }
+    return std::nullopt;
+}
+
+CodeCheck checkLevelCode(const std::string& code) {
+    LevelCodeReading reading = readLevelCode(code);
+    if (!reading.level) {
+        return {std::nullopt, "tarvel: " + reading.error};
+    }
+    return {std::move(reading.level), {}};
 }
 
 namespace {

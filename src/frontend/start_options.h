@@ -3,6 +3,7 @@
 // window switch and a replay to play.
 
 #include "levels/catalogue.h"
+#include "levels/level_code.h"
 #include "replay/replay_file.h"
 
 #include <filesystem>
@@ -37,6 +38,18 @@ std::optional<std::string> informationText(std::string_view commandLine, std::st
 // "--replay FILE": the rest of the command line after "--replay " is the file (blanks and all,
 // as a level name is); empty after "--replay" alone. Nothing for any other command line.
 std::optional<std::string> replayFileOf(std::string_view commandLine);
+
+// "--code CODE": the rest of the command line after "--code " is the level code (its blanks
+// do not matter to the code); empty after "--code" alone. Nothing for any other command line.
+std::optional<std::string> levelCodeOf(std::string_view commandLine);
+
+// The level of a code on the command line, or the one line that says why it cannot be played
+// ("tarvel: ...").
+struct CodeCheck {
+    std::optional<CodedLevel> level;
+    std::string error;
+};
+CodeCheck checkLevelCode(const std::string& code);
 
 // A replay to play, or the one line that says why it cannot be ("tarvel: FILE: ...").
 struct ReplayCheck {

@@ -309,8 +309,11 @@ std::string levelInfo(const NamedLevel& level) {
             << std::right << std::setw(7) << counts[static_cast<std::size_t>(t)] << "\n";
     }
     const LevelCodeWriting code = levelCode(level.name, r);
-    out << "Code:       " << (code.code.empty() ? code.error : code.code) << " ("
-        << code.code.size() << " characters)\n";
+    if (code.code.empty()) {
+        out << "Code:       none: " << code.error << "\n";
+    } else {
+        out << "Code:       " << code.code << " (" << code.code.size() << " characters)\n";
+    }
     for (const std::string& note : level.notes) {
         out << "Note: " << note << "\n";
     }

@@ -55,8 +55,9 @@ std::uint32_t checkSum(const std::uint8_t* bytes, std::size_t size) {
     return static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), bytes, static_cast<uInt>(size)));
 }
 
-// The gravity as its Grav= number: the shortest that reads back as exactly this gravity.
-std::string gravText(float grav) {
+} // namespace
+
+std::string gravItemText(float grav) {
     const double number = static_cast<double>(grav) * 100.0;
     std::array<char, 40> buffer{};
     for (int digits = 1; digits <= 17; ++digits) {
@@ -67,6 +68,8 @@ std::string gravText(float grav) {
     }
     return buffer.data();
 }
+
+namespace {
 
 // The body unpacked; nothing when it is no whole deflate stream or unpacks to more than
 // kMaxBodyBytes.
@@ -90,6 +93,16 @@ std::optional<std::string> unpackCodeBody(const std::uint8_t* bytes, std::size_t
         return std::nullopt;
     }
     return text;
+}
+
+// Every lane fits a line of a level file: a code carries no level that no file could hold.
+bool fitsLevelFile(const LevelRecord& record) {
+    for (const std::string& lane : record.lines) {
+        if (lane.find('\n') != std::string::npos || lane.ends_with('\r')) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // One line of the body's head that starts with `key`: its value, and `body` moved past it.
@@ -155,7 +168,7 @@ std::optional<CodedLevel> levelOfBody(const std::string& body) {
         }
     }
     if (codeLevelName(level.name) != level.name || level.record.lines[0].empty() ||
-        codeLevelBody(level.name, level.record) != body) {
+        !fitsLevelFile(level.record) || codeLevelBody(level.name, level.record) != body) {
         return std::nullopt;
     }
     return level;
@@ -190,7 +203,7 @@ std::string codeLevelBody(const std::string& name, const LevelRecord& record) {
         lengths += (lengths.empty() ? "" : ",") + std::to_string(lane.size());
     }
     body += std::string(kNameKey) + name + "\n";
-    body += std::string(kGravKey) + gravText(record.grav) + "\n";
+    body += std::string(kGravKey) + gravItemText(record.grav) + "\n";
     body += std::string(kBgImgKey) + std::to_string(record.bgimg) + "\n";
     body += std::string(kLanesKey) + lengths + "\n";
     // Row by row: the tiles beside each other are alike far more often than those behind
@@ -249,6 +262,12 @@ LevelCodeWriting levelCode(const std::string& name, const LevelRecord& record) {
                                        {std::to_string(kMaxCodeRows)});
             return writing;
         }
+    }
+    if (!fitsLevelFile(record)) {
+        writing.error = translated("Das Level lässt sich nicht als Code schreiben: eine Spur "
+                                   "enthält einen Zeilenumbruch, den keine Level-Datei halten "
+                                   "kann.");
+        return writing;
     }
     const CodedLevel level{codeLevelName(name), record};
     const std::string code = codeOfBody(static_cast<std::uint8_t>(LevelCodeKind::Drawn),

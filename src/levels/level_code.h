@@ -11,7 +11,8 @@
 // Reading is hardened: the text and the packed body have caps before anything is unpacked, the
 // unpacking stops at the largest level text a code can carry, the check sum must hold, and the
 // body must be exactly the body a code of that level holds (its items read by the level
-// file's own reading), with a track, and lanes no longer than a code carries. A code that fails any
+// file's own reading), with a track, and lanes that a level file can hold and no longer than a
+// code carries. A code that fails any
 // of this is refused with one line, never played.
 
 #include "levels/level.h"
@@ -44,9 +45,14 @@ struct CodedLevel {
 // name is cut to kMaxCodeNameBytes, an empty one becomes "Level".
 std::string codeLevelName(std::string_view name);
 
+// The gravity as its Grav= number: the shortest that reads back as exactly this gravity (a
+// gravity that is no number gives one that does not).
+std::string gravItemText(float grav);
+
 // The code of a level, or the one German line (through translated()) that says why the level
-// cannot be written as one: it has no track, a lane longer than kMaxCodeRows, or a gravity no
-// level file can hold (not a number).
+// cannot be written as one: it has no track, a lane longer than kMaxCodeRows, a lane no line
+// of a level file can hold (a line break in it, a CR at its end), or a gravity no level file
+// can hold (not a number).
 struct LevelCodeWriting {
     std::string code;
     std::string error;

@@ -22,7 +22,9 @@ enum Key : int {
     Right = 39,
     Down = 40,
     Digit0 = 48, // "1" to "7" are Digit0 + 1 ... Digit0 + 7
-    R = 'R',     // a letter key's code is its capital's
+    C = 'C',     // a letter key's code is its capital's
+    R = 'R',
+    V = 'V',
     F1 = 112,
     F2 = 113,
 };

@@ -6,14 +6,18 @@
 #include "editor/map_widget.h"
 #include "editor/model/recovery.h"
 #include "editor/palette.h"
+#include "editor/played_level.h"
 #include "editor/recovery_offer.h"
+#include "levels/level_code.h"
 #include "platform/temp_folder.h"
 #include "wait_until.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDoubleSpinBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
@@ -196,6 +200,94 @@ TEST_F(WindowTest, AQuitSignalKeepsUnsavedChangesInTheRecoveryFolder) {
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->content(), window().document().content());
     EXPECT_TRUE(back->isModified());
+}
+
+// The level as the game plays it: what a code must carry.
+LevelRecord playedNow(MainWindow& window) {
+    return playedRecord(window.document().content());
+}
+
+// Chooses the menu entry of that text, as a click on it does.
+void choose(MainWindow& window, const QString& entry) {
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->text() == entry) {
+            action->trigger();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no menu entry " << entry.toStdString();
+}
+const QString kCopyAsCode = QStringLiteral("Als &Code kopieren");
+const QString kPasteCode = QStringLiteral("Code ei&nfügen …");
+
+TEST_F(WindowTest, ALevelCopiedAsACodeOpensAgainAsANewUnsavedLevel) {
+    EditorDocument& drawn = window().document();
+    drawn.setName("Über die Brücke");
+    drawn.setGrav(7.25);
+    drawn.setBgImg(2);
+    drawn.paint({4, 12}, 'r', drawn.nextStroke());
+    drawn.insertRows(30, 500);
+    const LevelContent original = drawn.content();
+    const LevelRecord played = playedNow(window());
+
+    choose(window(), kCopyAsCode);
+    const std::string code = QApplication::clipboard()->text().toStdString();
+    const LevelCodeReading copied = readLevelCode(code);
+    ASSERT_TRUE(copied.level) << code;
+    EXPECT_EQ(copied.level->name, "Über die Brücke");
+    EXPECT_EQ(copied.level->record, played);
+
+    // Another level with changes of its own is open: it goes only when the author lets it.
+    window().document().paint({2, 3}, '.', window().document().nextStroke());
+    const LevelContent changed = window().document().content();
+    QString question;
+    answerNextQuestion(QMessageBox::Cancel, &question);
+    choose(window(), kPasteCode);
+    EXPECT_EQ(question, QStringLiteral("Änderungen speichern?"));
+    EXPECT_EQ(window().document().content(), changed);
+
+    answerNextQuestion(QMessageBox::Discard, &question);
+    choose(window(), kPasteCode);
+    const EditorDocument& opened = window().document();
+    EXPECT_EQ(opened.content(), original);
+    EXPECT_EQ(playedNow(window()), played);
+    EXPECT_TRUE(opened.path().empty());
+    EXPECT_TRUE(opened.isModified());
+}
+
+TEST_F(WindowTest, ACodeNotOnTheClipboardIsTypedAndADamagedOneIsRefused) {
+    LevelRecord record;
+    record.lines.fill(std::string(30, 'G'));
+    record.grav = 0.05f;
+    record.bgimg = 1;
+    const std::string code = levelCode("Getippt", record).code;
+    std::string damaged = code;
+    damaged[5] = damaged[5] == '7' ? '8' : '7';
+    QApplication::clipboard()->setText(QStringLiteral("kein Code"));
+    const LevelContent before = window().document().content();
+
+    // Types the text into the dialog that asks for the code; a refusal's box is noted.
+    QString refusal;
+    const auto typeIntoDialog = [this, &refusal](const std::string& typed, bool refused) {
+        QTimer::singleShot(0, [this, typed, refused, &refusal] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->setTextValue(QString::fromStdString(typed));
+            if (refused) {
+                answerNextQuestion(QMessageBox::Ok, &refusal);
+            }
+            dialog->accept();
+        });
+        choose(window(), kPasteCode);
+    };
+    typeIntoDialog(damaged, true);
+    EXPECT_EQ(refusal, QStringLiteral("Der Level-Code ist beschädigt: ein Zeichen fehlt, ist zu "
+                                      "viel oder ist vertippt."));
+    EXPECT_EQ(window().document().content(), before);
+
+    typeIntoDialog(code, false);
+    EXPECT_EQ(window().document().content().name, "Getippt");
+    EXPECT_EQ(playedNow(window()), record);
 }
 
 } // namespace

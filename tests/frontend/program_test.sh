@@ -488,6 +488,64 @@ case_replay_round_trip() {
   done
 }
 
+# A level code typed into the level selection's "Code eingeben" plays that level: the run's
+# replay names the code's level and replays to the same end on exactly its content. On the
+# command line --code plays it too, and a damaged code is refused with one line and status 2.
+case_code_entry() {
+  start_xvfb
+  local checker level=$tmp/Codeprobe.tvl replays=$XDG_DATA_HOME/tarvel/replays code
+  checker=$(dirname "$tarvel")/tarvel-levelcheck
+  write_own_level >"$level"
+  code=$("$checker" --info "$level" | sed -n 's/^Code: *\([^ ]*\) .*/\1/p')
+  [ -n "$code" ] || { fail "no code from tarvel-levelcheck --info"; return; }
+  echo "code of $(basename "$level"): $code"
+
+  local out rc
+  out=$("$tarvel" --code "${code%?}" 2>&1)
+  rc=$?
+  echo "a code cut short: status $rc: $out"
+  [ "$rc" = 2 ] || fail "a code cut short: status $rc instead of 2"
+  [ "$(wc -l <<<"$out")" = 1 ] || fail "a code cut short: not one line: $out"
+
+  # In a window of the mode's size, so that the screens' clicks land where the picture is.
+  local id
+  export TARVEL_WINDOWED=1
+  launch "" || { fail "$why: $(cat "$tmp/game.txt")"; wait_for_end 0; return; }
+  unset TARVEL_WINDOWED
+  id=$(wait_for_window "^tarvel$")
+  sleep 1
+  xdotool mousemove --window "$id" 320 225 click 1 # "Start": the level selection
+  sleep 1
+  xdotool key c
+  sleep 0.5
+  # Typed as a player copies it from a chat: small letters, blanks for the dashes.
+  xdotool type --delay 15 "$(tr 'A-Z-' 'a-z ' <<<"$code")"
+  sleep 0.3
+  xdotool key Return
+  xdotool keydown Up
+  sleep 3
+  xdotool keyup Up
+  local deadline=$(($(now_ms) + 20000)) replay=""
+  while [ -z "$replay" ] && [ "$(now_ms)" -le "$deadline" ]; do
+    xdotool key Escape
+    sleep 0.5
+    replay=$(find "$replays" -maxdepth 1 -name '*.tvr' 2>/dev/null | head -n1)
+  done
+  kill -TERM "$game_pid"
+  wait_for_end 10000
+  [ "$status" = 0 ] || fail "the game ended with status $status: $(cat "$tmp/game.txt")"
+  if [ -z "$replay" ]; then
+    fail "no run of the code's level saved in $replays: $(cat "$tmp/game.txt")"
+    return
+  fi
+  [ "$(head_value "$replay" level)" = Codeprobe ] ||
+    fail "the run was on \"$(head_value "$replay" level)\", not the code's level Codeprobe"
+  out=$("$checker" --verify "$replay" "$level" 2>&1)
+  rc=$?
+  echo "the run's replay on the level file: status $rc: $out"
+  [ "$rc" = 0 ] || fail "the replay does not play on the code's level: $out"
+}
+
 # The size of the game's window, "WxH".
 window_size() {
   xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/^ *Geometry: //p'

@@ -86,6 +86,31 @@ TEST(StartOptions, ReplayTakesTheRestOfTheCommandLineAsItsFile) {
     }
 }
 
+TEST(StartOptions, CodeTakesTheRestOfTheCommandLineAndADamagedOneIsRefusedInOneLine) {
+    LevelRecord record;
+    record.lines.fill("GGGG");
+    record.grav = 0.07f;
+    const std::string code = levelCode("Kurz", record).code;
+    // The shell splits a code pasted with blanks into words: joined again, it reads the same.
+    const auto played = levelCodeOf("--code " + code.substr(0, 4) + " " + code.substr(4));
+    ASSERT_TRUE(played);
+    const CodeCheck check = checkLevelCode(*played);
+    ASSERT_TRUE(check.level) << check.error;
+    EXPECT_EQ(*check.level, (CodedLevel{"Kurz", record}));
+
+    EXPECT_EQ(levelCodeOf("--code"), std::string());
+    EXPECT_EQ(levelCodeOf("--codes X"), std::nullopt);
+    EXPECT_EQ(levelCodeOf("Level 1"), std::nullopt);
+    const CodeCheck damaged = checkLevelCode(code.substr(1));
+    EXPECT_FALSE(damaged.level);
+    EXPECT_EQ(damaged.error, "tarvel: Der Level-Code ist beschädigt: ein Zeichen fehlt, ist zu "
+                             "viel oder ist vertippt.");
+    EXPECT_EQ(checkLevelCode("").error, "tarvel: Das ist kein Level-Code: er ist leer.");
+    // A code plays on a record of its own: the editor's test copies are no part of it.
+    EXPECT_EQ(moreLevelFolders("--code " + code, "/data/copies/7-a", "/data/levels"),
+              std::vector<std::filesystem::path>{"/data/levels"});
+}
+
 // A level of the player's own, every lane and number given, as a level file holds it.
 constexpr const char* kOwnLevel = "Grav=5\nBgImg=2\nLine0=....\nLine1=....\nLine2=GGGG\n"
                                   "Line3=GGGG\nLine4=GGGG\nLine5=GGGG\nLine6=GGGG\nLine7=....\n";

@@ -86,9 +86,9 @@ TEST(LevelCodeTest, LongUserLevelsWithUnusualFieldsComeBackWhole) {
         record.bgimg = c.bgimg;
         record.lines[7].resize(c.rows / 2); // lanes of their own length stay so
         record.lines[1].clear();
-        record.lines[5][c.rows / 3] = '\n'; // bytes no level file line can hold
-        record.lines[6].back() = '\r';
+        record.lines[5][c.rows / 3] = '\r'; // bytes a file's line holds, though no tile's
         record.lines[2][c.rows / 4] = '\0';
+        record.lines[6][c.rows / 5] = '\xFF';
         const LevelCodeReading back = readLevelCode(codeOf(c.name, record));
         ASSERT_TRUE(back.level) << c.name << ": " << back.error;
         EXPECT_EQ(back.level->name, c.expectedName);
@@ -196,7 +196,9 @@ TEST(LevelCodeTest, TextsThatAreNoLevelCodeAreRefusedWithTheirReason) {
         {drawnCode("Nam=X\nGrav=5.0\nBgImg=1\nLanes=1,0,0,0,0,0,0,0\nG"), noLevel},
         {drawnCode("Nam=X\nBgImg=1\nGrav=5\nLanes=1,0,0,0,0,0,0,0\nG"), noLevel},
         {drawnCode("Nam=a/b\nGrav=5\nBgImg=1\nLanes=1,0,0,0,0,0,0,0\nG"), noLevel},
-        {drawnCode(head + "Lanes=0,1,0,0,0,0,0,0\nG"), noLevel}, // no track
+        {drawnCode(head + "Lanes=0,1,0,0,0,0,0,0\nG"), noLevel},   // no track
+        {drawnCode(head + "Lanes=2,0,0,0,0,0,0,0\n.\n"), noLevel}, // a line break in a lane
+        {drawnCode(head + "Lanes=2,0,0,0,0,0,0,0\n.\r"), noLevel}, // a CR at a lane's end
         {drawnCode(head + "Lanes=100001,0,0,0,0,0,0,0\n" + std::string(kMaxCodeRows + 1, '.')),
          noLevel},
         // Megabytes of tiles packed into a few kilobytes: unpacked no further than a level.
@@ -229,6 +231,14 @@ TEST(LevelCodeTest, LevelsACodeCannotCarryGetNoCode) {
     endless.grav = std::numeric_limits<float>::infinity();
     LevelRecord notANumber = randomLevel(50, 3);
     notANumber.grav = std::numeric_limits<float>::quiet_NaN();
+    LevelRecord lineBreak = randomLevel(50, 4);
+    lineBreak.lines[4][10] = '\n';
+    LevelRecord lastCarriageReturn = randomLevel(50, 5);
+    lastCarriageReturn.lines[2] += '\r';
+    const std::string noLine = "Das Level lässt sich nicht als Code schreiben: eine Spur enthält "
+                               "einen Zeilenumbruch, den keine Level-Datei halten kann.";
+    EXPECT_EQ(levelCode("d", lineBreak).error, noLine);
+    EXPECT_EQ(levelCode("e", lastCarriageReturn).error, noLine);
     const std::string noNumber = "Das Level lässt sich nicht als Code schreiben: seine "
                                  "Schwerkraft ist keine Zahl, die eine Level-Datei halten kann.";
     EXPECT_EQ(levelCode("a", noTrack).error, "Das Level hat keine Strecke (Spur 0 ist leer).");

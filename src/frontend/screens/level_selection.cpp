@@ -41,11 +41,15 @@ constexpr std::int16_t kNoteY = 372;
 constexpr std::int32_t kNoteMs = 3000;
 constexpr const char* kNoSolution = translatable("Zu diesem Level gibt es keine Lösung.");
 constexpr const char* kNoBestRun = translatable("Zu diesem Level ist keine Bestfahrt gespeichert.");
+// "Code eingeben": its line in small print near the foot, where a click opens it as C does.
+constexpr const char* kCodeEntryLine = translatable("C oder Klick hier: Code eingeben");
+constexpr std::int16_t kCodeLineY = 400;
+constexpr int kCodeLineHeight = 20;
 
 // Every key the selection reads: a press of one while the selection was not asking (in a run,
 // on the start screen) is not meant for it.
-constexpr int kSelectionKeys[] = {vk::Left, vk::Right,  vk::Enter, vk::F1,     vk::F2,
-                                  vk::R,    vk::Escape, vk::Shift, vk::Control};
+constexpr int kSelectionKeys[] = {vk::Left, vk::Right, vk::Enter,  vk::F1,    vk::F2,
+                                  vk::R,    vk::C,     vk::Escape, vk::Shift, vk::Control};
 
 } // namespace
 
@@ -166,6 +170,8 @@ bool Screens::selectionClick(VirtualPoint p, float& slideoffset) {
         } else if (between(p.x, 100, 540) && !playSelected()) {
             return false;
         }
+    } else if (between(p.y, kCodeLineY - 4, kCodeLineY + kCodeLineHeight)) {
+        codeEntry();
     }
     releaseWait(vk::LeftButton);
     return true;
@@ -194,6 +200,9 @@ bool Screens::selectionKeys(float& slideoffset) {
     }
     if (pressed(vk::F2) && !playSelected(true)) {
         return false;
+    }
+    if (pressed(vk::C)) {
+        codeEntry();
     }
     return true;
 }
@@ -228,6 +237,9 @@ void Screens::selectlevel() {
                              Rect{0, 480, 640, 530}, true);
             bestTimeLine(name);
             noteLine();
+            drawing_.setTextColor(SurfaceId::Worksurf, kNoteText);
+            smallText(kBestTimeX, kCodeLineY, translated(kCodeEntryLine));
+            drawing_.setTextColor(SurfaceId::Worksurf, kRed);
             pointer(p);
             show();
             if (pressed(vk::Escape)) {

@@ -7,6 +7,7 @@
 #include "audio/sound_effects.h"
 #include "game/game.h"
 #include "graphics/drawing.h"
+#include "levels/level_code.h"
 #include "platform/platform.h"
 #include "platform/stored_settings.h"
 
@@ -26,6 +27,8 @@ class ScreenHost {
     virtual void loadlevel(const std::string& titl) = 0;
     virtual const std::vector<std::string>& levelnames() const = 0;
     virtual void spiel() = 0;
+    // Loads the level of a code under its name and plays it once, as spiel() plays.
+    virtual void playCodedLevel(const CodedLevel& level) = 0;
     // Switches to a stored mode the options screen offers; a mode the display cannot show is
     // refused with its message, and the game goes on in the mode it has.
     virtual void SelectMode(const DisplayMode& mode) = 0;
@@ -141,6 +144,15 @@ class Screens {
     // Runs the slide down to rest; false when Esc left the screen during it.
     bool slide(float& slideoffset);
 
+    // "Code eingeben" (code_entry.cpp): the player types or pastes a level code; Enter plays
+    // its level, a code that is no level shows why, Esc goes back to the selection.
+    void codeEntry();
+    // The typed characters since the last pass into the entry's text; Ctrl+V pastes.
+    void takeCodeTyping();
+    // Enter: the level of the code played; false (the reason shown) when it is no level.
+    bool playCode();
+    void drawCodeEntry(std::string_view reason);
+
     GameState& state_;
     Platform& platform_;
     Drawing& drawing_;
@@ -155,6 +167,8 @@ class Screens {
         std::int32_t since = 0;
     };
     std::optional<Note> note_;
+    // What the player typed into "Code eingeben", kept for the next visit.
+    std::string codeText_;
 };
 
 } // namespace tarvel

@@ -76,7 +76,7 @@ class FakeHost : public ScreenHost {
         if (++pumps > kMaxPumps) {
             throw ScreenNeverReturned();
         }
-        platform_.pumpMessages(typed_);
+        platform_.pumpMessages(typedInto != nullptr ? *typedInto : typed_);
         platform_.nextFrame();
         if (onPump) {
             onPump();
@@ -87,6 +87,13 @@ class FakeHost : public ScreenHost {
     const std::vector<std::string>& levelnames() const override { return names; }
     void spiel() override {
         calls.emplace_back("spiel");
+        if (onSpiel) {
+            onSpiel();
+        }
+    }
+    void playCodedLevel(const CodedLevel& level) override {
+        calls.push_back("playCodedLevel " + level.name);
+        coded.push_back(level);
         if (onSpiel) {
             onSpiel();
         }
@@ -131,7 +138,10 @@ class FakeHost : public ScreenHost {
     std::function<void()> onSolution;
     bool hasSolution = true;
     bool hasBest = true;
-    std::string runNote; // what the next takeRunNote gives
+    std::string runNote;           // what the next takeRunNote gives
+    std::vector<CodedLevel> coded; // the levels of the codes played
+    // Where typed characters go, as the game's pump puts them into its state (none: dropped).
+    std::u32string* typedInto = nullptr;
 
   private:
     ScreenPlatform& platform_;

@@ -10,6 +10,9 @@
 namespace tarvel {
 namespace {
 
+// The line that offers "Code eingeben", under every resting name.
+const std::string kCodeLine = "smalltext Worksurf 205 500 C oder Klick hier: Code eingeben";
+
 class SelectLevelTest : public RecordedFramesTest {
   protected:
     // The resting name in the 640 x 480 mode: virtual (105, 210).
@@ -190,7 +193,7 @@ TEST_F(SelectLevelTest, ASlideMovesTheNamesAt200UnitsPerSecond) {
         // At rest again 2.2 seconds after the slide's first frame, without a pass between.
         const Frame& resting = frames[slide.back() + 1];
         EXPECT_EQ(resting.texts,
-                  std::vector<std::string>{restingName(host.names[c.expectedIndex])});
+                  (std::vector<std::string>{restingName(host.names[c.expectedIndex]), kCodeLine}));
         EXPECT_EQ(resting.clock - frames[slide.front()].clock, 2200);
     }
 }
@@ -225,15 +228,15 @@ TEST_F(SelectLevelTest, ABestTimeStandsUnderTheRestingNameOfALevelThatHasOne) {
     std::set<std::string> restedOn;
     for (const Frame& frame : frames) {
         ASSERT_FALSE(frame.texts.empty());
-        if (frame.texts.size() >= 3) { // the slide: names only
+        if (frame.texts.size() == 3 && frame.texts[2].starts_with("text ")) { // the slide
             EXPECT_EQ(std::count(frame.texts.begin(), frame.texts.end(), bestLine), 0);
             continue;
         }
         const std::string name = frame.texts.front().substr(restingName("").size());
         restedOn.insert(name);
         const std::vector<std::string> expected =
-            name == "L1" ? std::vector<std::string>{restingName(name), bestLine}
-                         : std::vector<std::string>{restingName(name)};
+            name == "L1" ? std::vector<std::string>{restingName(name), bestLine, kCodeLine}
+                         : std::vector<std::string>{restingName(name), kCodeLine};
         EXPECT_EQ(frame.texts, expected);
     }
     EXPECT_EQ(restedOn, (std::set<std::string>{"L0", "L1", "L2"}));
