@@ -1,11 +1,12 @@
-# `cmake --install`: the four programs into bin with their manual pages, and for the three that
+# `cmake --install`: the five programs into bin with their manual pages, and for the three that
 # have windows a desktop entry, an icon and AppStream metainfo, where desktops and software
 # centres look for them; the file types of replays and levels, which the game's hidden replay
 # entry and the editor's entry open.
 include(GNUInstallDirs)
 
-install(TARGETS tarvel-levelcheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tarvel-levelcheck tarvel-levelgen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/tarvel-levelcheck.6
+  ${PROJECT_SOURCE_DIR}/docs/man/tarvel-levelgen.6
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 if(TARGET tarvel AND TARGET tunewick AND TARGET tarvel-edit)
   install(TARGETS tarvel tunewick tarvel-edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -2,8 +2,8 @@
 # Installs the Debian packages that are missing, then configures and builds into build/ (the
 # programs into build/bin). Safe to run again. Further arguments go to CMake's configure step.
 #   setup.sh             everything: the programs, the tests, the benchmarks and the checks
-#   setup.sh --programs  only what tarvel, tarvel-edit, tarvel-levelcheck and tunewick need to
-#                        build and run, and only those four (the play command)
+#   setup.sh --programs  only what tarvel, tarvel-edit, tarvel-levelcheck, tarvel-levelgen and
+#                        tunewick need to build and run, and only those five (the play command)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,7 +47,7 @@ if $programs_only; then
   tests=()
   [ -f "$build_dir/CMakeCache.txt" ] || tests=(-DTARVEL_TESTS=OFF)
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tests[@]}" "$@"
-  cmake --build "$build_dir" -j"$(nproc)" --target tarvel tarvel-edit tarvel-levelcheck tunewick
+  cmake --build "$build_dir" -j"$(nproc)" --target tarvel tarvel-edit tarvel-levelcheck tarvel-levelgen tunewick
 else
   install_missing "${programs[@]}" "${checks[@]}"
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEL_TESTS=ON "$@"

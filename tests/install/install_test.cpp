@@ -57,7 +57,8 @@ class InstallTest : public ::testing::Test {
 };
 
 TEST_F(InstallTest, ProgramsAndTheirDesktopFilesLandInThePrefix) {
-    for (const char* program : {"tarvel", "tunewick", "tarvel-levelcheck", "tarvel-edit"}) {
+    for (const char* program :
+         {"tarvel", "tunewick", "tarvel-levelcheck", "tarvel-levelgen", "tarvel-edit"}) {
         const fs::path file = prefix() / "bin" / program;
         ASSERT_TRUE(fs::is_regular_file(file)) << file;
         EXPECT_NE(fs::status(file).permissions() & fs::perms::owner_exec, fs::perms::none);
@@ -112,7 +113,8 @@ TEST_F(InstallTest, TheValidatorsAcceptTheDesktopFiles) {
 }
 
 TEST_F(InstallTest, EachProgramHasItsManualPage) {
-    for (const char* program : {"tarvel", "tunewick", "tarvel-levelcheck", "tarvel-edit"}) {
+    for (const char* program :
+         {"tarvel", "tunewick", "tarvel-levelcheck", "tarvel-levelgen", "tarvel-edit"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix() / "share" / "man" / "man6" /
                                         (std::string(program) + ".6")))
             << program;

@@ -68,7 +68,7 @@ dpkg -L tarvel | sort >"$work/files"
 phase "the installed programs and their manual pages"
 # A player's search path (root's leaves out /usr/games).
 export PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
-for program in tarvel tunewick tarvel-edit tarvel-levelcheck; do
+for program in tarvel tunewick tarvel-edit tarvel-levelcheck tarvel-levelgen; do
   [ "$(command -v "$program")" = "/usr/games/$program" ] || fail "$program is not in /usr/games"
   [ "$("$program" --version)" = "$program $version" ] || fail "$program --version says: $("$program" --version)"
   page=$(man -w 6 "$program") || fail "man -w 6 $program finds no page"

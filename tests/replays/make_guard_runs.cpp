@@ -381,6 +381,34 @@ bool makeGuard(const Guard& guard, const std::filesystem::path& folder, std::str
     return true;
 }
 
+// Runs saved by another program (the checker's --save-replay) on a level of levels/: their
+// summaries, once the run is shown to win as recorded.
+const std::vector<const char*> kSavedRuns = {
+    // A level of tarvel-levelgen (seed 7, kurz, leicht), won by the checker's run at 25 ms.
+    "generated_level_won",
+};
+
+bool makeSavedRunSummary(const std::filesystem::path& folder, const std::string& name,
+                         std::string& report) {
+    const std::string base = (folder / name).string();
+    const ReplayReading reading = loadReplayFile(base + ".tvr");
+    if (!reading.replay) {
+        report = reading.error;
+        return false;
+    }
+    GameState state;
+    if (!loadRunLevel(reading.replay->head.level, folder / "levels", state.level, report)) {
+        return false;
+    }
+    const HeadlessPlayback played = playHeadless(*reading.replay, state, kSummaryEvery);
+    report = outcomeText(played.report);
+    if (!played.asRecorded || !played.report.won) {
+        report = "the saved run does not play to its win: " + report;
+        return false;
+    }
+    return writeSummary(played, base + ".summary", report);
+}
+
 // The summaries of the built-in levels' solutions, played headless as the test plays them.
 bool makeSolutionSummaries(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "solutions");
@@ -437,7 +465,18 @@ int main(int argc, char** argv) {
         failed += ok ? 0 : 1;
         made += ok ? 1 : 0;
     }
-    if (made + failed != static_cast<int>(names.empty() ? kGuards.size() : names.size())) {
+    for (const char* name : kSavedRuns) {
+        if (!names.empty() && std::find(names.begin(), names.end(), name) == names.end()) {
+            continue;
+        }
+        std::string report;
+        const bool ok = makeSavedRunSummary(folder, name, report);
+        (ok ? std::cout : std::cerr) << name << ": " << report << "\n";
+        failed += ok ? 0 : 1;
+        made += ok ? 1 : 0;
+    }
+    const std::size_t all = kGuards.size() + kSavedRuns.size();
+    if (made + failed != static_cast<int>(names.empty() ? all : names.size())) {
         std::cerr << "make_guard_runs: a name given is no guard\n";
         return 2;
     }
