@@ -28,8 +28,8 @@ enum Key : int {
     Down = 40,
     Insert = 45,
     Delete = 46,
-    Digit0 = 48,  // "1" to "7" are Digit0 + 1 ... Digit0 + 7
-    C = 'C',      // a letter key's code is its capital's
+    Digit0 = 48, // "1" to "7" are Digit0 + 1 ... Digit0 + 7
+    C = 'C',     // a letter key's code is its capital's
     R = 'R',
     V = 'V',
     Keypad0 = 96, // to Keypad0 + 9
