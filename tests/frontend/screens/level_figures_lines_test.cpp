@@ -72,6 +72,8 @@ TEST_F(LevelFiguresLinesTest, TheSelectedLevelShowsItsMedalItsMedalTimesAndItsSt
         const Frame& frame = frames.back();
         std::vector<std::string> expected{"text Worksurf 205 310 L0"};
         expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        // Below them, the line that opens the code entry.
+        expected.push_back("smalltext Worksurf 205 536 C oder Klick hier: Code eingeben");
         EXPECT_EQ(frame.texts, expected);
         // Every frame drew the same stars.
         const int rested = static_cast<int>(frames.size());

@@ -23,7 +23,7 @@ class RecordedFramesTest : public ScreensTest {
         std::vector<std::string> keyLines;
     };
     // Where the level selection's key lines begin: virtual 398 in the 640 x 480 mode.
-    static constexpr int kKeyLinesY = 498;
+    static constexpr int kKeyLinesY = 556;
 
     // From the next flip on, adds each presented frame to `frames`.
     void recordFrames() {

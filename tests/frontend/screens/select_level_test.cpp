@@ -11,7 +11,7 @@ namespace tarvel {
 namespace {
 
 // The line that offers "Code eingeben", under every resting name.
-const std::string kCodeLine = "smalltext Worksurf 205 500 C oder Klick hier: Code eingeben";
+const std::string kCodeLine = "smalltext Worksurf 205 536 C oder Klick hier: Code eingeben";
 
 class SelectLevelTest : public RecordedFramesTest {
   protected:
