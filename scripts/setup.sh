@@ -29,7 +29,7 @@ programs=(
 checks=(
   git
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
   # the formatting check (Debian 12's clang-format is version 14)
   clang-format
   # install checks, the manual pages' test
