@@ -156,28 +156,28 @@ std::optional<std::string> informationText(std::string_view commandLine, std::st
     return text;
 }
 
-std::optional<std::string> replayFileOf(std::string_view commandLine) {
-    constexpr std::string_view kOption = "--replay";
-    if (commandLine == kOption) {
+namespace {
+
+// The text after `option` and a blank, empty for the option alone; none for another command line.
+std::optional<std::string> optionValueOf(std::string_view commandLine, std::string_view option) {
+    if (commandLine == option) {
         return std::string();
     }
-    if (commandLine.starts_with(kOption) && commandLine.size() > kOption.size() &&
-        commandLine[kOption.size()] == ' ') {
-        return std::string(commandLine.substr(kOption.size() + 1));
+    if (commandLine.starts_with(option) && commandLine.size() > option.size() &&
+        commandLine[option.size()] == ' ') {
+        return std::string(commandLine.substr(option.size() + 1));
     }
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<std::string> replayFileOf(std::string_view commandLine) {
+    return optionValueOf(commandLine, "--replay");
+}
+
 std::optional<std::string> levelCodeOf(std::string_view commandLine) {
-    constexpr std::string_view kOption = "--code";
-    if (commandLine == kOption) {
-        return std::string();
-    }
-    if (commandLine.starts_with(kOption) && commandLine.size() > kOption.size() &&
-        commandLine[kOption.size()] == ' ') {
-        return std::string(commandLine.substr(kOption.size() + 1));
-    }
-    return std::nullopt;
+    return optionValueOf(commandLine, "--code");
 }
 
 CodeCheck checkLevelCode(const std::string& code) {
